@@ -1,0 +1,36 @@
+# Quick start: `make play` builds and opens the game, `make test` builds and runs every test.
+BUILD      ?= build
+TEST_BUILD ?= build/sanitize
+JOBS       ?= $(shell nproc)
+STAMP      := $(BUILD)/.deps-installed
+
+.PHONY: all build play test bench deps clean
+
+all: build
+
+deps: $(STAMP)
+$(STAMP): tools/install-deps
+	tools/install-deps
+	@mkdir -p $(BUILD) && touch $@
+
+$(BUILD)/build.ninja $(BUILD)/Makefile: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	$(BUILD)/bin/ha-game
+
+$(TEST_BUILD)/Makefile: | deps
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHA_SANITIZE=ON -DHA_WITH_BENCH=OFF
+
+test: deps $(TEST_BUILD)/Makefile
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD)/bin/ha-bench
+
+clean:
+	rm -rf $(BUILD)

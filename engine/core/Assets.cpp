@@ -1,0 +1,77 @@
+#include "Assets.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "Log.h"
+
+#ifndef HA_SOURCE_ASSETS
+#define HA_SOURCE_ASSETS "assets"
+#endif
+
+namespace eng {
+namespace {
+
+std::string& flagRoot() {
+    static std::string value;
+    return value;
+}
+
+std::string& executableDir() {
+    static std::string value;
+    return value;
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
+std::string selfDirectory() {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.parent_path().string();
+}
+
+}  // namespace
+
+void Assets::setRoot(const std::string& root) { flagRoot() = root; }
+
+void Assets::setExecutablePath(const std::string& argv0) {
+    std::filesystem::path path(argv0);
+    executableDir() = path.has_parent_path() ? path.parent_path().string() : ".";
+}
+
+const std::string& Assets::root() {
+    static std::string resolved;
+    std::string candidate;
+    if (!flagRoot().empty()) {
+        candidate = flagRoot();
+    } else if (const char* env = std::getenv("HA_ASSETS"); env && *env) {
+        candidate = env;
+    } else {
+        std::string next = (executableDir().empty() ? selfDirectory() : executableDir()) + "/assets";
+        candidate = isDirectory(next) ? next : std::string(HA_SOURCE_ASSETS);
+    }
+    resolved = candidate;
+    return resolved;
+}
+
+std::string Assets::fullPath(const std::string& relative) {
+    std::filesystem::path path(relative);
+    for (const auto& part : path)
+        if (part == "..") {
+            Log::error("asset path %s leaves the assets root; refused", relative.c_str());
+            return "";
+        }
+    if (path.is_absolute()) return relative;
+    return root() + "/" + relative;
+}
+
+bool Assets::exists(const std::string& relative) {
+    std::string full = fullPath(relative);
+    std::error_code error;
+    return !full.empty() && std::filesystem::is_regular_file(full, error);
+}
+
+}  // namespace eng

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace eng {
+
+// Finds files under the assets root. The root is, in this order: the one set by a
+// command-line flag (setRoot), $HA_ASSETS, the folder "assets" next to the executable,
+// and the source tree's assets folder this build was configured from.
+class Assets {
+public:
+    static void setRoot(const std::string& root);
+    static void setExecutablePath(const std::string& argv0);
+    static const std::string& root();
+    // root + "/" + relative; relative paths that climb out of the root ("..") are refused with "".
+    static std::string fullPath(const std::string& relative);
+    static bool exists(const std::string& relative);
+};
+
+}  // namespace eng
