@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/Assets.h"
+#include "core/KeyValueStore.h"
+#include "core/Log.h"
+#include "core/NotificationCenter.h"
+#include "core/SaxParser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CapturedLog {
+    std::vector<std::string> lines;
+    eng::Log::Sink previous;
+    CapturedLog() {
+        previous = eng::Log::setSink([this](eng::LogPriority, const std::string& line) { lines.push_back(line); });
+    }
+    ~CapturedLog() { eng::Log::setSink(std::move(previous)); }
+};
+
+fs::path FreshDir(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("ha-core-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+TEST(FailedCheck, LogsMessageFileFunctionAndLineAndCarriesOn) {
+    CapturedLog log;
+    bool reachedAfter = false;
+    ENG_CHECK(1 == 2, "expected one to be two");
+    reachedAfter = true;
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("expected one to be two"), std::string::npos);
+    EXPECT_NE(log.lines[0].find("EngineCoreTest.cpp"), std::string::npos);
+    EXPECT_NE(log.lines[0].find("TestBody"), std::string::npos);
+    EXPECT_NE(log.lines[0].find("line "), std::string::npos);
+    EXPECT_TRUE(reachedAfter);
+}
+
+class RecordingDelegate : public eng::SaxDelegate {
+public:
+    std::vector<std::string> events;
+    void startElement(void*, const char* name, const char** attributes) override {
+        std::string event = std::string("start ") + name;
+        for (int i = 0; attributes && attributes[i]; i += 2) event += std::string(" ") + attributes[i] + "=" + attributes[i + 1];
+        events.push_back(event);
+    }
+    void endElement(void*, const char* name) override { events.push_back(std::string("end ") + name); }
+    void textHandler(void*, const char* text, int length) override {
+        std::string chunk(text, length);
+        if (chunk.find_first_not_of(" \n\t") != std::string::npos) events.push_back("text " + chunk);
+    }
+};
+
+TEST(SaxParser, ReportsElementsAttributesInOrderAndText) {
+    fs::path dir = FreshDir("sax");
+    WriteFile(dir / "a.xml", "<root><item b=\"2\" a=\"1\"/>hi<empty/></root>");
+    RecordingDelegate delegate;
+    eng::SaxParser parser;
+    parser.setDelegate(&delegate);
+    ASSERT_TRUE(parser.parse((dir / "a.xml").string()));
+    std::vector<std::string> expected = {"start root", "start item b=2 a=1", "end item", "text hi",
+                                         "start empty", "end empty", "end root"};
+    EXPECT_EQ(delegate.events, expected);
+}
+
+TEST(SaxParser, MissingOrBrokenFileFailsWithALineNamingIt) {
+    fs::path dir = FreshDir("sax-bad");
+    WriteFile(dir / "broken.xml", "<root><item></root>");
+    RecordingDelegate delegate;
+    eng::SaxParser parser;
+    parser.setDelegate(&delegate);
+    for (const std::string name : {"missing.xml", "broken.xml"}) {
+        CapturedLog log;
+        std::string path = (dir / name).string();
+        EXPECT_FALSE(parser.parse(path)) << name;
+        bool named = false;
+        for (const auto& line : log.lines) named = named || line.find(path) != std::string::npos;
+        EXPECT_TRUE(named) << name;
+    }
+}
+
+TEST(KeyValueStore, RoundTripsIntsAndBoolsAndGivesDefaults) {
+    fs::path dir = FreshDir("kv");
+    std::string path = (dir / "sub" / "store.txt").string();
+    {
+        eng::KeyValueStore store(path);
+        EXPECT_EQ(store.getInt("missing", 7), 7);
+        EXPECT_TRUE(store.getBool("missing", true));
+        store.setInt("humans_player", 3);
+        store.setInt("negative", -12);
+        store.setBool("music", false);
+        ASSERT_TRUE(store.flush());
+    }
+    eng::KeyValueStore reread(path);
+    EXPECT_EQ(reread.getInt("humans_player", 0), 3);
+    EXPECT_EQ(reread.getInt("negative", 0), -12);
+    EXPECT_FALSE(reread.getBool("music", true));
+    // A value of the other kind reads as absent rather than as garbage.
+    EXPECT_EQ(reread.getInt("music", 5), 5);
+    EXPECT_TRUE(reread.getBool("humans_player", true));
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST(KeyValueStore, CorruptFileGivesDefaultsLogsOnceAndIsKeptAside) {
+    fs::path dir = FreshDir("kv-corrupt");
+    fs::path path = dir / "store.txt";
+    WriteFile(path, "sound=true\n\x01\x02garbage without equals\n");
+    CapturedLog log;
+    eng::KeyValueStore store(path.string());
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(store.getBool("sound", true));
+    EXPECT_FALSE(fs::exists(path));
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("store.txt.corrupt-", 0) == 0) ++kept;
+    EXPECT_EQ(kept, 1);
+    store.setBool("sound", false);
+    ASSERT_TRUE(store.flush());
+    EXPECT_FALSE(eng::KeyValueStore(path.string()).getBool("sound", true));
+}
+
+TEST(Assets, FlagRootWinsAndClimbingOutIsRefused) {
+    eng::Assets::setRoot("/some/root");
+    EXPECT_EQ(eng::Assets::fullPath("settings/beings.xml"), "/some/root/settings/beings.xml");
+    CapturedLog log;
+    EXPECT_EQ(eng::Assets::fullPath("../etc/passwd"), "");
+    EXPECT_EQ(log.lines.size(), 1u);
+    eng::Assets::setRoot("");
+}
+
+TEST(NotificationCenter, PostsToObserversOfThatNameUntilRemoved) {
+    eng::NotificationCenter center;
+    int foreground = 0, other = 0;
+    int owner = 0;
+    center.addObserver(&owner, "event_come_to_foreground", [&] { ++foreground; });
+    center.addObserver(&owner, "other", [&] { ++other; });
+    center.post("event_come_to_foreground");
+    center.removeAllObservers(&owner);
+    center.post("event_come_to_foreground");
+    EXPECT_EQ(foreground, 1);
+    EXPECT_EQ(other, 0);
+}
+
+}  // namespace
