@@ -1,0 +1,105 @@
+#pragma once
+#include "haSingleton.h"
+
+class haGameModel;
+class haBeing;
+class haAbility;
+class haPosition;
+class haGameListener;
+
+// Drives a battle turn by turn on the live model: the frame rhythm, the victory rules, the
+// selection state of the acting side, touches turned into moves and actions, and the hand-over
+// to the computer opponent. The reach and target computations take the model they work on,
+// so the computer opponent uses them on its copies as well.
+class haGameController : public haSingleton<haGameController> {
+public:
+    enum State { NoSelection = 0, BeingSelected = 1, AbilitySelected = 2 };
+    static constexpr int SearchCapacity = 504;
+    // A person may act only this long after the last effects finished.
+    static constexpr float TurnPause = 0.5f;
+    // The computer's move is played this long after its search.
+    static constexpr float ComputerPause = 0.5f;
+    // The end of a battle is announced this long after the last effects finished.
+    static constexpr float GameEndPause = 3.0f;
+
+    haGameController();
+
+    // Frame driver; the board calls it every frame unless the information panel is open.
+    void update(float dt);
+
+    void PositionTouchBegin(int x, int y);
+    void PositionTouchEnd(int x, int y);
+    void AbilityTouch(int slot);
+    // Ends the acting being's turn (also the board's next button).
+    void SwitchMove();
+    void SetSelectedBeing(haBeing* being);
+    void ResetState();
+    void ShowMoveable(bool show);
+    void ShowTarget(bool show);
+    void ShowReady(bool show);
+    void UpdateSide();
+
+    void UpdateMovePositions(haGameModel* model, haBeing* being);
+    void BuildMoves(haGameModel* model, haBeing* being, int x, int y);
+    void UpdateBeingTargets(haGameModel* model, haBeing* being);
+    // Applies the ability's tactic to one candidate; false ends the search of that slot.
+    bool ParseTactic(haGameModel* model, haBeing* actor, haAbility* ability, haBeing* candidate);
+    haPosition* GetNearestFreePosition(haGameModel* model, haPosition* start);
+
+    State GetState() const { return state; }
+    haBeing* GetSelectedBeing() const { return selectedBeing; }
+    haAbility* GetSelectedAbility() const { return selectedAbility; }
+    // Current side (haBeing::Side) of the being at the head of the queue.
+    int GetSide() const { return side; }
+    bool IsInputBlocked() const { return inputBlocked; }
+    bool IsSideAttack() const { return sideAttack; }
+    float GetTurnTime() const { return turnTime; }
+
+    // The board (or a headless driver) has played the last turn's effects: the pauses of the
+    // frame driver count from now.
+    void SetEffectsDone();
+    bool IsEffectsDone() const { return effectsDone; }
+    void SetInfoShown(bool shown) { infoShown = shown; }
+    bool IsInfoShown() const { return infoShown; }
+    void SetListener(haGameListener* gameListener) { listener = gameListener; }
+    haGameListener* GetListener() const { return listener; }
+
+private:
+    // Writes the winner (haBeing::Side) and returns true once the game mode's rule decides the battle.
+    bool FindWinner(haGameModel& model, int& winner);
+    bool IsPersonSide(int playingSide) const;
+    int ControllerOf(int playingSide) const;
+    void ClearMoveable(haGameModel& model);
+    // Appends a position to the search queue unless it is full.
+    void Enqueue(haPosition* position);
+
+    void BeingToAbility();
+    void AbilityToBeing();
+    void AbilityToAbility();
+    void AbilityToNext();
+    void BeingToNext();
+    void BeingToMove();
+    void AbilityToMove();
+    void AbilityToAction();
+    void AbilityToMoveAction();
+    // The shared first half of the transitions that leave AbilitySelected.
+    void DisarmAbility();
+
+    State state;
+    haPosition* touchBegin;
+    haPosition* touchEnd;
+    haBeing* selectedBeing;
+    haAbility* touchedAbility;
+    haAbility* selectedAbility;
+    int side;
+    float turnTime;
+    float aiTime;
+    bool inputBlocked;
+    bool infoShown;
+    haGameListener* listener;
+    haPosition* searchQueue[SearchCapacity];
+    int searchCount;
+    bool sideAttack;
+    bool effectsDone;
+    bool aiMoveFound;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+class haGameModel;
+class haBeing;
+
+// Initiative order of a battle: a cycle of runtime ids with a cursor on the being whose turn
+// it is. Ordered once by morale when the battle starts; beings are appended, removed and
+// moved forward while it runs. It lives inside the model and is copied with it, so it holds
+// ids only, never pointers into a model other than its owner.
+class haQueue {
+public:
+    static constexpr int Capacity = 21;
+
+    explicit haQueue(haGameModel* owner);
+    // A queue for a copy of a model: the order and cursor of `source`, owned by `owner`.
+    // The removed-cursor flag starts cleared.
+    haQueue(haGameModel* owner, const haQueue& source);
+    haQueue(const haQueue&) = delete;
+    // Copies the order, cursor and removed-cursor flag; the owner stays.
+    haQueue& operator=(const haQueue& source);
+
+    void InitQueue();
+    void AddToQueue(haBeing* being);
+    void RemoveFromQueue(haBeing* being);
+    haBeing* GetBeingFromQueue() const;
+    void MoveQueue();
+    void PutCurrentToPos(int n);
+    void PutBeingToPos(int runtimeId, int n);
+    // 0..100: how close the being's turn is; 100 for the being at the cursor.
+    float GetTimer(int runtimeId) const;
+
+    int GetCount() const { return count; }
+    int GetCurrent() const { return current; }
+    // The runtime id at `index`, -1 outside 0..count-1.
+    int GetId(int index) const;
+    bool IsCurrentRemoved() const { return currentRemoved; }
+
+private:
+    // Reach, targets and start-of-turn processing of the being that has just come up.
+    void BeginTurnOf(haBeing* being);
+    static bool CannotAct(const haBeing* being);
+
+    haGameModel* model;
+    int ids[Capacity];
+    int count;
+    int current;
+    bool currentRemoved;
+};
