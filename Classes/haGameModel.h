@@ -1,0 +1,42 @@
+#pragma once
+#include "haMap.h"
+#include "haPlayer.h"
+#include "haQueue.h"
+#include "haSingleton.h"
+
+// The whole rules state of one battle. The live model is the single instance; any number of
+// plain copies (the computer opponent, the history) behave the same but have no listeners.
+class haGameModel : public haSingleton<haGameModel> {
+public:
+    static constexpr int kBeings = 3 * haPlayer::kSlots;
+
+    // Builds the battle from the match settings and the content.
+    haGameModel();
+    haGameModel(const haGameModel& source);
+    // Copies the battle; the destination's positions and beings keep their listeners.
+    haGameModel& operator=(const haGameModel& source);
+
+    // By runtime id, valid or not; null for an id no being has.
+    haBeing* GetBeing(int runtimeId);
+    // Whether this is the live model. Never creates it: a model under construction is not yet live.
+    bool IsRoot() const;
+    // Rebuilds the position stacks (and the kept places of faded beings) from `source`.
+    void SyncPositions(const haGameModel& source);
+
+    // The nearest living being of the other side; null when none is left.
+    haBeing* GetNearestEnemy(haBeing* being);
+    // The moveable position not held by a living being nearest to `enemy`.
+    haPosition* GetNearestPosition(haBeing* being, haBeing* enemy);
+    // The first moveable position with no living neighbour other than `being` itself.
+    haPosition* GetFreePosition(haBeing* being);
+
+    haMap map;
+    haPlayer humans;
+    haPlayer afoul;
+    haPlayer summoned;
+    haQueue queue;
+
+private:
+    void PlaceArmy(haPlayer& army, const int* beingIds, int kingId, int homeRow);
+    void AssignRuntimeIds();
+};

@@ -1,0 +1,48 @@
+#pragma once
+#include "haPosition.h"
+
+// The 7 x 9 board of a battle, with the lists the turn controller fills for the acting being.
+class haMap {
+public:
+    static constexpr int kColumns = 7;
+    static constexpr int kRows = 9;
+    static constexpr int kCells = kColumns * kRows;
+
+    // One battle map as the content describes it.
+    struct Info {
+        int number = -1;
+        int id = -1;
+        // Position-kind id of every cell, at column * 9 + row.
+        int cells[kCells] = {};
+    };
+
+    haMap();
+    // Copies the cells and the capture state; the lists start empty. A copy has no listeners.
+    haMap(const haMap& other);
+    // As the copy, but the positions keep their listeners.
+    haMap& operator=(const haMap& other);
+
+    void Init(const Info* record);
+    // Null off the board.
+    haPosition* GetPosition(int column, int row);
+    const haPosition* GetPosition(int column, int row) const;
+    void ClearTargets(int slot);
+    void AddTargetPoint(int slot, haPosition* position);
+    // The first flag position, column by column; null when the map has none.
+    haPosition* GetFlagPosition();
+    // Counts the turn starts at which the same living being held the flag.
+    void UpdateCaptureFlag();
+
+    haPosition positions[kColumns][kRows];
+    int captureCounter = 0;
+    int flagHolder = -1;
+    haPosition* moveablePositions[kCells] = {};
+    haPosition* targetPositions[2][kCells] = {};
+    int targetCount[2] = {0, 0};
+    int moveableCount = 0;
+    haPosition* flagPosition = nullptr;
+
+private:
+    void AdoptPositions();
+    void CopyState(const haMap& other);
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+class haAbility;
+class haBeing;
+class haMap;
+class haPositionlListener;
+class haPositionHistoryListener;
+
+// One cell of the board: its kind, the stack of beings on it, its trap and path-finding scratch.
+class haPosition {
+public:
+    enum class Type : int { Ability = 0, Flag = 1, Nothing = 2 };
+
+    // One kind of board position as the content describes it.
+    struct Info {
+        int id = -1;
+        Type type = Type::Nothing;
+        // Applied to whoever enters or stays on a position of type Ability.
+        int abilityId = -1;
+    };
+
+    static constexpr int kStackSize = 2;
+    static constexpr int kTrapOneShot = 0;
+    static constexpr int kTrapBadCell = 1;
+
+    haPosition() = default;
+    // A copy keeps the kind, coordinates and trap; it has no beings, no listeners, no marks,
+    // fresh path scratch and no map until its map adopts it.
+    haPosition(const haPosition& other);
+    // As the copy, but the destination keeps its listeners and its map.
+    haPosition& operator=(const haPosition& other);
+
+    // The top of the stack, or null.
+    haBeing* GetBeing() const;
+    // On a full stack a corpse (the bottom one first) makes room; two living beings refuse the push.
+    void PushBeing(haBeing* being);
+    void PopBeing(int runtimeId);
+    void SetMoveable(bool isMoveable);
+    void SetTarget(bool isTarget, haAbility* ability);
+    void SetTrapValid(bool valid);
+    haMap* GetMap() const { return map; }
+    void SetMap(haMap* owner) { map = owner; }
+
+    const Info* info = nullptr;
+    int x = -1;
+    int y = -1;
+    bool moveable = false;
+    bool target = false;
+    haBeing* beings[kStackSize] = {nullptr, nullptr};
+    int beingCount = 0;
+    haPositionlListener* listener = nullptr;
+    haPositionHistoryListener* historyListener = nullptr;
+    // The trap record, copied as a whole with the map.
+    int trapKind = kTrapOneShot;
+    float trapPower = -10.0f;
+    int trapAbility = 200;
+    int trapLifetime = 2;
+    bool trapValid = false;
+    float pathCost = 49.0f;
+    float pathEstimate = 81.0f;
+    float pathTotal = 130.0f;
+    haPosition* pathParent = nullptr;
+    haMap* map = nullptr;
+
+private:
+    void CopyContent(const haPosition& other);
+};

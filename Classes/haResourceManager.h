@@ -1,0 +1,60 @@
+#pragma once
+#include "core/SaxParser.h"
+#include "haAbility.h"
+#include "haBeing.h"
+#include "haMap.h"
+#include "haPosition.h"
+#include "haSingleton.h"
+
+// The content tables: kinds of beings, abilities, maps and kinds of positions, read once from
+// the four content files under the assets root and read-only afterwards.
+class haResourceManager : public haSingleton<haResourceManager>, public eng::SaxDelegate {
+public:
+    static constexpr int kBeingBase = 100;
+    static constexpr int kBeingSlots = 100;
+    static constexpr int kAbilityBase = 200;
+    static constexpr int kAbilitySlots = 200;
+    static constexpr int kMapBase = 500;
+    static constexpr int kMapSlots = 12;
+    static constexpr int kPositionBase = 600;
+    static constexpr int kPositionSlots = 10;
+
+    haResourceManager();
+    ~haResourceManager() override;
+    haResourceManager(const haResourceManager&) = delete;
+    haResourceManager& operator=(const haResourceManager&) = delete;
+
+    // Reads the four files in order; stops at the first that cannot be read and returns false.
+    bool Init();
+
+    // Null for an id outside the table or never loaded.
+    const haBeing::Info* GetBeingInfo(int id) const;
+    const haAbility::Info* GetAbilityInfo(int id) const;
+    const haMap::Info* GetMapInfo(int id) const;
+    const haPosition::Info* GetPositionInfo(int id) const;
+
+    void startElement(void* ctx, const char* name, const char** attributes) override;
+    void endElement(void* ctx, const char* name) override;
+    void textHandler(void* ctx, const char* text, int length) override;
+
+    // Indexed by id minus the table's base.
+    haBeing::Info* beings[kBeingSlots] = {};
+    haAbility::Info* abilities[kAbilitySlots] = {};
+    haMap::Info* maps[kMapSlots] = {};
+    haPosition::Info* positions[kPositionSlots] = {};
+
+private:
+    enum class ParseState { None, Being, Ability, Map, Position, Pos };
+
+    void FillBeing(const char** values, int count);
+    void FillAbility(const char** values, int count);
+    void FillMap(const char** values, int count);
+    void FillPos(const char** values, int count);
+    void FillPosition(const char** values, int count);
+
+    ParseState state = ParseState::None;
+    haBeing::Info* currentBeing = nullptr;
+    haAbility::Info* currentAbility = nullptr;
+    haMap::Info* currentMap = nullptr;
+    haPosition::Info* currentPosition = nullptr;
+};

@@ -1,0 +1,77 @@
+#pragma once
+#include "haBeing.h"
+#include "haSingleton.h"
+
+class haGameSettingsListener;
+class haKingListener;
+class haSettingsListener;
+
+// Everything that defines the next battle: controllers, mode, armies, kings, map, mission,
+// and the sound and music switches. Holds the sixteen campaign missions.
+class haSettingsManager : public haSingleton<haSettingsManager> {
+public:
+    enum class Player : int { Person = 0, Easy = 1, Medium = 2, Hard = 3 };
+    // Also the string ids of the modes' names.
+    enum class Mode : int { KillAll = 28, KillKing = 29, CaptureFlag = 30 };
+
+    static constexpr int kArmySlots = 7;
+    static constexpr int kMissions = 16;
+
+    // Controllers, mode, sound and music come from the player profile.
+    haSettingsManager();
+
+    void SetHumans(Player player);
+    void SetAfoul(Player player);
+    void SetGameMode(Mode mode);
+    void SetHumansKing(int beingId);
+    void SetAfoulKing(int beingId);
+    void SetSoundOn(bool on);
+    void SetMusicOn(bool on);
+
+    // Into the first empty slot; false when the army is full.
+    bool AddHumansBeing(int id);
+    bool AddAfoulBeing(int id);
+    // Empties the first slot holding `id`; kings stay as they are.
+    bool RemoveHumansBeing(int id);
+    bool RemoveAfoulBeing(int id);
+    bool ContainsHumansBeing(int id) const;
+    bool ContainsAfoulBeing(int id) const;
+    bool IsAlreadySelected(int id) const;
+    void ClearBeings();
+    // An empty army is filled with seven random beings of its side.
+    void ValidateHumans();
+    void ValidateAfouls();
+
+    // A being of that side in neither army; -1 when every one of them is taken.
+    int GetRandomBeing(haBeing::Side side) const;
+    // A random army slot.
+    int GetRandomKing() const;
+    int GetRandomMap() const;
+    // Random armies, kings and map; controllers and mode stay.
+    void GenerateFastGame();
+    // 1..16 set that mission up; any other number is only stored.
+    void SetMission(int number);
+
+    Player humans = Player::Person;
+    Player afoul = Player::Person;
+    int humansKing = -1;
+    int afoulKing = -1;
+    Mode gameMode = Mode::KillAll;
+    int map = 0;
+    bool soundOn = true;
+    bool musicOn = true;
+    int mission = -1;
+    haBeing::Side winner = haBeing::Side::Humans;
+    haGameSettingsListener* gameSettingsListener = nullptr;
+    haKingListener* humansKingListener = nullptr;
+    haKingListener* afoulKingListener = nullptr;
+    haSettingsListener* settingsListener = nullptr;
+    int humansBeings[kArmySlots] = {-1, -1, -1, -1, -1, -1, -1};
+    int afoulBeings[kArmySlots] = {-1, -1, -1, -1, -1, -1, -1};
+
+private:
+    static bool AddTo(int* army, int id);
+    static bool RemoveFrom(int* army, int id);
+    static bool Contains(const int* army, int id);
+    void FillRandomly(int* army, haBeing::Side side);
+};
