@@ -1,0 +1,52 @@
+#pragma once
+#include "haBeing.h"
+#include "haMove.h"
+#include "haSingleton.h"
+
+class haAIControllerListener;
+class haGameModel;
+class haPlayer;
+
+// The computer opponent: a depth-limited minimax search with pruning over copies of the
+// battle model, for the being at the head of the queue, and the play of its best first move.
+class haAIController : public haSingleton<haAIController> {
+public:
+    haAIController();
+
+    // Searches `level` + 1 plies ahead for the queue head of the live model; always 1.
+    int FindMove(int level, haBeing::Side computerSide);
+    // Plays the best move of the last search on the live model.
+    void Move();
+
+    void CreateMoveTree(haGameModel& model, haBeing* being, haMove& node, int nodeDepth);
+    // Score of the model after `being` acted, from the computer's point of view.
+    float GetMoveCost(haGameModel& model, haBeing* being, haMove::Level level);
+    // Whether an ancestor already holds a value that the node cannot improve on.
+    bool Cut(haMove* node);
+
+    // Model copies played out by the last search.
+    long GetSearchedNodes() const { return searchedNodes; }
+    void SetListener(haAIControllerListener* aiListener) { listener = aiListener; }
+    haAIControllerListener* GetListener() const { return listener; }
+
+    haMove bestMove;
+    int depth = 0;
+    haBeing::Side side = haBeing::Side::Afoul;
+    haBeing::Side otherSide = haBeing::Side::Humans;
+
+private:
+    // Searches a child below `node` (or scores it as a leaf), merges it and tells whether the
+    // rest of `node` can be cut.
+    bool Expand(haGameModel& played, haMove& child, haMove& node, int nodeDepth);
+    // Adopts the child's value if it is better for the node's level; at the root the child
+    // becomes the best move.
+    void Merge(haMove& node, const haMove& child, int nodeDepth);
+    // The step onto `destination`, played out in a copy.
+    bool ExpandStep(haGameModel& model, haBeing* being, haPosition* destination, haMove& node,
+                    int nodeDepth);
+    static float AbilityWeight(const haAbility& ability, haMove::Level level);
+    static float ArmyHealth(const haPlayer& army);
+
+    haAIControllerListener* listener = nullptr;
+    long searchedNodes = 0;
+};
