@@ -1,0 +1,62 @@
+#pragma once
+#include "haAbility.h"
+#include "haSingleton.h"
+
+class haAbilityControllerListener;
+class haAbilityControllerHistoryListener;
+class haBeing;
+class haGameModel;
+class haPosition;
+
+// Resolves ability uses and runs lasting effects: redirections, the area hit, the power of
+// every hit, each type's immediate effect, what an effect leaves behind and how it ends.
+// It works on whichever model it is given and announces only what happens on the live one.
+class haAbilityController : public haSingleton<haAbilityController> {
+public:
+    // Built-in markers: a lucky (doubled) hit and an extra turn from morale.
+    static constexpr int kLuckMarkerId = 321;
+    static constexpr int kMoraleMarkerId = 322;
+    // The kind of being a Call summons.
+    static constexpr int kCalledKindId = 156;
+
+    // The whole use of `ability` on `position` in `actor`'s turn.
+    void Apply(haGameModel& model, haAbility* ability, haPosition* position, haBeing* actor);
+    // Applies one record (main or add-on) of `ability` over its area.
+    void ParsePurpose(haGameModel& model, haAbility* ability, const haAbility::Info* record,
+                      haPosition* position);
+    // Applies one record to one position; the record is a copy the type may adjust before it
+    // is stored as a lasting effect.
+    void ParseType(haGameModel& model, haBeing* caster, haAbility::Info record, haPosition* position);
+    // Announces the projectile or picture of a record flying from the caster to its targets.
+    void UseEffects(haGameModel& model, const haAbility::Info* record, haAbility* ability,
+                    haBeing* target);
+
+    // Power before the random spread; `caster` is null for effects, traps and cells.
+    float GetPurePower(haBeing* caster, const haAbility::Info& record, haBeing* target);
+    // The far end of the random range that starts at `pure`.
+    float GetAddinPower(const haAbility::Info& record, haBeing* target, float pure);
+    // The rolled health change, doubled for a lucky hit, scaled by the caster side's level.
+    float GetPower(haBeing* caster, const haAbility::Info& record, haBeing* target, bool doubled);
+    // The luck roll of a harmful hit; a lucky caster gets the luck marker.
+    bool TryLuck(haBeing* caster, const haAbility::Info& record);
+
+    // Start-of-turn processing of one being: effects count down, act and end.
+    void UpdateRunning(haGameModel& model, haBeing* being);
+    // What an ability cell, a trap or a bad cell does to a being entering or staying on it.
+    void UpdatePosition(haGameModel& model, haBeing* being, haPosition* position);
+    // A mad or uncontrolled being acts by itself.
+    void UpdateMadness(haGameModel& model, haBeing* being);
+    // Ends every effect of a being at once (at death, or when a summoned being's time is up).
+    void FinishEffects(haGameModel& model, haBeing* being);
+    // Bad cells count down in turn starts of any being.
+    void UpdateBadCellLifetime(haGameModel& model);
+
+    void SetListener(haAbilityControllerListener* boardListener) { listener = boardListener; }
+    void SetHistoryListener(haAbilityControllerHistoryListener* history) { historyListener = history; }
+    haAbilityControllerListener* GetListener() const { return listener; }
+    haAbilityControllerHistoryListener* GetHistoryListener() const { return historyListener; }
+
+private:
+    haAbilityControllerListener* listener = nullptr;
+    haAbilityControllerHistoryListener* historyListener = nullptr;
+};
