@@ -26,6 +26,8 @@ public:
 
     // Model copies played out by the last search.
     long GetSearchedNodes() const { return searchedNodes; }
+    // Searches run since the controller was created.
+    long GetSearches() const { return searches; }
     void SetListener(haAIControllerListener* aiListener) { listener = aiListener; }
     haAIControllerListener* GetListener() const { return listener; }
 
@@ -49,4 +51,5 @@ private:
 
     haAIControllerListener* listener = nullptr;
     long searchedNodes = 0;
+    long searches = 0;
 };

@@ -1,0 +1,250 @@
+#include "haAIController.h"
+
+#include <cfloat>
+
+#include "core/Log.h"
+#include "haAIControllerListener.h"
+#include "haAbilityController.h"
+#include "haGameModel.h"
+#include "haSettingsManager.h"
+
+namespace {
+
+constexpr const char* kMoveNotValid = "MOVE NOT VALID";
+// What winning or losing the whole battle adds to the score of the path that leads there.
+constexpr float kTerminalBonus = 100.0f;
+// Keeps the ratios of the evaluation finite when one side has nothing left.
+constexpr float kEpsilon = 0.000001f;
+
+haPlayer& ArmyOf(haGameModel& model, haBeing::Side side) {
+    return side == haBeing::Side::Humans ? model.humans : model.afoul;
+}
+
+haBeing::Side Opponent(haBeing::Side side) {
+    return side == haBeing::Side::Humans ? haBeing::Side::Afoul : haBeing::Side::Humans;
+}
+
+bool HoldsLivingBeing(const haPosition* position) {
+    const haBeing* top = position->GetBeing();
+    return top && top->health != 0.0f;
+}
+
+}  // namespace
+
+haAIController::haAIController() { bestMove.valid = false; }
+
+int haAIController::FindMove(int level, haBeing::Side computerSide) {
+    depth = level;
+    side = computerSide;
+    otherSide = Opponent(computerSide);
+    bestMove.valid = false;
+    searchedNodes = 0;
+    ++searches;
+    haGameModel& live = *haGameModel::Instance();
+    haBeing* actor = live.queue.GetBeingFromQueue();
+    if (!actor) return 1;
+    haMove root = haMove::MakeRoot();
+    CreateMoveTree(live, actor, root, 0);
+    return 1;
+}
+
+void haAIController::Move() {
+    ENG_CHECK(bestMove.valid, kMoveNotValid);
+    if (!bestMove.valid) return;
+    haGameModel& live = *haGameModel::Instance();
+    switch (bestMove.kind) {
+        case haMove::MoveTo:
+            bestMove.being->Move(bestMove.position, false);
+            if (listener) listener->OnNewEffectsLayer();
+            break;
+        case haMove::UseAbility:
+            haAbilityController::Instance()->Apply(live, bestMove.ability, bestMove.target, bestMove.being);
+            break;
+        default:
+            break;
+    }
+}
+
+void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& node, int nodeDepth) {
+    const haBeing::Side expected = node.level == haMove::Level::Max ? side : otherSide;
+    const haBeing::Side home = being->info->side;
+
+    // The sign follows who was wiped out, not the level: when the computer's last blow ends
+    // the battle, one of its own beings is next in the queue at a Min node.
+    const haBeing::Side beaten = Opponent(home);
+    if (ArmyOf(model, beaten).IsDead()) {
+        node.value = node.cost + (beaten == otherSide ? kTerminalBonus : -kTerminalBonus);
+        return;
+    }
+
+    // A being acting for the side it was turned to: the level passes without a ply. One hop
+    // is enough; a being of neither side would otherwise hop for ever.
+    if (home != expected && node.kind != haMove::OtherSide) {
+        haMove child = node.MakeChild(haMove::OtherSide);
+        CreateMoveTree(model, being, child, nodeDepth);
+        Merge(node, child, nodeDepth);
+        return;
+    }
+
+    bool anyChild = false;
+    for (int slot = 0; slot < 2; ++slot) {
+        haAbility& ability = being->abilities[slot];
+        if (!ability.info) continue;
+        const int targets = model.map.targetCount[slot];
+        for (int i = 0; i < targets; ++i) {
+            haPosition* target = model.map.targetPositions[slot][i];
+            haMove child = node.MakeChild(haMove::UseAbility);
+            child.ability = &ability;
+            child.being = being;
+            child.target = target;
+
+            haGameModel played(model);
+            ++searchedNodes;
+            haBeing* actor = played.GetBeing(being->runtimeId);
+            haAbilityController::Instance()->Apply(played, &actor->abilities[slot],
+                                                   played.map.GetPosition(target->x, target->y), actor);
+            played.queue.MoveQueue();
+            child.cost = GetMoveCost(played, actor, node.level) * AbilityWeight(ability, node.level) + node.cost;
+            anyChild = true;
+            if (Expand(played, child, node, nodeDepth)) return;
+            // Every target of a massive ability is hit alike: one try tells them all.
+            if (ability.info->purpose == haAbility::Purpose::Massive) break;
+        }
+    }
+
+    if (haSettingsManager::Instance()->gameMode == haSettingsManager::Mode::CaptureFlag) {
+        haPosition* flag = model.map.GetFlagPosition();
+        if (flag && flag->moveable && !HoldsLivingBeing(flag)) {
+            anyChild = true;
+            if (ExpandStep(model, being, flag, node, nodeDepth)) return;
+        }
+    }
+
+    if (haBeing* enemy = model.GetNearestEnemy(being)) {
+        if (haPosition* approach = model.GetNearestPosition(being, enemy)) {
+            anyChild = true;
+            if (ExpandStep(model, being, approach, node, nodeDepth)) return;
+        }
+    }
+
+    if (anyChild) return;
+    // Nothing to do: the turn passes and the search goes on with the next being. Past the depth
+    // limit a being that cannot act ends the line instead, so a board of beings that all
+    // cannot act does not pass for ever.
+    if (nodeDepth > depth) {
+        node.value = node.cost;
+        return;
+    }
+    haGameModel passed(model);
+    ++searchedNodes;
+    passed.queue.MoveQueue();
+    haBeing* next = passed.queue.GetBeingFromQueue();
+    if (!next) {
+        node.value = node.cost;
+        return;
+    }
+    CreateMoveTree(passed, next, node, nodeDepth + 1);
+}
+
+bool haAIController::ExpandStep(haGameModel& model, haBeing* being, haPosition* destination, haMove& node,
+                                int nodeDepth) {
+    haMove child = node.MakeChild(haMove::MoveTo);
+    child.position = destination;
+    child.being = being;
+
+    haGameModel played(model);
+    ++searchedNodes;
+    haBeing* actor = played.GetBeing(being->runtimeId);
+    actor->Move(played.map.GetPosition(destination->x, destination->y), false);
+    played.queue.MoveQueue();
+    child.cost = GetMoveCost(played, actor, node.level) + node.cost;
+    return Expand(played, child, node, nodeDepth);
+}
+
+bool haAIController::Expand(haGameModel& played, haMove& child, haMove& node, int nodeDepth) {
+    if (nodeDepth < depth) {
+        haBeing* next = played.queue.GetBeingFromQueue();
+        if (next)
+            CreateMoveTree(played, next, child, nodeDepth + 1);
+        else
+            child.value = child.cost;
+    } else {
+        child.value = child.cost;
+    }
+    Merge(node, child, nodeDepth);
+    return Cut(&node);
+}
+
+void haAIController::Merge(haMove& node, const haMove& child, int nodeDepth) {
+    if (node.level == haMove::Level::Max) {
+        if (!(child.value > node.value)) return;
+        // An unexplored Min child still holds +infinity.
+        if (child.value > FLT_MAX) eng::failedCheck(kMoveNotValid, __FILE__, "CreateMoveTree", __LINE__);
+        node.value = child.value;
+        if (nodeDepth == 0) {
+            bestMove = child;
+            // The root lives only as long as the search.
+            bestMove.parent = nullptr;
+        }
+    } else {
+        if (!(child.value < node.value)) return;
+        if (child.value < -FLT_MAX) eng::failedCheck(kMoveNotValid, __FILE__, "CreateMoveTree", __LINE__);
+        node.value = child.value;
+    }
+}
+
+bool haAIController::Cut(haMove* node) {
+    for (haMove* child = node; child && child->parent; child = child->parent) {
+        const haMove* parent = child->parent;
+        if (parent->level == haMove::Level::Max ? parent->value >= child->value : parent->value <= child->value)
+            return true;
+    }
+    return false;
+}
+
+float haAIController::GetMoveCost(haGameModel& model, haBeing* being, haMove::Level level) {
+    const float sign = level == haMove::Level::Max ? 1.0f : -1.0f;
+    const haBeing::Side own = being->GetSide();
+    switch (haSettingsManager::Instance()->gameMode) {
+        case haSettingsManager::Mode::CaptureFlag: {
+            haPosition* flag = model.map.GetFlagPosition();
+            if (!flag || !HoldsLivingBeing(flag)) return 0.0f;
+            const haBeing* holder = flag->GetBeing();
+            const float owner = holder->GetSide() == own ? kTerminalBonus : -kTerminalBonus;
+            return sign * (static_cast<float>(model.map.captureCounter) + kEpsilon) * owner * holder->health;
+        }
+        case haSettingsManager::Mode::KillKing: {
+            haBeing* ownKing = ArmyOf(model, own).GetKing();
+            haBeing* otherKing = ArmyOf(model, Opponent(own)).GetKing();
+            // Without both kings only the armies can be weighed against each other.
+            if (ownKing && otherKing) {
+                const float denominator = otherKing->health + kEpsilon;
+                ENG_CHECK(denominator > 0.0f, kMoveNotValid);
+                if (!(denominator > 0.0f)) return 0.0f;
+                return sign * ownKing->health / denominator;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    const float denominator = ArmyHealth(ArmyOf(model, Opponent(own)));
+    ENG_CHECK(denominator > 0.0f, kMoveNotValid);
+    if (!(denominator > 0.0f)) return 0.0f;
+    return sign * ArmyHealth(ArmyOf(model, own)) / denominator;
+}
+
+float haAIController::AbilityWeight(const haAbility& ability, haMove::Level level) {
+    const bool harmful =
+        ability.info->influence == haAbility::Influence::Negative && ability.info->tactic != haAbility::Tactic::Self;
+    const bool max = level == haMove::Level::Max;
+    return harmful == max ? 1.1f : 0.9f;
+}
+
+float haAIController::ArmyHealth(const haPlayer& army) {
+    // Faded beings are off the board but alive, so their health counts.
+    float sum = kEpsilon;
+    for (const haBeing& being : army.beings)
+        if (being.health > 0.0f) sum += being.health;
+    return sum;
+}
