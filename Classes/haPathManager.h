@@ -12,7 +12,7 @@ public:
     void FindPath(haMap& map, haPosition* start, haPosition* goal);
     bool IsInOpened(const haPosition* position) const;
     bool IsInClosed(const haPosition* position) const;
-    void AddToOpened(haPosition* position, haPosition* start, haPosition* goal, haPosition* parent);
+    void AddToOpened(haPosition* position, const haPosition* goal, haPosition* parent);
     void ClearLists();
 
     haPosition* opened[haMap::kCells] = {};

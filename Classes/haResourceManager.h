@@ -51,10 +51,19 @@ private:
     void FillMap(const char** values, int count);
     void FillPos(const char** values, int count);
     void FillPosition(const char** values, int count);
+    void NoteUnknownKeyword(const char* message);
+    void StoreMap();
+    void DropCurrentRecords();
 
     ParseState state = ParseState::None;
     haBeing::Info* currentBeing = nullptr;
     haAbility::Info* currentAbility = nullptr;
     haMap::Info* currentMap = nullptr;
     haPosition::Info* currentPosition = nullptr;
+    // Which cells of the current map its pos elements wrote.
+    bool currentCellWritten[haMap::kCells] = {};
+    // Unknown keywords met while filling the current element, reported by startElement.
+    static constexpr int kMaxUnknownKeywords = 12;
+    const char* unknownKeywords[kMaxUnknownKeywords] = {};
+    int unknownKeywordCount = 0;
 };

@@ -1,0 +1,106 @@
+#include "haMap.h"
+
+#include "core/Log.h"
+#include "haBeing.h"
+#include "haResourceManager.h"
+#include "haSettingsManager.h"
+
+haMap::haMap() { AdoptPositions(); }
+
+// Assigning into fresh positions is their copy: no listeners, no stack, fresh scratch.
+haMap::haMap(const haMap& other) {
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y) positions[x][y] = other.positions[x][y];
+    AdoptPositions();
+    captureCounter = other.captureCounter;
+    flagHolder = other.flagHolder;
+}
+
+haMap& haMap::operator=(const haMap& other) {
+    if (this == &other) return *this;
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y) positions[x][y] = other.positions[x][y];
+    captureCounter = other.captureCounter;
+    flagHolder = other.flagHolder;
+    moveableCount = 0;
+    targetCount[0] = 0;
+    targetCount[1] = 0;
+    // The cache must point into this map, and the other map may have its flag elsewhere.
+    flagPosition = other.flagPosition ? &positions[other.flagPosition->x][other.flagPosition->y] : nullptr;
+    return *this;
+}
+
+void haMap::AdoptPositions() {
+    for (auto& column : positions)
+        for (haPosition& position : column) position.map = this;
+}
+
+void haMap::Init(const Info* record) {
+    if (!record) {
+        eng::Log::error("the battle map is not in the content; the board has no kinds of positions");
+        return;
+    }
+    const haResourceManager* content = haResourceManager::Instance();
+    for (int x = 0; x < kColumns; ++x) {
+        for (int y = 0; y < kRows; ++y) {
+            haPosition& position = positions[x][y];
+            int kind = record->cells[x * kRows + y];
+            position.info = content->GetPositionInfo(kind);
+            if (!position.info) {
+                eng::Log::error("map %d names position kind %d at (%d,%d), which the content lacks; it is plain",
+                                record->id, kind, x, y);
+                position.info = content->GetPositionInfo(haResourceManager::kPositionBase);
+            }
+            position.x = x;
+            position.y = y;
+            position.map = this;
+        }
+    }
+    moveableCount = 0;
+    flagPosition = nullptr;
+}
+
+haPosition* haMap::GetPosition(int column, int row) {
+    if (column < 0 || column >= kColumns || row < 0 || row >= kRows) return nullptr;
+    return &positions[column][row];
+}
+
+const haPosition* haMap::GetPosition(int column, int row) const {
+    return const_cast<haMap*>(this)->GetPosition(column, row);
+}
+
+void haMap::ClearTargets(int slot) {
+    if (slot == 0 || slot == 1) targetCount[slot] = 0;
+}
+
+void haMap::AddTargetPoint(int slot, haPosition* position) {
+    if ((slot == 0 || slot == 1) && targetCount[slot] < kCells) targetPositions[slot][targetCount[slot]++] = position;
+}
+
+haPosition* haMap::GetFlagPosition() {
+    if (flagPosition) return flagPosition;
+    for (auto& column : positions) {
+        for (haPosition& position : column) {
+            if (position.info && position.info->type == haPosition::Type::Flag) {
+                flagPosition = &position;
+                return flagPosition;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void haMap::UpdateCaptureFlag() {
+    if (haSettingsManager::Instance()->gameMode != haSettingsManager::Mode::CaptureFlag) return;
+    haPosition* flag = GetFlagPosition();
+    const haBeing* holder = flag ? flag->GetBeing() : nullptr;
+    if (!holder || holder->health == 0.0f) {
+        flagHolder = -1;
+        captureCounter = 0;
+    } else if (holder->runtimeId == flagHolder) {
+        ++captureCounter;
+    } else {
+        flagHolder = holder->runtimeId;
+        captureCounter = 0;
+    }
+}

@@ -1,0 +1,84 @@
+#include "haPathManager.h"
+
+#include "haBeing.h"
+
+namespace {
+
+// Positions whose total is not below this are never chosen; no pair of cells reaches it.
+constexpr float kSearchBound = 130.0f;
+
+float SquaredDistance(const haPosition* a, const haPosition* b) {
+    float dx = static_cast<float>(a->x - b->x);
+    float dy = static_cast<float>(a->y - b->y);
+    return dx * dx + dy * dy;
+}
+
+constexpr int kNeighbourSteps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+
+}  // namespace
+
+void haPathManager::ClearLists() {
+    openedCount = 0;
+    closedCount = 0;
+    pathCount = 0;
+}
+
+bool haPathManager::IsInOpened(const haPosition* position) const {
+    for (int i = 0; i < openedCount; ++i)
+        if (opened[i] == position) return true;
+    return false;
+}
+
+bool haPathManager::IsInClosed(const haPosition* position) const {
+    for (int i = 0; i < closedCount; ++i)
+        if (closed[i] == position) return true;
+    return false;
+}
+
+void haPathManager::AddToOpened(haPosition* position, const haPosition* goal, haPosition* parent) {
+    if (openedCount >= haMap::kCells) return;
+    bool straight = parent->x == position->x || parent->y == position->y;
+    position->pathCost = parent->pathCost + (straight ? 1.0f : 2.0f);
+    position->pathEstimate = SquaredDistance(position, goal);
+    position->pathTotal = position->pathCost + position->pathEstimate;
+    position->pathParent = parent;
+    opened[openedCount++] = position;
+}
+
+void haPathManager::FindPath(haMap& map, haPosition* start, haPosition* goal) {
+    ClearLists();
+    if (!start || !goal) return;
+    haPosition* current = start;
+    start->pathCost = 0.0f;
+    start->pathEstimate = SquaredDistance(start, goal);
+    start->pathTotal = start->pathEstimate;
+    start->pathParent = nullptr;
+
+    while (closedCount < haMap::kCells) {
+        closed[closedCount++] = current;
+        if (current == goal) break;
+
+        for (const auto& step : kNeighbourSteps) {
+            haPosition* neighbour = map.GetPosition(current->x + step[0], current->y + step[1]);
+            if (!neighbour || IsInOpened(neighbour) || IsInClosed(neighbour)) continue;
+            const haBeing* top = neighbour->GetBeing();
+            if (top && top->health != 0.0f && neighbour != goal) continue;
+            AddToOpened(neighbour, goal, current);
+        }
+
+        int chosen = -1;
+        float bestTotal = kSearchBound;
+        for (int i = 0; i < openedCount; ++i) {
+            if (opened[i]->pathTotal < bestTotal) {
+                bestTotal = opened[i]->pathTotal;
+                chosen = i;
+            }
+        }
+        if (chosen < 0) break;
+        current = opened[chosen];
+        for (int i = chosen + 1; i < openedCount; ++i) opened[i - 1] = opened[i];
+        --openedCount;
+    }
+
+    for (haPosition* step = current; step && pathCount < haMap::kCells; step = step->pathParent) path[pathCount++] = step;
+}

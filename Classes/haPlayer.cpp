@@ -1,0 +1,61 @@
+#include "haPlayer.h"
+
+#include "haAbility.h"
+
+haPlayer::haPlayer(haGameModel* owner) : model(owner) { AdoptBeings(); }
+
+haPlayer::haPlayer(haGameModel* owner, const haPlayer& source) : model(owner) {
+    for (int i = 0; i < kSlots; ++i) beings[i] = source.beings[i];
+    AdoptBeings();
+}
+
+haPlayer& haPlayer::operator=(const haPlayer& source) {
+    if (this == &source) return *this;
+    for (int i = 0; i < kSlots; ++i) beings[i] = source.beings[i];
+    AdoptBeings();
+    // The source's king may sit in another slot than the one cached here.
+    kingCache = nullptr;
+    return *this;
+}
+
+void haPlayer::AdoptBeings() {
+    for (haBeing& being : beings) being.player = this;
+}
+
+haBeing* haPlayer::GetBeingByOrder(int order) {
+    if (order < 0 || order >= kSlots || !beings[order].valid) return nullptr;
+    return &beings[order];
+}
+
+int haPlayer::GetBeingsAlive() const {
+    int alive = 0;
+    for (const haBeing& being : beings)
+        if (being.valid && being.health != 0.0f) ++alive;
+    return alive;
+}
+
+int haPlayer::GetBeingsValid() const {
+    int count = 0;
+    for (const haBeing& being : beings)
+        if (being.valid) ++count;
+    return count;
+}
+
+haBeing* haPlayer::GetKing() {
+    if (kingCache) return kingCache;
+    for (haBeing& being : beings) {
+        if (being.king) {
+            kingCache = &being;
+            break;
+        }
+    }
+    return kingCache;
+}
+
+bool haPlayer::IsDead() const {
+    for (const haBeing& being : beings) {
+        if (being.health == 0.0f) continue;
+        if (being.valid || being.IsPostEff(haAbility::Type::Fade)) return false;
+    }
+    return true;
+}

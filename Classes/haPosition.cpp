@@ -1,0 +1,95 @@
+#include "haPosition.h"
+
+#include "haAbility.h"
+#include "haAbilityController.h"
+#include "haBeing.h"
+#include "haMap.h"
+#include "haPositionHistoryListener.h"
+#include "haPositionlListener.h"
+
+haPosition::haPosition(const haPosition& other) { CopyContent(other); }
+
+haPosition& haPosition::operator=(const haPosition& other) {
+    if (this == &other) return *this;
+    CopyContent(other);
+    moveable = false;
+    target = false;
+    beings[0] = nullptr;
+    beings[1] = nullptr;
+    beingCount = 0;
+    pathCost = 49.0f;
+    pathEstimate = 81.0f;
+    pathTotal = 130.0f;
+    pathParent = nullptr;
+    return *this;
+}
+
+void haPosition::CopyContent(const haPosition& other) {
+    info = other.info;
+    x = other.x;
+    y = other.y;
+    trapKind = other.trapKind;
+    trapPower = other.trapPower;
+    trapAbility = other.trapAbility;
+    trapLifetime = other.trapLifetime;
+    trapValid = other.trapValid;
+}
+
+haBeing* haPosition::GetBeing() const { return beingCount > 0 ? beings[beingCount - 1] : nullptr; }
+
+void haPosition::PushBeing(haBeing* being) {
+    if (!being) return;
+    for (int i = 0; i < beingCount; ++i)
+        if (beings[i] == being) return;
+    if (beingCount == kStackSize) {
+        haBeing* corpse = nullptr;
+        if (beings[0]->health == 0.0f) {
+            corpse = beings[0];
+        } else if (beings[1]->health == 0.0f) {
+            corpse = beings[1];
+        }
+        if (!corpse) return;
+        corpse->SetValid(false);
+        PopBeing(corpse->runtimeId);
+    }
+    beings[beingCount++] = being;
+    being->position = this;
+    if (historyListener) historyListener->OnPush(being->runtimeId);
+}
+
+void haPosition::PopBeing(int runtimeId) {
+    for (int i = 0; i < beingCount; ++i) {
+        if (beings[i]->runtimeId != runtimeId) continue;
+        haBeing* removed = beings[i];
+        for (int j = i + 1; j < beingCount; ++j) beings[j - 1] = beings[j];
+        beings[--beingCount] = nullptr;
+        removed->position = nullptr;
+        return;
+    }
+}
+
+void haPosition::SetMoveable(bool isMoveable) {
+    moveable = isMoveable;
+    if (map && map->moveableCount < haMap::kCells) map->moveablePositions[map->moveableCount++] = this;
+}
+
+void haPosition::SetTarget(bool isTarget, haAbility* ability) {
+    target = isTarget;
+    if (!listener) return;
+    int abilityId = ability && ability->info ? ability->info->id : -1;
+    haBeing* top = GetBeing();
+    if (!top || !ability || !ability->info) {
+        listener->OnTarget(x, y, top ? top->runtimeId : -1, isTarget, 0.0f, 0.0f, abilityId);
+        return;
+    }
+    haAbilityController* resolver = haAbilityController::Instance();
+    float purePower = resolver->GetPurePower(ability->owner, *ability->info, top);
+    float addinPower = resolver->GetAddinPower(*ability->info, top, purePower);
+    listener->OnTarget(x, y, top->runtimeId, isTarget, purePower, addinPower, abilityId);
+}
+
+void haPosition::SetTrapValid(bool valid) {
+    trapValid = valid;
+    if (listener) listener->OnTrap(trapAbility, x, y, valid);
+    if (historyListener) historyListener->OnTrap(trapAbility, x, y, valid);
+}

@@ -1,0 +1,208 @@
+#include "haSettingsManager.h"
+
+#include "core/Log.h"
+#include "haGameSettingsListener.h"
+#include "haKingListener.h"
+#include "haPlayerProfile.h"
+#include "haRandom.h"
+#include "haSettingsListener.h"
+
+namespace {
+
+constexpr int kSideBeings = 28;
+constexpr int kHumansFirst = 100;
+constexpr int kAfoulFirst = 128;
+
+struct Mission {
+    int humans[haSettingsManager::kArmySlots];
+    int afoul[haSettingsManager::kArmySlots];
+    int humansKing;
+    int afoulKing;
+    haSettingsManager::Player humansPlayer;
+    haSettingsManager::Player afoulPlayer;
+    haSettingsManager::Mode mode;
+    int map;
+};
+
+using P = haSettingsManager::Player;
+using M = haSettingsManager::Mode;
+
+// Missions 1-8 are the humans' campaign, 9-16 the afoul's; the king always stands in slot 3.
+constexpr Mission kMissionTable[haSettingsManager::kMissions] = {
+    {{-1, 100, 101, 105, 102, 103, -1}, {-1, -1, 129, 131, 132, 133, -1}, 105, 131, P::Person, P::Easy, M::KillAll, 501},
+    {{-1, 102, 106, 105, 100, 104, -1}, {-1, 139, 136, 140, 141, 142, -1}, 105, 140, P::Person, P::Easy, M::KillAll, 500},
+    {{-1, 101, 107, 105, 108, 103, -1}, {-1, 143, 146, 131, 132, 130, -1}, 105, 131, P::Person, P::Easy, M::KillAll, 502},
+    {{-1, 110, 114, 105, 112, 111, -1}, {-1, 129, 138, 128, 139, 144, -1}, 105, 128, P::Person, P::Easy, M::KillAll, 504},
+    {{-1, 113, 101, 105, 104, 109, -1}, {-1, 136, 140, 141, 132, 148, -1}, 105, 141, P::Person, P::Easy, M::KillAll, 503},
+    {{-1, 100, 110, 105, 112, 103, -1}, {-1, 128, 129, 135, 139, 137, -1}, 105, 135, P::Person, P::Easy, M::KillAll, 505},
+    {{117, 119, 118, 105, 115, 122, 123}, {145, 146, 149, 141, 147, 150, 144}, 105, 141, P::Person, P::Easy, M::KillAll, 506},
+    {{-1, 103, 104, 105, 102, 109, -1}, {-1, 128, 130, 141, 142, 148, -1}, 105, 141, P::Person, P::Easy, M::KillAll, 500},
+    {{-1, 101, 100, 106, 102, 104, -1}, {-1, 132, 133, 140, 136, 141, -1}, 106, 140, P::Easy, P::Person, M::KillAll, 500},
+    {{-1, 107, 111, 100, 110, 108, -1}, {-1, 128, 129, 140, 131, 147, -1}, 100, 140, P::Easy, P::Person, M::KillAll, 507},
+    {{-1, 113, 106, 103, 105, 109, -1}, {-1, 137, 133, 140, 138, 146, -1}, 103, 140, P::Easy, P::Person, M::KillAll, 505},
+    {{-1, 106, 119, 112, 102, 117, -1}, {-1, 147, 145, 140, 128, 137, -1}, 112, 140, P::Easy, P::Person, M::KillAll, 508},
+    {{-1, 100, 101, 110, 102, 104, -1}, {-1, 133, 129, 140, 134, 136, -1}, 110, 140, P::Easy, P::Person, M::KillAll, 506},
+    {{-1, 115, 116, 117, 114, 120, -1}, {-1, 148, 135, 140, 149, 150, -1}, 117, 140, P::Easy, P::Person, M::KillAll, 500},
+    {{-1, 105, 101, 114, 111, 109, -1}, {-1, 143, 144, 140, 135, 131, -1}, 114, 140, P::Easy, P::Person, M::KillAll, 502},
+    {{100, 101, 106, 107, 109, 105, 103}, {128, 129, 130, 140, 136, 138, 132}, 107, 140, P::Easy, P::Person, M::KillKing, 501},
+};
+
+template <typename E>
+E StoredEnum(int value, int first, int last, E fallback, const char* what) {
+    if (value >= first && value <= last) return static_cast<E>(value);
+    eng::Log::error("stored %s %d is outside %d..%d; the default is used", what, value, first, last);
+    return fallback;
+}
+
+}  // namespace
+
+haSettingsManager::haSettingsManager() {
+    const haPlayerProfile* profile = haPlayerProfile::Instance();
+    humans = StoredEnum(profile->humansPlayer, 0, 3, Player::Person, "humans controller");
+    afoul = StoredEnum(profile->afoulPlayer, 0, 3, Player::Person, "afoul controller");
+    // A fresh store holds 0, which is no mode; the screen manager sets the mode right after.
+    gameMode = profile->gameMode == 0 ? Mode::KillAll
+                                      : StoredEnum(profile->gameMode, 28, 30, Mode::KillAll, "game mode");
+    soundOn = profile->sound;
+    musicOn = profile->music;
+}
+
+void haSettingsManager::SetHumans(Player player) {
+    humans = player;
+    if (gameSettingsListener) gameSettingsListener->OnHumansChanged(player);
+}
+
+void haSettingsManager::SetAfoul(Player player) {
+    afoul = player;
+    if (gameSettingsListener) gameSettingsListener->OnAfoulChanged(player);
+}
+
+void haSettingsManager::SetGameMode(Mode mode) {
+    gameMode = mode;
+    if (gameSettingsListener) gameSettingsListener->OnGameModeChanged(mode);
+}
+
+void haSettingsManager::SetHumansKing(int beingId) {
+    humansKing = beingId;
+    if (humansKingListener) humansKingListener->OnKingChanged(beingId);
+}
+
+void haSettingsManager::SetAfoulKing(int beingId) {
+    afoulKing = beingId;
+    if (afoulKingListener) afoulKingListener->OnKingChanged(beingId);
+}
+
+void haSettingsManager::SetSoundOn(bool on) {
+    soundOn = on;
+    if (settingsListener) settingsListener->OnSoundChanged(on);
+}
+
+void haSettingsManager::SetMusicOn(bool on) {
+    musicOn = on;
+    if (settingsListener) settingsListener->OnMusicChanged(on);
+}
+
+bool haSettingsManager::AddTo(int* army, int id) {
+    for (int i = 0; i < kArmySlots; ++i) {
+        if (army[i] == -1) {
+            army[i] = id;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool haSettingsManager::RemoveFrom(int* army, int id) {
+    for (int i = 0; i < kArmySlots; ++i) {
+        if (army[i] == id) {
+            army[i] = -1;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool haSettingsManager::Contains(const int* army, int id) {
+    for (int i = 0; i < kArmySlots; ++i)
+        if (army[i] == id) return true;
+    return false;
+}
+
+bool haSettingsManager::AddHumansBeing(int id) { return AddTo(humansBeings, id); }
+bool haSettingsManager::AddAfoulBeing(int id) { return AddTo(afoulBeings, id); }
+bool haSettingsManager::RemoveHumansBeing(int id) { return RemoveFrom(humansBeings, id); }
+bool haSettingsManager::RemoveAfoulBeing(int id) { return RemoveFrom(afoulBeings, id); }
+bool haSettingsManager::ContainsHumansBeing(int id) const { return Contains(humansBeings, id); }
+bool haSettingsManager::ContainsAfoulBeing(int id) const { return Contains(afoulBeings, id); }
+
+bool haSettingsManager::IsAlreadySelected(int id) const {
+    return Contains(humansBeings, id) || Contains(afoulBeings, id);
+}
+
+void haSettingsManager::ClearBeings() {
+    for (int i = 0; i < kArmySlots; ++i) {
+        humansBeings[i] = -1;
+        afoulBeings[i] = -1;
+    }
+}
+
+void haSettingsManager::FillRandomly(int* army, haBeing::Side side) {
+    for (int i = 0; i < kArmySlots; ++i) army[i] = GetRandomBeing(side);
+}
+
+void haSettingsManager::ValidateHumans() {
+    for (int id : humansBeings)
+        if (id != -1) return;
+    FillRandomly(humansBeings, haBeing::Side::Humans);
+}
+
+void haSettingsManager::ValidateAfouls() {
+    for (int id : afoulBeings)
+        if (id != -1) return;
+    FillRandomly(afoulBeings, haBeing::Side::Afoul);
+}
+
+int haSettingsManager::GetRandomBeing(haBeing::Side side) const {
+    int first = side == haBeing::Side::Humans ? kHumansFirst : kAfoulFirst;
+    bool anyFree = false;
+    for (int id = first; id < first + kSideBeings && !anyFree; ++id) anyFree = !IsAlreadySelected(id);
+    if (!anyFree) {
+        eng::Log::error("no free being of side %d is left to draw", static_cast<int>(side));
+        return -1;
+    }
+    for (;;) {
+        int id = GetRandom() % kSideBeings + first;
+        if (!IsAlreadySelected(id)) return id;
+    }
+}
+
+int haSettingsManager::GetRandomKing() const { return GetRandom() % kArmySlots; }
+
+int haSettingsManager::GetRandomMap() const {
+    if (gameMode == Mode::CaptureFlag) return 509 + GetRandom() % 3;
+    return 500 + GetRandom() % 9;
+}
+
+void haSettingsManager::GenerateFastGame() {
+    ClearBeings();
+    FillRandomly(humansBeings, haBeing::Side::Humans);
+    FillRandomly(afoulBeings, haBeing::Side::Afoul);
+    humansKing = humansBeings[GetRandomKing()];
+    afoulKing = afoulBeings[GetRandomKing()];
+    map = GetRandomMap();
+}
+
+void haSettingsManager::SetMission(int number) {
+    mission = number;
+    if (number < 1 || number > kMissions) return;
+    const Mission& setup = kMissionTable[number - 1];
+    ClearBeings();
+    for (int i = 0; i < kArmySlots; ++i) afoulBeings[i] = setup.afoul[i];
+    for (int i = 0; i < kArmySlots; ++i) humansBeings[i] = setup.humans[i];
+    SetAfoulKing(setup.afoulKing);
+    SetHumansKing(setup.humansKing);
+    SetHumans(setup.humansPlayer);
+    SetAfoul(setup.afoulPlayer);
+    SetGameMode(setup.mode);
+    map = setup.map;
+}
