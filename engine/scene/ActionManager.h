@@ -1,0 +1,40 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "scene/RefPtr.h"
+
+namespace eng {
+
+class Action;
+class Node;
+
+// Steps the actions of every running, unpaused node. Owned by the director; nodes reach it
+// through runAction and friends.
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+
+    void addAction(Action* action, Node* target);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActions(const Node* target) const;
+
+    // Actions added during an update start with the next one.
+    void update(float dt);
+
+private:
+    struct Entry {
+        RefPtr<Action> action;
+        Node* target;
+        bool removed = false;
+    };
+    std::vector<Entry> entries_;
+    bool updating_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#pragma once
+#include <initializer_list>
+
+#include "scene/Layer.h"
+
+namespace eng {
+
+class MenuItem;
+
+// Holds MenuItems. It sits at the centre of the design area, so item positions are relative
+// to the centre. While running it takes touches at priority -128 and swallows the ones it
+// claims: it claims a touch that begins on a visible, enabled item, selects the item under
+// the finger as it moves, and activates an item only when the touch ends over it.
+// Subclasses that override the touch methods call these for the menu's own handling.
+class Menu : public Layer {
+public:
+    static constexpr int kHandlerPriority = -128;
+
+    static Menu* create();
+    static Menu* createWithItems(std::initializer_list<MenuItem*> items);
+    bool init() override;
+
+    void onEnter() override;
+    bool ccTouchBegan(Touch* touch) override;
+    void ccTouchMoved(Touch* touch) override;
+    void ccTouchEnded(Touch* touch) override;
+    void ccTouchCancelled(Touch* touch) override;
+
+    // A disabled menu claims no touches.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+    // The item being pressed, or null.
+    MenuItem* getTrackedItem() const { return trackedItem_; }
+
+private:
+    MenuItem* itemForTouch(const Touch* touch) const;
+    void select(MenuItem* item);
+
+    bool enabled_ = true;
+    int trackedTouch_ = -1;
+    MenuItem* trackedItem_ = nullptr;
+};
+
+}  // namespace eng
