@@ -1,0 +1,127 @@
+"""Builds every generated asset under assets/ from the generators beside this
+file: pictures (SVG rendered by rsvg-convert, JPEG through ImageMagick), sound
+effects and music (WAV written here, MP3 by lame), and the fonts copied from
+their Debian packages. Rerun it after the content files change."""
+
+import argparse
+import concurrent.futures
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+ASSETS = os.path.join(ROOT, "assets")
+sys.path.insert(0, HERE)
+
+import content as content_mod  # noqa: E402
+
+FONTS = [
+    # (file the game opens, installed font, licence file, Debian package)
+    ("fonts/Lombardina Initial One.ttf", "/usr/share/fonts/truetype/fonts-oldstandard/OldStandard-Bold.ttf",
+     "/usr/share/doc/fonts-oldstandard/copyright", "fonts-oldstandard"),
+    ("fonts/conkordia.ttf", "/usr/share/fonts/truetype/paratype/PTN77F.ttf",
+     "/usr/share/doc/fonts-paratype/copyright", "fonts-paratype"),
+    ("fonts/BrushType-SemiBold.ttf", "/usr/share/fonts/truetype/vollkorn/Vollkorn-SemiBold.ttf",
+     "/usr/share/doc/fonts-vollkorn/copyright", "fonts-vollkorn"),
+]
+
+
+def tool(name):
+    # Some machines put a stand-in `convert` early on the PATH; the Debian one is the real tool.
+    for candidate in ("/usr/bin/" + name,):
+        if os.path.exists(candidate):
+            return candidate
+    found = shutil.which(name)
+    if not found:
+        sys.exit("build-assets: %s is missing; run tools/install-deps" % name)
+    return found
+
+
+def render(job, work):
+    rel, svg = job
+    out = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    key = hashlib.sha1(rel.encode()).hexdigest()[:12]
+    svg_path = os.path.join(work, key + ".svg")
+    with open(svg_path, "w", encoding="utf-8") as fh:
+        fh.write(svg)
+    if rel.endswith(".png"):
+        subprocess.run([tool("rsvg-convert"), "-f", "png", "-o", out, svg_path], check=True)
+    else:
+        png = os.path.join(work, key + ".png")
+        subprocess.run([tool("rsvg-convert"), "-f", "png", "-o", png, svg_path], check=True)
+        subprocess.run([tool("convert"), png, "-background", "#000000", "-flatten", "-strip",
+                        "-sampling-factor", "4:2:0", "-quality", "88", out], check=True)
+    return rel
+
+
+def pictures(content, keep_svg):
+    import abilities
+    import backgrounds
+    import beings
+    import interface
+    import maps
+    import positions
+    import scenes
+
+    jobs = []
+    jobs += interface.all_pictures()
+    jobs += backgrounds.all_pictures()
+    jobs += beings.all_pictures(content)
+    jobs += abilities.all_pictures(content)
+    jobs += positions.all_pictures(content)
+    jobs += maps.all_pictures()
+    jobs += scenes.all_pictures(content)
+    work = keep_svg or tempfile.mkdtemp(prefix="ha-assets-")
+    os.makedirs(work, exist_ok=True)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        done = list(pool.map(lambda j: render(j, work), jobs))
+    if not keep_svg:
+        shutil.rmtree(work)
+    print("build-assets: %d pictures" % len(done))
+
+
+def sounds():
+    import music
+    import sounds as effects
+    out = os.path.join(ASSETS, "sound")
+    os.makedirs(out, exist_ok=True)
+    effects.build(out)
+    music.build(out, tool("sox"), tool("lame"))
+
+
+def fonts():
+    lines = []
+    for rel, source, licence, package in FONTS:
+        if not os.path.exists(source):
+            sys.exit("build-assets: %s is missing; install the Debian package %s" % (source, package))
+        dest = os.path.join(ASSETS, rel)
+        os.makedirs(os.path.dirname(dest), exist_ok=True)
+        shutil.copyfile(source, dest)
+        licence_dest = os.path.join(ASSETS, "fonts", package + ".copyright.txt")
+        shutil.copyfile(licence, licence_dest)
+        lines.append(rel)
+    print("build-assets: %d fonts" % len(lines))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("parts", nargs="*", default=["pictures", "sounds", "fonts"],
+                        help="any of: pictures sounds fonts (default: all)")
+    parser.add_argument("--keep-svg", metavar="DIR", help="leave the intermediate SVG files in DIR")
+    args = parser.parse_args()
+    content = content_mod.Content(ASSETS)
+    if "fonts" in args.parts:
+        fonts()
+    if "pictures" in args.parts:
+        pictures(content, args.keep_svg)
+    if "sounds" in args.parts:
+        sounds()
+
+
+if __name__ == "__main__":
+    main()
