@@ -1,43 +1,525 @@
 #include "haGameController.h"
 
+#include "core/Log.h"
+#include "haAIController.h"
+#include "haAbilityController.h"
+#include "haGameListener.h"
+#include "haGameModel.h"
+#include "haHistoryManager.h"
+#include "haSettingsManager.h"
+
+namespace {
+
+using Type = haAbility::Type;
+
+// Neighbour order shared by every search here; it decides which of equal positions wins.
+constexpr int kNeighbourSteps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+
+bool IsAlive(const haBeing* being) { return being && being->health != 0; }
+
+bool HoldsLivingBeing(const haPosition* position, const haBeing* except = nullptr) {
+    for (int i = 0; i < position->beingCount; ++i)
+        if (position->beings[i] != except && IsAlive(position->beings[i])) return true;
+    return false;
+}
+
+bool IsCellAimed(Type type) {
+    return type == Type::Teleport || type == Type::Call || type == Type::Trap || type == Type::Fade ||
+           type == Type::BadCell || type == Type::Explosion;
+}
+
+template <typename Visit>
+void ForEachPlacedBeing(haGameModel& model, Visit visit) {
+    for (haPlayer* army : {&model.humans, &model.afoul, &model.summoned})
+        for (haBeing& being : army->beings)
+            if (being.info) visit(being);
+}
+
+}  // namespace
+
 haGameController::haGameController()
     : state(NoSelection), touchBegin(nullptr), touchEnd(nullptr), selectedBeing(nullptr),
       touchedAbility(nullptr), selectedAbility(nullptr), side(0), turnTime(0.0f), aiTime(0.0f),
       inputBlocked(true), infoShown(false), listener(nullptr), searchQueue{}, searchCount(0),
-      sideAttack(false), effectsDone(true), aiMoveFound(false) {}
+      sideAttack(false), effectsDone(true), aiMoveFound(false) {
+    haHistoryManager::Instance()->NewLayer();
+}
 
-void haGameController::update(float) {}
-void haGameController::PositionTouchBegin(int, int) {}
-void haGameController::PositionTouchEnd(int, int) {}
-void haGameController::AbilityTouch(int) {}
-void haGameController::SwitchMove() {}
-void haGameController::SetSelectedBeing(haBeing*) {}
-void haGameController::ResetState() {}
-void haGameController::ShowMoveable(bool) {}
-void haGameController::ShowTarget(bool) {}
-void haGameController::ShowReady(bool) {}
-void haGameController::UpdateSide() {}
-void haGameController::UpdateMovePositions(haGameModel*, haBeing*) {}
-void haGameController::BuildMoves(haGameModel*, haBeing*, int, int) {}
-void haGameController::UpdateBeingTargets(haGameModel*, haBeing*) {}
-bool haGameController::ParseTactic(haGameModel*, haBeing*, haAbility*, haBeing*) { return true; }
-haPosition* haGameController::GetNearestFreePosition(haGameModel*, haPosition*) { return nullptr; }
 void haGameController::SetEffectsDone() {
     effectsDone = true;
     turnTime = 0.0f;
 }
-bool haGameController::FindWinner(haGameModel&, int&) { return false; }
-bool haGameController::IsPersonSide(int) const { return false; }
-int haGameController::ControllerOf(int) const { return 0; }
-void haGameController::ClearMoveable(haGameModel&) {}
-void haGameController::Enqueue(haPosition*) {}
-void haGameController::BeingToAbility() {}
-void haGameController::AbilityToBeing() {}
-void haGameController::AbilityToAbility() {}
-void haGameController::AbilityToNext() {}
-void haGameController::BeingToNext() {}
-void haGameController::BeingToMove() {}
-void haGameController::AbilityToMove() {}
-void haGameController::AbilityToAction() {}
-void haGameController::AbilityToMoveAction() {}
-void haGameController::DisarmAbility() {}
+
+// ---- frame driver ----
+
+void haGameController::update(float dt) {
+    turnTime += dt;
+    aiTime += dt;
+    if (!effectsDone || turnTime <= TurnPause) return;
+
+    haGameModel& model = *haGameModel::Instance();
+    int winner = 0;
+    if (FindWinner(model, winner)) {
+        haSettingsManager::Instance()->winner = static_cast<haBeing::Side>(winner);
+        if (turnTime > GameEndPause && listener) listener->OnGameEnd();
+        return;
+    }
+
+    if (!selectedBeing) {
+        haBeing* head = model.queue.GetBeingFromQueue();
+        // A round in which nobody could act leaves a head that cannot be commanded: pass the
+        // turn on so effects keep counting down instead of handing over a being that may not act.
+        if (!haQueue::CanAct(head)) {
+            SwitchMove();
+            return;
+        }
+        SetSelectedBeing(head);
+        return;
+    }
+
+    if (IsPersonSide(side)) {
+        if (inputBlocked) {
+            ShowMoveable(true);
+            ShowReady(true);
+            inputBlocked = false;
+            if (listener) listener->OnBlockInput(false);
+        }
+        return;
+    }
+
+    haAIController* opponent = haAIController::Instance();
+    if (!aiMoveFound) {
+        aiMoveFound = true;
+        aiTime = 0.0f;
+        opponent->FindMove(ControllerOf(side), static_cast<haBeing::Side>(side));
+    } else if (aiTime > ComputerPause) {
+        opponent->Move();
+        aiMoveFound = false;
+        SwitchMove();
+    }
+}
+
+bool haGameController::FindWinner(haGameModel& model, int& winner) {
+    constexpr int humans = static_cast<int>(haBeing::Side::Humans);
+    constexpr int afoul = static_cast<int>(haBeing::Side::Afoul);
+    switch (haSettingsManager::Instance()->gameMode) {
+        case haSettingsManager::Mode::KillAll:
+            if (model.humans.IsDead()) {
+                winner = afoul;
+                return true;
+            }
+            if (model.afoul.IsDead()) {
+                winner = humans;
+                return true;
+            }
+            return false;
+        case haSettingsManager::Mode::KillKing: {
+            const haBeing* humansKing = model.humans.GetKing();
+            const haBeing* afoulKing = model.afoul.GetKing();
+            if (humansKing && humansKing->health == 0) {
+                winner = afoul;
+                return true;
+            }
+            if (afoulKing && afoulKing->health == 0) {
+                winner = humans;
+                return true;
+            }
+            return false;
+        }
+        case haSettingsManager::Mode::CaptureFlag: {
+            const bool humansDead = model.humans.IsDead();
+            const bool afoulDead = model.afoul.IsDead();
+            if (!humansDead && !afoulDead && model.map.captureCounter < 15) return false;
+            // An army that is wiped out never wins, whoever stands on the flag.
+            if (humansDead != afoulDead) {
+                winner = humansDead ? afoul : humans;
+                return true;
+            }
+            const haPosition* flag = model.map.GetFlagPosition();
+            const haBeing* holder = flag ? flag->GetBeing() : nullptr;
+            if (IsAlive(holder))
+                winner = static_cast<int>(holder->GetSide());
+            else
+                winner = humansDead ? afoul : humans;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool haGameController::IsPersonSide(int playingSide) const {
+    return ControllerOf(playingSide) == static_cast<int>(haSettingsManager::Player::Person);
+}
+
+int haGameController::ControllerOf(int playingSide) const {
+    const haSettingsManager* settings = haSettingsManager::Instance();
+    return static_cast<int>(playingSide == static_cast<int>(haBeing::Side::Humans) ? settings->humans
+                                                                                  : settings->afoul);
+}
+
+void haGameController::SwitchMove() {
+    ResetState();
+    haGameModel& model = *haGameModel::Instance();
+    model.queue.MoveQueue();
+    UpdateSide();
+    if (IsPersonSide(side)) haHistoryManager::Instance()->NewLayer();
+    turnTime = 0.0f;
+    inputBlocked = true;
+    effectsDone = false;
+    if (listener) {
+        listener->OnSwitchMove();
+        listener->OnBlockInput(true);
+    }
+}
+
+void haGameController::UpdateSide() {
+    if (const haBeing* head = haGameModel::Instance()->queue.GetBeingFromQueue())
+        side = static_cast<int>(head->GetSide());
+}
+
+// ---- touches ----
+
+void haGameController::PositionTouchBegin(int x, int y) {
+    if (inputBlocked || infoShown) return;
+    haPosition* position = haGameModel::Instance()->map.GetPosition(x, y);
+    if (!position) return;
+    // A touch that never ended (a long press) must not carry its side attack into this one.
+    if (sideAttack) {
+        sideAttack = false;
+        if (listener) listener->OnAttackSideMode(false);
+    }
+    touchBegin = position;
+    touchEnd = position;
+    if (state != AbilitySelected || !selectedAbility || selectedAbility->info->tactic != haAbility::Tactic::Near)
+        return;
+    if (IsAlive(position->GetBeing()) && position->target) {
+        sideAttack = true;
+        if (listener) listener->OnAttackSideMode(true);
+    }
+}
+
+void haGameController::PositionTouchEnd(int x, int y) {
+    if (inputBlocked || infoShown || !touchBegin) return;
+    haGameModel& model = *haGameModel::Instance();
+    if (haPosition* position = model.map.GetPosition(x, y)) {
+        touchEnd = position;
+        const int dx = touchEnd->x - touchBegin->x;
+        const int dy = touchEnd->y - touchBegin->y;
+        sideAttack = sideAttack && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
+        const bool freeMoveable = !HoldsLivingBeing(touchEnd) && touchEnd->moveable;
+        if (state == BeingSelected) {
+            if (freeMoveable) BeingToMove();
+        } else if (state == AbilitySelected) {
+            bool isTarget = false;
+            const int slot = selectedAbility->slot;
+            for (int i = 0; i < model.map.targetCount[slot]; ++i)
+                if (model.map.targetPositions[slot][i] == touchEnd) isTarget = true;
+            if (isTarget)
+                AbilityToAction();
+            else if (freeMoveable && sideAttack)
+                AbilityToMoveAction();
+            else if (freeMoveable)
+                AbilityToMove();
+        }
+    }
+    touchBegin = nullptr;
+    sideAttack = false;
+    if (listener) listener->OnAttackSideMode(false);
+}
+
+void haGameController::AbilityTouch(int slot) {
+    if (inputBlocked || infoShown || !selectedBeing) return;
+    if (slot != 0 && slot != 1) {
+        eng::Log::error("ability button %d does not exist: a being has slots 0 and 1", slot);
+        return;
+    }
+    touchedAbility = &selectedBeing->abilities[slot];
+    if (state == BeingSelected)
+        BeingToAbility();
+    else if (state == AbilitySelected)
+        touchedAbility == selectedAbility ? AbilityToBeing() : AbilityToAbility();
+}
+
+// ---- showing ----
+
+void haGameController::ShowMoveable(bool show) {
+    if (listener) listener->OnMoveable(show);
+}
+
+void haGameController::ShowTarget(bool show) {
+    if (!selectedAbility) return;
+    haGameModel& model = *haGameModel::Instance();
+    const int slot = selectedAbility->slot;
+    for (int i = 0; i < model.map.targetCount[slot]; ++i) model.map.targetPositions[slot][i]->SetTarget(show, selectedAbility);
+    ForEachPlacedBeing(model, [show](haBeing& being) {
+        const bool onTarget = being.position && being.position->target;
+        if (!onTarget && !being.selected) being.SetShadow(show);
+    });
+}
+
+void haGameController::ShowReady(bool show) {
+    const int actingSide = side;
+    ForEachPlacedBeing(*haGameModel::Instance(), [show, actingSide](haBeing& being) {
+        const bool idle = static_cast<int>(being.GetSide()) != actingSide || being.health == 0 ||
+                          being.IsPostEff(Type::Madness) || being.IsPostEff(Type::Uncontrolled);
+        being.SetShadow(show && idle);
+    });
+}
+
+// ---- selection transitions ----
+
+void haGameController::SetSelectedBeing(haBeing* being) {
+    if (!being) return;
+    selectedBeing = being;
+    state = BeingSelected;
+    being->SetSelected(true);
+}
+
+void haGameController::ResetState() {
+    if (state == AbilitySelected)
+        AbilityToNext();
+    else if (state == BeingSelected)
+        BeingToNext();
+    // A search made for a turn that is over must never be played in another.
+    aiMoveFound = false;
+    ShowMoveable(false);
+}
+
+void haGameController::BeingToAbility() {
+    selectedAbility = touchedAbility;
+    selectedAbility->SetSelected(true);
+    state = AbilitySelected;
+    ShowReady(false);
+    ShowTarget(true);
+}
+
+void haGameController::AbilityToBeing() {
+    ShowTarget(false);
+    ShowReady(true);
+    selectedAbility->SetSelected(false);
+    selectedAbility = nullptr;
+    state = BeingSelected;
+}
+
+void haGameController::AbilityToAbility() {
+    ShowTarget(false);
+    selectedAbility->SetSelected(false);
+    touchedAbility->SetSelected(true);
+    selectedAbility = touchedAbility;
+    ShowTarget(true);
+}
+
+void haGameController::DisarmAbility() {
+    ShowTarget(false);
+    ShowReady(false);
+    selectedAbility->SetSelected(false);
+    selectedAbility = nullptr;
+}
+
+void haGameController::AbilityToNext() {
+    DisarmAbility();
+    selectedBeing->SetSelected(false);
+    selectedBeing = nullptr;
+    state = NoSelection;
+}
+
+void haGameController::BeingToNext() {
+    ShowReady(false);
+    selectedBeing->SetSelected(false);
+    selectedBeing = nullptr;
+    state = NoSelection;
+}
+
+void haGameController::BeingToMove() {
+    ShowReady(false);
+    haBeing* being = selectedBeing;
+    being->SetSelected(false);
+    being->Move(touchEnd, false);
+    if (listener) listener->OnNewEffectsLayer();
+    selectedBeing = nullptr;
+    state = NoSelection;
+    SwitchMove();
+}
+
+void haGameController::AbilityToMove() {
+    DisarmAbility();
+    haBeing* being = selectedBeing;
+    being->SetSelected(false);
+    being->Move(touchEnd, false);
+    if (listener) listener->OnNewEffectsLayer();
+    selectedBeing = nullptr;
+    state = NoSelection;
+    SwitchMove();
+}
+
+void haGameController::AbilityToAction() {
+    ShowReady(false);
+    ShowTarget(false);
+    haAbility* armed = selectedAbility;
+    armed->SetSelected(false);
+    selectedBeing->SetSelected(false);
+    haAbilityController::Instance()->Apply(*haGameModel::Instance(), armed, touchEnd, armed->owner);
+    selectedAbility = nullptr;
+    selectedBeing = nullptr;
+    state = NoSelection;
+    SwitchMove();
+}
+
+void haGameController::AbilityToMoveAction() {
+    haAbility* armed = selectedAbility;
+    DisarmAbility();
+    haBeing* being = selectedBeing;
+    being->SetSelected(false);
+    being->Move(touchEnd, false);
+    if (listener) listener->OnNewEffectsLayer();
+    haAbilityController::Instance()->Apply(*haGameModel::Instance(), armed, touchBegin, armed->owner);
+    selectedBeing = nullptr;
+    state = NoSelection;
+    SwitchMove();
+}
+
+// ---- reach and targets ----
+
+void haGameController::ClearMoveable(haGameModel& model) {
+    for (auto& column : model.map.positions)
+        for (haPosition& position : column) position.SetMoveable(false);
+    model.map.moveableCount = 0;
+}
+
+void haGameController::UpdateMovePositions(haGameModel* model, haBeing* being) {
+    ClearMoveable(*model);
+    if (being && being->position) BuildMoves(model, being, being->position->x, being->position->y);
+}
+
+void haGameController::Enqueue(haPosition* position) {
+    if (searchCount < SearchCapacity) searchQueue[searchCount++] = position;
+}
+
+void haGameController::BuildMoves(haGameModel* model, haBeing* being, int x, int y) {
+    haMap& map = model->map;
+    haPosition* start = map.GetPosition(x, y);
+    if (!start) return;
+    const float speed = being->GetSpeed();
+    if (being->IsPostEff(Type::Freezing) || speed < 1.5f) {
+        // A being that cannot step may still strike its neighbours.
+        start->SetMoveable(true);
+        for (const auto& step : kNeighbourSteps) {
+            haPosition* neighbour = map.GetPosition(x + step[0], y + step[1]);
+            if (neighbour && HoldsLivingBeing(neighbour)) neighbour->SetMoveable(true);
+        }
+        return;
+    }
+    const int limit = RoundHalfAway(speed * speed);
+    searchCount = 0;
+    Enqueue(start);
+    for (int next = 0; next < searchCount; ++next) {
+        haPosition* position = searchQueue[next];
+        const int dx = position->x - x;
+        const int dy = position->y - y;
+        if (position->moveable || dx * dx + dy * dy >= limit) continue;
+        position->SetMoveable(true);
+        // Living beings can be reached, to be struck, but nobody walks through them.
+        if (HoldsLivingBeing(position, being)) continue;
+        for (const auto& step : kNeighbourSteps) {
+            haPosition* neighbour = map.GetPosition(position->x + step[0], position->y + step[1]);
+            if (neighbour && !neighbour->moveable) Enqueue(neighbour);
+        }
+    }
+}
+
+void haGameController::UpdateBeingTargets(haGameModel* model, haBeing* being) {
+    for (int slot = 0; slot < 2; ++slot) {
+        model->map.ClearTargets(slot);
+        haAbility* ability = &being->abilities[slot];
+        if (being->IsPostEff(Type::Blocking) || !ability->info) continue;
+        const Type type = ability->info->type;
+        if (IsCellAimed(type)) {
+            const bool everyCell = ability->info->tactic == haAbility::Tactic::All;
+            for (auto& column : model->map.positions)
+                for (haPosition& position : column)
+                    if (everyCell || !IsAlive(position.GetBeing())) model->map.AddTargetPoint(slot, &position);
+            continue;
+        }
+
+        const bool positive = ability->info->influence == haAbility::Influence::Positive;
+        const haBeing::Side actorSide = being->GetSide();
+        const haBeing::Side other = actorSide == haBeing::Side::Humans ? haBeing::Side::Afoul : haBeing::Side::Humans;
+        const haBeing::Side wanted = positive ? actorSide : other;
+        const bool uncontrolled = being->IsPostEff(Type::Uncontrolled);
+        bool searching = true;
+        for (haPlayer* army : {&model->humans, &model->afoul, &model->summoned}) {
+            for (int order = 0; order < haPlayer::kSlots && searching; ++order) {
+                haBeing* candidate = army->GetBeingByOrder(order);
+                if (!candidate) continue;
+                if (candidate == being && uncontrolled) continue;
+                haBeing::Side home = army == &model->humans  ? haBeing::Side::Humans
+                                     : army == &model->afoul ? haBeing::Side::Afoul
+                                                             : candidate->info->side;
+                const bool sided = home == haBeing::Side::Humans || home == haBeing::Side::Afoul;
+                const haBeing::Side current = candidate->GetSide();
+                if (sided) {
+                    // A being of the other side counts only once it has been turned, or when the
+                    // actor is out of control and strikes anyone.
+                    if (home != wanted && current == home && !uncontrolled) continue;
+                    // The actor itself, after being turned.
+                    if (home == wanted && candidate == being && current != home &&
+                        !(home == haBeing::Side::Humans && type == Type::DisenchantNeg))
+                        continue;
+                }
+                searching = ParseTactic(model, being, ability, candidate);
+            }
+        }
+    }
+}
+
+bool haGameController::ParseTactic(haGameModel* model, haBeing* actor, haAbility* ability, haBeing* candidate) {
+    const Type type = ability->info->type;
+    if (candidate->health == 0 && type != Type::Resurrection) return true;
+    haPosition* place = candidate->position;
+    ENG_CHECK(place && place->beingCount > 0, "FATAL FACEPALM");
+    if (!place) return true;
+    const int slot = ability->slot;
+    switch (ability->info->tactic) {
+        case haAbility::Tactic::Near:
+            if (place->moveable && !(type == Type::Transform && candidate->IsPostEff(Type::Transform)))
+                model->map.AddTargetPoint(slot, place);
+            return true;
+        case haAbility::Tactic::Far:
+            // No ranged use while an eligible being stands next to the actor; the actor itself
+            // is no such neighbour.
+            if (candidate != actor && actor->IsMoveNeighbor(place)) {
+                model->map.ClearTargets(slot);
+                return false;
+            }
+            model->map.AddTargetPoint(slot, place);
+            return true;
+        case haAbility::Tactic::Magic:
+            if (!(type == Type::Recovery && candidate == ability->owner)) model->map.AddTargetPoint(slot, place);
+            return true;
+        case haAbility::Tactic::Self:
+            if (ability->owner->position) model->map.AddTargetPoint(slot, ability->owner->position);
+            return false;
+        case haAbility::Tactic::All:
+            return true;
+    }
+    return true;
+}
+
+haPosition* haGameController::GetNearestFreePosition(haGameModel* model, haPosition* start) {
+    if (!start) return nullptr;
+    bool visited[haMap::kColumns][haMap::kRows] = {};
+    searchCount = 0;
+    Enqueue(start);
+    visited[start->x][start->y] = true;
+    for (int next = 0; next < searchCount; ++next) {
+        haPosition* position = searchQueue[next];
+        if (!IsAlive(position->GetBeing())) return position;
+        for (const auto& step : kNeighbourSteps) {
+            haPosition* neighbour = model->map.GetPosition(position->x + step[0], position->y + step[1]);
+            if (!neighbour || visited[neighbour->x][neighbour->y]) continue;
+            visited[neighbour->x][neighbour->y] = true;
+            Enqueue(neighbour);
+        }
+    }
+    return nullptr;
+}

@@ -1,17 +1,24 @@
 #include "haQueue.h"
 
+#include <algorithm>
+
+#include "core/Log.h"
+#include "haAbilityController.h"
+#include "haGameController.h"
+#include "haGameModel.h"
+
 haQueue::haQueue(haGameModel* owner) : model(owner), ids{}, count(0), current(0), currentRemoved(false) {
-    for (int& id : ids) id = -1;
+    std::fill(ids, ids + Capacity, -1);
 }
 
 haQueue::haQueue(haGameModel* owner, const haQueue& source) : haQueue(owner) {
-    for (int i = 0; i < Capacity; ++i) ids[i] = source.ids[i];
+    std::copy(source.ids, source.ids + Capacity, ids);
     count = source.count;
     current = source.current;
 }
 
 haQueue& haQueue::operator=(const haQueue& source) {
-    for (int i = 0; i < Capacity; ++i) ids[i] = source.ids[i];
+    std::copy(source.ids, source.ids + Capacity, ids);
     count = source.count;
     current = source.current;
     currentRemoved = source.currentRemoved;
@@ -20,13 +27,142 @@ haQueue& haQueue::operator=(const haQueue& source) {
 
 int haQueue::GetId(int index) const { return index >= 0 && index < count ? ids[index] : -1; }
 
-void haQueue::InitQueue() {}
-void haQueue::AddToQueue(haBeing*) {}
-void haQueue::RemoveFromQueue(haBeing*) {}
-haBeing* haQueue::GetBeingFromQueue() const { return nullptr; }
-void haQueue::MoveQueue() {}
-void haQueue::PutCurrentToPos(int) {}
-void haQueue::PutBeingToPos(int, int) {}
-float haQueue::GetTimer(int) const { return 100.0f; }
-void haQueue::BeginTurnOf(haBeing*) {}
-bool haQueue::CannotAct(const haBeing*) { return true; }
+int haQueue::IndexOf(int runtimeId) const {
+    for (int i = 0; i < count; ++i)
+        if (ids[i] == runtimeId) return i;
+    return -1;
+}
+
+bool haQueue::CanAct(const haBeing* being) {
+    return being && being->health != 0 && being->valid && !being->IsPostEff(haAbility::Type::Madness) &&
+           !being->IsPostEff(haAbility::Type::Uncontrolled) && !being->IsPostEff(haAbility::Type::Pass) &&
+           !being->IsPostEff(haAbility::Type::Fade);
+}
+
+void haQueue::BeginTurnOf(haBeing* being) {
+    haGameController* controller = haGameController::Instance();
+    controller->UpdateMovePositions(model, being);
+    controller->UpdateBeingTargets(model, being);
+    haAbilityController::Instance()->UpdateRunning(*model, being);
+}
+
+void haQueue::InitQueue() {
+    std::fill(ids, ids + Capacity, -1);
+    count = 0;
+    current = 0;
+    currentRemoved = false;
+
+    // Humans, afoul and summoned slot by slot, so among equal morale the lower slot acts first.
+    haBeing* collected[Capacity];
+    int collectedCount = 0;
+    for (int order = 0; order < haPlayer::kSlots; ++order) {
+        for (haPlayer* army : {&model->humans, &model->afoul, &model->summoned})
+            if (haBeing* being = army->GetBeingByOrder(order)) collected[collectedCount++] = being;
+    }
+    std::stable_sort(collected, collected + collectedCount,
+                     [](const haBeing* a, const haBeing* b) { return a->GetMorale() > b->GetMorale(); });
+    for (int i = 0; i < collectedCount; ++i) ids[i] = collected[i]->runtimeId;
+    count = collectedCount;
+    if (count == 0) return;
+
+    haBeing* first = GetBeingFromQueue();
+    BeginTurnOf(first);
+    haGameController::Instance()->UpdateSide();
+}
+
+void haQueue::AddToQueue(haBeing* being) {
+    if (!being) return;
+    if (count >= Capacity) {
+        eng::Log::error("queue full: being %d not added", being->runtimeId);
+        return;
+    }
+    ids[count++] = being->runtimeId;
+}
+
+void haQueue::RemoveFromQueue(haBeing* being) {
+    if (!being) return;
+    const int removed = IndexOf(being->runtimeId);
+    if (removed < 0) return;
+    // Once the cursor's entry is gone, a later removal elsewhere must not make the next advance
+    // skip the being that slid into it.
+    if (removed == current) currentRemoved = true;
+    for (int i = removed; i + 1 < count; ++i) ids[i] = ids[i + 1];
+    ids[--count] = -1;
+    if (removed < current) --current;
+    current = count > 0 ? current % count : 0;
+}
+
+haBeing* haQueue::GetBeingFromQueue() const { return count > 0 ? model->GetBeing(ids[current]) : nullptr; }
+
+bool haQueue::MoveQueue() {
+    const int startCurrent = current;
+    const bool startRemoved = currentRemoved;
+    // One visit per entry: after that every being has had its turn start and none could act.
+    for (int visits = count; visits > 0 && count > 0; --visits) {
+        if (currentRemoved)
+            currentRemoved = false;
+        else
+            ++current;
+        current %= count;
+        haBeing* being = model->GetBeing(ids[current]);
+        if (being && being->health != 0) BeginTurnOf(being);
+        if (CanAct(being)) return true;
+    }
+    current = count > 0 ? startCurrent % count : 0;
+    currentRemoved = startRemoved;
+    return false;
+}
+
+void haQueue::PutCurrentToPos(int n) {
+    if (n < 0 || n >= count - 1) return;
+    // The cycle read from the cursor: c, s1 .. s(count-1).
+    int cycle[Capacity];
+    for (int k = 0; k < count; ++k) cycle[k] = ids[(current + k) % count];
+    int reordered[Capacity];
+    reordered[0] = cycle[count - 1];
+    for (int k = 1; k <= n; ++k) reordered[k] = cycle[k];
+    reordered[n + 1] = cycle[0];
+    for (int k = n + 2; k < count; ++k) reordered[k] = cycle[k - 1];
+    for (int k = 0; k < count; ++k) ids[(current + k) % count] = reordered[k];
+}
+
+void haQueue::PutBeingToPos(int runtimeId, int n) {
+    const int index = IndexOf(runtimeId);
+    if (n < 0 || index < 0) return;
+    const int distance = (index - current + count) % count;
+    if (distance == 0 && n >= count - 1) return;
+    // Entry n + 1 after the cursor, but never past the end of the round.
+    const int target = distance == 0 ? n + 1 : std::min(n + 1, count - 1);
+    if (distance > 0 && distance < target) {
+        // Moved later: the beings after it close up, and the cursor's entry stays untouched.
+        for (int k = distance; k < target; ++k) ids[(current + k) % count] = ids[(current + k + 1) % count];
+        ids[(current + target) % count] = runtimeId;
+        return;
+    }
+    // Moved earlier: write it in and carry each displaced id one entry on, until its old entry.
+    int at = (current + target) % count;
+    int carried = runtimeId;
+    for (int step = 0; step < count; ++step) {
+        const int displaced = ids[at];
+        ids[at] = carried;
+        if (displaced == runtimeId) return;
+        carried = displaced;
+        at = (at + 1) % count;
+    }
+}
+
+float haQueue::GetTimer(int runtimeId) const {
+    const int total =
+        model->humans.GetBeingsAlive() + model->afoul.GetBeingsAlive() + model->summoned.GetBeingsAlive();
+    if (total == 0) return 100.0f;
+    int ahead = 0;
+    for (int k = 0; k < count; ++k) {
+        const int id = ids[(current + k) % count];
+        if (id == runtimeId) break;
+        const haBeing* being = model->GetBeing(id);
+        if (being && being->health != 0) ++ahead;
+    }
+    float t = static_cast<float>(ahead) / static_cast<float>(total) * 100.0f;
+    if (t >= 100.0f) t -= 100.0f;
+    return 100.0f - t;
+}

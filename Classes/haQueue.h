@@ -23,7 +23,10 @@ public:
     void AddToQueue(haBeing* being);
     void RemoveFromQueue(haBeing* being);
     haBeing* GetBeingFromQueue() const;
-    void MoveQueue();
+    // Passes the turn to the next being that can act, running the start-of-turn processing of
+    // every living being that comes up. Gives up after one full round in which nobody could act,
+    // with the cursor back where it was, and returns false then.
+    bool MoveQueue();
     void PutCurrentToPos(int n);
     void PutBeingToPos(int runtimeId, int n);
     // 0..100: how close the being's turn is; 100 for the being at the cursor.
@@ -34,11 +37,13 @@ public:
     // The runtime id at `index`, -1 outside 0..count-1.
     int GetId(int index) const;
     bool IsCurrentRemoved() const { return currentRemoved; }
+    // Alive, on the board and under no effect that makes the queue pass it over.
+    static bool CanAct(const haBeing* being);
 
 private:
     // Reach, targets and start-of-turn processing of the being that has just come up.
     void BeginTurnOf(haBeing* being);
-    static bool CannotAct(const haBeing* being);
+    int IndexOf(int runtimeId) const;
 
     haGameModel* model;
     int ids[Capacity];
