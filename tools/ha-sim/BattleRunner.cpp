@@ -1,0 +1,340 @@
+#include "BattleRunner.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "haAIController.h"
+#include "haAbilityController.h"
+#include "haGameController.h"
+#include "haGameModel.h"
+#include "haHistoryManager.h"
+#include "haPathManager.h"
+#include "haRandom.h"
+#include "haResourceManager.h"
+
+namespace {
+
+// Game time without a turn switch after which a battle counts as stuck: a turn takes about a
+// second (two half-second pauses), the end of a battle is announced after three.
+constexpr float kStallSeconds = 30.0f;
+constexpr size_t kViolationsKept = 5;
+// A summoning ability brings in beings of this kind.
+constexpr int kSummonedKind = 156;
+
+uint64_t SplitMix(uint64_t& state) {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+bool HoldsLivingBeing(const haPosition* position) {
+    const haBeing* top = position->GetBeing();
+    return top && top->health != 0.0f;
+}
+
+void Report(std::vector<std::string>* messages, int& count, const char* format, int a, int b = 0) {
+    ++count;
+    if (!messages || messages->size() >= kViolationsKept) return;
+    char line[160];
+    std::snprintf(line, sizeof line, format, a, b);
+    messages->push_back(line);
+}
+
+std::string CheckAbility(const haResourceManager& content, int abilityId, int beingId, bool& summons) {
+    if (abilityId == -1) return "";
+    const haAbility::Info* record = content.GetAbilityInfo(abilityId);
+    if (!record) return "ability " + std::to_string(abilityId) + " of being " + std::to_string(beingId);
+    if (record->type == haAbility::Type::Call) summons = true;
+    return "";
+}
+
+std::string CheckBeing(const haResourceManager& content, int beingId, bool& summons) {
+    const haBeing::Info* record = content.GetBeingInfo(beingId);
+    if (!record) return "being " + std::to_string(beingId);
+    for (int abilityId : {record->firstAbilityId, record->firstAddonId, record->secondAbilityId, record->secondAddonId}) {
+        std::string missing = CheckAbility(content, abilityId, beingId, summons);
+        if (!missing.empty()) return missing;
+    }
+    return "";
+}
+
+}  // namespace
+
+uint64_t BattleRunner::BattleSeed(uint64_t baseSeed, int index) {
+    uint64_t state = baseSeed ^ (0xD1B54A32D192ED03ull * static_cast<uint64_t>(index + 1));
+    return SplitMix(state);
+}
+
+std::string BattleRunner::MissingContent() {
+    const haResourceManager& content = *haResourceManager::Instance();
+    const haSettingsManager& settings = *haSettingsManager::Instance();
+    bool summons = false;
+    for (const int* army : {settings.humansBeings, settings.afoulBeings}) {
+        for (int slot = 0; slot < haSettingsManager::kArmySlots; ++slot) {
+            if (army[slot] == -1) continue;
+            std::string missing = CheckBeing(content, army[slot], summons);
+            if (!missing.empty()) return missing;
+        }
+    }
+    if (summons) {
+        std::string missing = CheckBeing(content, kSummonedKind, summons);
+        if (!missing.empty()) return "summoned " + missing;
+    }
+    const haMap::Info* map = content.GetMapInfo(settings.map);
+    if (!map) return "map " + std::to_string(settings.map);
+    for (int cell : map->cells) {
+        const haPosition::Info* kind = content.GetPositionInfo(cell);
+        if (!kind) return "position kind " + std::to_string(cell) + " of map " + std::to_string(settings.map);
+        if (kind->type == haPosition::Type::Ability && !content.GetAbilityInfo(kind->abilityId))
+            return "ability " + std::to_string(kind->abilityId) + " of position kind " + std::to_string(cell);
+    }
+    return "";
+}
+
+int BattleRunner::CheckInvariants(haGameModel& model, std::vector<std::string>* messages) {
+    int count = 0;
+    for (int id = 0; id < haGameModel::kBeings; ++id) {
+        haBeing* being = model.GetBeing(id);
+        if (!being) {
+            Report(messages, count, "no being has runtime id %d", id);
+            continue;
+        }
+        int stacks = 0;
+        haPosition* holder = nullptr;
+        for (auto& column : model.map.positions) {
+            for (haPosition& position : column) {
+                for (int i = 0; i < position.beingCount && i < haPosition::kStackSize; ++i) {
+                    if (position.beings[i] != being) continue;
+                    ++stacks;
+                    holder = &position;
+                }
+            }
+        }
+        const bool living = being->valid && being->health != 0.0f;
+        if (living && stacks != 1)
+            Report(messages, count, "living being %d stands on %d stacks", id, stacks);
+        else if (living && being->position != holder)
+            Report(messages, count, "living being %d does not point at its stack", id);
+        else if (!being->valid && stacks != 0)
+            Report(messages, count, "removed being %d is still on %d stacks", id, stacks);
+        else if (stacks > 1)
+            Report(messages, count, "corpse %d lies on %d stacks", id, stacks);
+    }
+    for (int x = 0; x < haMap::kColumns; ++x) {
+        for (int y = 0; y < haMap::kRows; ++y) {
+            const haPosition& position = model.map.positions[x][y];
+            if (position.beingCount < 0 || position.beingCount > haPosition::kStackSize)
+                Report(messages, count, "position %d holds %d beings", x * haMap::kRows + y, position.beingCount);
+            for (int i = 0; i < position.beingCount && i < haPosition::kStackSize; ++i)
+                if (!position.beings[i]) Report(messages, count, "position %d has a hole at %d", x * haMap::kRows + y, i);
+        }
+    }
+    const haQueue& queue = model.queue;
+    if (queue.GetCount() < 0 || queue.GetCount() > haQueue::Capacity)
+        Report(messages, count, "queue holds %d entries", queue.GetCount());
+    bool seen[haGameModel::kBeings] = {};
+    for (int i = 0; i < queue.GetCount(); ++i) {
+        const int id = queue.GetId(i);
+        if (id < 0 || id >= haGameModel::kBeings || !model.GetBeing(id)) {
+            Report(messages, count, "queue entry %d names no being (%d)", i, id);
+            continue;
+        }
+        if (seen[id]) Report(messages, count, "being %d is twice in the queue (entry %d)", id, i);
+        seen[id] = true;
+    }
+    if (queue.GetCount() > 0 && (queue.GetCurrent() < 0 || queue.GetCurrent() >= queue.GetCount()))
+        Report(messages, count, "queue cursor %d lies outside %d entries", queue.GetCurrent(), queue.GetCount());
+    return count;
+}
+
+void BattleRunner::ApplySetup(const BattleSetup& setup) {
+    // The settings of the previous battle must not leak into this one.
+    haSettingsManager::Discard();
+    haSettingsManager& settings = *haSettingsManager::Instance();
+    if (setup.mission > 0) {
+        settings.SetMission(setup.mission);
+    } else {
+        settings.SetMission(-1);
+        settings.SetGameMode(setup.mode);
+        settings.GenerateFastGame();
+    }
+    if (setup.mission <= 0 || setup.overrideHumans) settings.SetHumans(setup.humans);
+    if (setup.mission <= 0 || setup.overrideAfoul) settings.SetAfoul(setup.afoul);
+}
+
+void BattleRunner::StartBattle() {
+    // As the board does when it is built: the previous battle's singletons go first.
+    haGameModel::Discard();
+    haGameController::Discard();
+    haHistoryManager::Discard();
+    haPathManager::Discard();
+    haAbilityController::Discard();
+    haAIController::Discard();
+
+    haGameModel& model = *haGameModel::Instance();
+    model.queue.InitQueue();
+    haHistoryManager* history = haHistoryManager::Instance();
+    for (auto& column : model.map.positions)
+        for (haPosition& position : column) position.historyListener = history;
+    for (int id = 0; id < haGameModel::kBeings; ++id) {
+        haBeing* being = model.GetBeing(id);
+        if (being) being->historyListener = history;
+    }
+    haGameController* controller = haGameController::Instance();
+    controller->SetListener(this);
+    haAIController::Instance()->SetListener(this);
+    // The board's own first turn switch has no effects to play.
+    controller->SetEffectsDone();
+}
+
+BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
+    BattleOutcome outcome;
+    haRandom::SetSource(haRandom::Seeded(setup.seed));
+    personState = setup.seed ^ 0x5DEECE66Dull;
+    gameEnded = false;
+    switches = 0;
+
+    ApplySetup(setup);
+    outcome.problem = MissingContent();
+    if (!outcome.problem.empty()) {
+        outcome.end = BattleOutcome::End::BadContent;
+        return outcome;
+    }
+    StartBattle();
+
+    haGameController* controller = haGameController::Instance();
+    haSettingsManager* settings = haSettingsManager::Instance();
+    const int stallFrames = static_cast<int>(kStallSeconds / kFrame);
+    int framesSinceSwitch = 0;
+    int turnsChecked = 0;
+    while (true) {
+        haAIController* ai = haAIController::Instance();
+        const long searchesBefore = ai->GetSearches();
+        const auto started = std::chrono::steady_clock::now();
+        controller->update(kFrame);
+        if (ai->GetSearches() != searchesBefore) {
+            const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
+            outcome.decisions.push_back({ai->depth, spent.count(), ai->GetSearchedNodes()});
+        }
+        if (gameEnded) {
+            outcome.end = BattleOutcome::End::Won;
+            outcome.winner = settings->winner;
+            break;
+        }
+        const int side = controller->GetSide();
+        const haSettingsManager::Player player = side == static_cast<int>(haBeing::Side::Humans) ? settings->humans : settings->afoul;
+        if (player == haSettingsManager::Player::Person && !controller->IsInputBlocked() && controller->GetSelectedBeing())
+            PlayPersonTurn();
+        if (!controller->IsEffectsDone()) controller->SetEffectsDone();
+
+        if (switches == turnsChecked) {
+            if (++framesSinceSwitch > stallFrames) {
+                outcome.end = BattleOutcome::End::Stalled;
+                break;
+            }
+            continue;
+        }
+        framesSinceSwitch = 0;
+        turnsChecked = switches;
+        outcome.turns = switches;
+        outcome.invariantViolations += CheckInvariants(*haGameModel::Instance(), &outcome.violations);
+        if (outcome.turns >= setup.maxTurns) {
+            outcome.end = BattleOutcome::End::TurnCap;
+            break;
+        }
+    }
+    outcome.turns = switches;
+    haRandom::Reset();
+    return outcome;
+}
+
+uint32_t BattleRunner::NextPersonRoll(uint32_t bound) {
+    return bound == 0 ? 0 : static_cast<uint32_t>(SplitMix(personState) % bound);
+}
+
+void BattleRunner::PlayPersonTurn() {
+    haGameController* controller = haGameController::Instance();
+    haGameModel& model = *haGameModel::Instance();
+    haMap& map = model.map;
+    haBeing* being = controller->GetSelectedBeing();
+    const int switchesBefore = switches;
+
+    haHistoryManager* history = haHistoryManager::Instance();
+    if (history->GetLayerCount() > 1 && NextPersonRoll(100) < 3) {
+        // The back button: the last person's turn is taken back and begins again.
+        history->RollBack();
+        return;
+    }
+
+    haPosition* freeCells[haMap::kCells];
+    int freeCount = 0;
+    for (int i = 0; i < map.moveableCount; ++i) {
+        haPosition* cell = map.moveablePositions[i];
+        if (cell->moveable && !HoldsLivingBeing(cell)) freeCells[freeCount++] = cell;
+    }
+    int slotsWithTargets[2];
+    int slotCount = 0;
+    for (int slot = 0; slot < 2; ++slot)
+        if (being->abilities[slot].info && map.targetCount[slot] > 0) slotsWithTargets[slotCount++] = slot;
+
+    // Strikes after a step: a Near target and a free reachable cell next to it.
+    struct Strike {
+        int slot;
+        haPosition* target;
+        haPosition* from;
+    };
+    Strike strikes[2 * haMap::kCells];
+    int strikeCount = 0;
+    for (int slot = 0; slot < 2; ++slot) {
+        const haAbility& ability = being->abilities[slot];
+        if (!ability.info || ability.info->tactic != haAbility::Tactic::Near) continue;
+        for (int t = 0; t < map.targetCount[slot]; ++t) {
+            haPosition* target = map.targetPositions[slot][t];
+            if (!HoldsLivingBeing(target)) continue;
+            for (int f = 0; f < freeCount && strikeCount < 2 * haMap::kCells; ++f) {
+                const int dx = freeCells[f]->x - target->x;
+                const int dy = freeCells[f]->y - target->y;
+                if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) strikes[strikeCount++] = {slot, target, freeCells[f]};
+            }
+        }
+    }
+
+    const uint32_t choice = NextPersonRoll(100);
+    if (slotCount > 0 && choice < 55) {
+        const int slot = slotsWithTargets[NextPersonRoll(slotCount)];
+        haPosition* target = map.targetPositions[slot][NextPersonRoll(map.targetCount[slot])];
+        // Now and then the player changes their mind about the ability first.
+        const uint32_t hesitation = NextPersonRoll(8);
+        if (hesitation == 0) {
+            controller->AbilityTouch(1 - slot);
+        } else if (hesitation == 1) {
+            controller->AbilityTouch(slot);
+            controller->AbilityTouch(slot);
+        }
+        controller->AbilityTouch(slot);
+        controller->PositionTouchBegin(target->x, target->y);
+        controller->PositionTouchEnd(target->x, target->y);
+    } else if (strikeCount > 0 && choice < 70) {
+        const Strike& strike = strikes[NextPersonRoll(strikeCount)];
+        controller->AbilityTouch(strike.slot);
+        controller->PositionTouchBegin(strike.target->x, strike.target->y);
+        controller->PositionTouchEnd(strike.from->x, strike.from->y);
+    } else if (freeCount > 0 && choice < 96) {
+        haPosition* cell = freeCells[NextPersonRoll(freeCount)];
+        // An armed ability does not stop a plain move.
+        if (NextPersonRoll(4) == 0) controller->AbilityTouch(static_cast<int>(NextPersonRoll(2)));
+        controller->PositionTouchBegin(cell->x, cell->y);
+        controller->PositionTouchEnd(cell->x, cell->y);
+    }
+    // The next button: nothing chosen, or the touches did not end the turn.
+    if (switches == switchesBefore) controller->SwitchMove();
+}
+
+void BattleRunner::OnGameEnd() { gameEnded = true; }
+void BattleRunner::OnSwitchMove() { ++switches; }
+void BattleRunner::OnInfoScreen(int, int) {}
+void BattleRunner::OnBlockInput(bool) {}
+void BattleRunner::OnAttackSideMode(bool) {}
+void BattleRunner::OnMoveable(bool) {}
+void BattleRunner::OnNewEffectsLayer() {}

@@ -1,0 +1,315 @@
+// ha-sim: plays battles headless through the real turn controller and reports who won, how
+// long battles last, broken model invariants and how fast the computer opponent decides.
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BattleRunner.h"
+#include "SimReport.h"
+#include "core/Assets.h"
+#include "core/Log.h"
+#include "haResourceManager.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: ha-sim [--mission N | --random] [--mode killall|killking|captureflag]\n"
+    "              [--humans person|easy|medium|hard] [--afoul person|easy|medium|hard]\n"
+    "              [--battles N] [--seed S] [--jobs J] [--max-turns T] [--assets DIR] [--json]\n"
+    "Exit status: 0 when every battle ended or reached the turn cap with the model intact,\n"
+    "1 for a bad flag or missing content, 2 when a battle broke an invariant, got stuck or crashed.\n";
+
+const char* const kContentFiles[] = {"settings/beings.xml", "settings/maps.xml", "settings/abilities.xml",
+                                     "settings/positions.xml"};
+
+struct Options {
+    BattleSetup setup;
+    int battles = 10;
+    uint64_t seed = 1;
+    int jobs = 1;
+    bool json = false;
+    std::string assets;
+    bool modeGiven = false;
+};
+
+bool ParseInt(const char* text, long minimum, long maximum, long& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || parsed < minimum || parsed > maximum) return false;
+    value = parsed;
+    return true;
+}
+
+bool ParsePlayer(const std::string& text, haSettingsManager::Player& player) {
+    static const std::map<std::string, haSettingsManager::Player> players = {
+        {"person", haSettingsManager::Player::Person},
+        {"easy", haSettingsManager::Player::Easy},
+        {"medium", haSettingsManager::Player::Medium},
+        {"hard", haSettingsManager::Player::Hard}};
+    auto found = players.find(text);
+    if (found == players.end()) return false;
+    player = found->second;
+    return true;
+}
+
+bool ParseMode(const std::string& text, haSettingsManager::Mode& mode) {
+    static const std::map<std::string, haSettingsManager::Mode> modes = {
+        {"killall", haSettingsManager::Mode::KillAll},
+        {"killking", haSettingsManager::Mode::KillKing},
+        {"captureflag", haSettingsManager::Mode::CaptureFlag}};
+    auto found = modes.find(text);
+    if (found == modes.end()) return false;
+    mode = found->second;
+    return true;
+}
+
+// An empty string when the flags make sense, else what is wrong with them.
+std::string ParseOptions(int argc, char** argv, Options& options) {
+    bool randomGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--json") {
+            options.json = true;
+            continue;
+        }
+        if (flag == "--random") {
+            randomGiven = true;
+            continue;
+        }
+        static const char* const valueFlags[] = {"--mission", "--mode",      "--humans", "--afoul", "--battles",
+                                                 "--seed",    "--jobs",      "--max-turns", "--assets"};
+        if (std::find(std::begin(valueFlags), std::end(valueFlags), flag) == std::end(valueFlags))
+            return "unknown flag " + flag;
+        if (i + 1 >= argc) return flag + " needs a value";
+        const char* value = argv[++i];
+        long number = 0;
+        if (flag == "--mission") {
+            if (!ParseInt(value, 1, 16, number)) return "--mission takes a mission number 1..16, not '" + std::string(value) + "'";
+            options.setup.mission = static_cast<int>(number);
+        } else if (flag == "--mode") {
+            if (!ParseMode(value, options.setup.mode)) return "--mode takes killall, killking or captureflag, not '" + std::string(value) + "'";
+            options.modeGiven = true;
+        } else if (flag == "--humans") {
+            if (!ParsePlayer(value, options.setup.humans)) return "--humans takes person, easy, medium or hard, not '" + std::string(value) + "'";
+            options.setup.overrideHumans = true;
+        } else if (flag == "--afoul") {
+            if (!ParsePlayer(value, options.setup.afoul)) return "--afoul takes person, easy, medium or hard, not '" + std::string(value) + "'";
+            options.setup.overrideAfoul = true;
+        } else if (flag == "--battles") {
+            if (!ParseInt(value, 1, 1000000, number)) return "--battles takes a count of at least 1, not '" + std::string(value) + "'";
+            options.battles = static_cast<int>(number);
+        } else if (flag == "--seed") {
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long seed = std::strtoull(value, &end, 10);
+            if (errno != 0 || end == value || *end != '\0' || value[0] == '-') return "--seed takes a non-negative integer, not '" + std::string(value) + "'";
+            options.seed = seed;
+        } else if (flag == "--jobs") {
+            if (!ParseInt(value, 1, 256, number)) return "--jobs takes a count 1..256, not '" + std::string(value) + "'";
+            options.jobs = static_cast<int>(number);
+        } else if (flag == "--max-turns") {
+            if (!ParseInt(value, 1, 1000000, number)) return "--max-turns takes a count of at least 1, not '" + std::string(value) + "'";
+            options.setup.maxTurns = static_cast<int>(number);
+        } else {
+            options.assets = value;
+        }
+    }
+    if (randomGiven && options.setup.mission > 0) return "--mission and --random exclude each other";
+    // A mission brings its own mode and map.
+    if (options.modeGiven && options.setup.mission > 0) return "--mode applies to random games, not to --mission";
+    return "";
+}
+
+std::string Encode(int index, const BattleOutcome& outcome) {
+    std::ostringstream out;
+    out << "B " << index << ' ' << static_cast<int>(outcome.end) << ' ' << static_cast<int>(outcome.winner) << ' '
+        << outcome.turns << ' ' << outcome.invariantViolations << ' ' << outcome.decisions.size();
+    for (const Decision& decision : outcome.decisions)
+        out << ' ' << decision.level << ' ' << decision.milliseconds << ' ' << decision.nodes;
+    out << '\n';
+    for (const std::string& violation : outcome.violations) out << "V " << violation << '\n';
+    if (!outcome.problem.empty()) out << "P " << outcome.problem << '\n';
+    return out.str();
+}
+
+// Reads the records of one job's output into `outcomes`, by battle index.
+void Decode(const std::string& text, std::map<int, BattleOutcome>& outcomes) {
+    std::istringstream in(text);
+    std::string line;
+    BattleOutcome* last = nullptr;
+    while (std::getline(in, line)) {
+        if (line.size() < 2) continue;
+        if (line[0] == 'B') {
+            std::istringstream fields(line.substr(2));
+            int index = 0, end = 0, winner = 0;
+            size_t decisions = 0;
+            BattleOutcome outcome;
+            fields >> index >> end >> winner >> outcome.turns >> outcome.invariantViolations >> decisions;
+            outcome.end = static_cast<BattleOutcome::End>(end);
+            outcome.winner = static_cast<haBeing::Side>(winner);
+            for (size_t i = 0; i < decisions && fields; ++i) {
+                Decision decision;
+                fields >> decision.level >> decision.milliseconds >> decision.nodes;
+                outcome.decisions.push_back(decision);
+            }
+            last = &(outcomes[index] = outcome);
+        } else if (last && line[0] == 'V') {
+            last->violations.push_back(line.substr(2));
+        } else if (last && line[0] == 'P') {
+            last->problem = line.substr(2);
+        }
+    }
+}
+
+void RunShare(const Options& options, int job, std::map<int, BattleOutcome>& outcomes, int output) {
+    BattleRunner runner;
+    for (int index = job; index < options.battles; index += options.jobs) {
+        BattleSetup setup = options.setup;
+        setup.seed = BattleRunner::BattleSeed(options.seed, index);
+        BattleOutcome outcome = runner.Run(setup);
+        if (output >= 0) {
+            const std::string record = Encode(index, outcome);
+            size_t written = 0;
+            while (written < record.size()) {
+                const ssize_t n = write(output, record.data() + written, record.size() - written);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return;
+                written += static_cast<size_t>(n);
+            }
+        } else {
+            outcomes[index] = outcome;
+        }
+        // Bad content breaks every battle alike.
+        if (outcome.end == BattleOutcome::End::BadContent) return;
+    }
+}
+
+// Runs the battles in `jobs` forked processes; false when one of them did not finish cleanly.
+bool RunForked(const Options& options, std::map<int, BattleOutcome>& outcomes) {
+    std::vector<pid_t> children;
+    std::vector<int> pipes;
+    std::vector<std::string> received;
+    std::fflush(nullptr);
+    for (int job = 0; job < options.jobs; ++job) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            std::fprintf(stderr, "ha-sim: cannot open a pipe for job %d: %s\n", job, std::strerror(errno));
+            return false;
+        }
+        const pid_t child = fork();
+        if (child < 0) {
+            std::fprintf(stderr, "ha-sim: cannot start job %d: %s\n", job, std::strerror(errno));
+            close(fds[0]);
+            close(fds[1]);
+            return false;
+        }
+        if (child == 0) {
+            close(fds[0]);
+            for (int earlier : pipes) close(earlier);
+            std::map<int, BattleOutcome> unused;
+            RunShare(options, job, unused, fds[1]);
+            close(fds[1]);
+            std::exit(0);
+        }
+        close(fds[1]);
+        children.push_back(child);
+        pipes.push_back(fds[0]);
+        received.emplace_back();
+    }
+
+    std::vector<pollfd> open;
+    for (int fd : pipes) open.push_back({fd, POLLIN, 0});
+    size_t remaining = open.size();
+    char buffer[65536];
+    while (remaining > 0) {
+        if (poll(open.data(), open.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (size_t i = 0; i < open.size(); ++i) {
+            if (open[i].fd < 0 || !(open[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            const ssize_t n = read(open[i].fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0) {
+                received[i].append(buffer, static_cast<size_t>(n));
+                continue;
+            }
+            close(open[i].fd);
+            open[i].fd = -1;
+            --remaining;
+        }
+    }
+
+    bool clean = true;
+    for (size_t job = 0; job < children.size(); ++job) {
+        int status = 0;
+        while (waitpid(children[job], &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFSIGNALED(status)) {
+            std::fprintf(stderr, "ha-sim: job %zu was killed by signal %d\n", job, WTERMSIG(status));
+            clean = false;
+        } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "ha-sim: job %zu failed with status %d\n", job, WEXITSTATUS(status));
+            clean = false;
+        }
+        Decode(received[job], outcomes);
+    }
+    return clean;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    const std::string problem = ParseOptions(argc, argv, options);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "ha-sim: %s\n%s", problem.c_str(), kUsage);
+        return 1;
+    }
+    eng::Assets::setExecutablePath(argv[0]);
+    if (!options.assets.empty()) eng::Assets::setRoot(options.assets);
+    for (const char* file : kContentFiles) {
+        if (!eng::Assets::exists(file)) {
+            std::fprintf(stderr, "ha-sim: content file %s is missing under %s\n", file, eng::Assets::root().c_str());
+            return 1;
+        }
+    }
+    // Loaded once, before any job starts, so every process shares the same tables.
+    haResourceManager::Instance();
+
+    std::map<int, BattleOutcome> outcomes;
+    bool clean = true;
+    if (options.jobs == 1) {
+        RunShare(options, 0, outcomes, -1);
+    } else {
+        clean = RunForked(options, outcomes);
+    }
+
+    SimReport report;
+    for (const auto& [index, outcome] : outcomes) {
+        if (outcome.end == BattleOutcome::End::BadContent) {
+            std::fprintf(stderr, "ha-sim: battle %d cannot be built: the content has no %s\n", index,
+                         outcome.problem.c_str());
+            return 1;
+        }
+        report.Add(outcome);
+    }
+    if (static_cast<int>(outcomes.size()) != options.battles) {
+        std::fprintf(stderr, "ha-sim: only %zu of %d battles reported\n", outcomes.size(), options.battles);
+        clean = false;
+    }
+    std::fputs(options.json ? report.Json().c_str() : report.Text().c_str(), stdout);
+    if (!clean || report.invariantViolations > 0 || report.stalled > 0) return 2;
+    return 0;
+}
