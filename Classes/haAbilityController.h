@@ -1,10 +1,10 @@
 #pragma once
 #include "haAbility.h"
+#include "haBeing.h"
 #include "haSingleton.h"
 
 class haAbilityControllerListener;
 class haAbilityControllerHistoryListener;
-class haBeing;
 class haGameModel;
 class haPosition;
 
@@ -57,6 +57,32 @@ public:
     haAbilityControllerHistoryListener* GetHistoryListener() const { return historyListener; }
 
 private:
+    bool Announces(const haGameModel& model) const;
+    void NewEffectsLayer(const haGameModel& model);
+    void AnnounceTransform(const haGameModel& model, int runtimeId, bool newLayer);
+    // Walks the caster up to the cell before `position`; false (and logged) when no step exists.
+    bool Approach(haGameModel& model, haBeing* caster, haPosition* position);
+    // The type's own effect; returns the position the rest of the resolution uses, or null
+    // when the resolution stops here.
+    haPosition* ApplyImmediate(haGameModel& model, haBeing* caster, haAbility::Info& record,
+                               haPosition* position);
+    void Hit(haBeing* caster, const haAbility::Info& record, haBeing* being, bool doubled);
+    void StrikeBack(haBeing* caster, haBeing* target);
+    haBeing* Summon(haGameModel& model, const haBeing::Info* kind, float health, haPosition* at);
+    void Storm(haBeing* target);
+    void Perforate(haGameModel& model, haBeing* caster, const haAbility::Info& record, haPosition* position);
+    void Explode(haGameModel& model, haBeing* caster, const haAbility::Info& record, haPosition* position);
+    void ApplyRecord(haBeing* being, int abilityId);
+    // Returns a faded being next to its kept place.
+    void ReturnFromFade(haGameModel& model, haBeing* being, const haAbility::Info& fade, haPosition* comeback);
+    // Takes a summoned being off the board and out of the queue.
+    void Dismiss(haGameModel& model, haBeing* being);
+    // Gives a being another kind, keeping its player, place, health and whether it is on the board.
+    bool Reshape(haBeing* being, int kindId);
+    void RecomputeReach(haGameModel& model, haBeing* being);
+    // Ends the effects of every being that died on the board and still carries some.
+    void FinishTheFallen(haGameModel& model);
+
     haAbilityControllerListener* listener = nullptr;
     haAbilityControllerHistoryListener* historyListener = nullptr;
 };
