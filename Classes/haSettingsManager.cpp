@@ -164,16 +164,19 @@ void haSettingsManager::ValidateAfouls() {
 
 int haSettingsManager::GetRandomBeing(haBeing::Side side) const {
     int first = side == haBeing::Side::Humans ? kHumansFirst : kAfoulFirst;
-    bool anyFree = false;
-    for (int id = first; id < first + kSideBeings && !anyFree; ++id) anyFree = !IsAlreadySelected(id);
-    if (!anyFree) {
-        eng::Log::error("no free being of side %d is left to draw", static_cast<int>(side));
-        return -1;
-    }
-    for (;;) {
-        int id = GetRandom() % kSideBeings + first;
+    int id = first;
+    for (int roll = 0; roll < kSideBeings; ++roll) {
+        id = GetRandom() % kSideBeings + first;
         if (!IsAlreadySelected(id)) return id;
     }
+    // A random source that keeps hitting taken beings must not hang the game: after a full
+    // pass of rolls, take the next free one after the last roll.
+    for (int step = 1; step <= kSideBeings; ++step) {
+        int next = first + (id - first + step) % kSideBeings;
+        if (!IsAlreadySelected(next)) return next;
+    }
+    eng::Log::error("no free being of side %d is left to draw", static_cast<int>(side));
+    return -1;
 }
 
 int haSettingsManager::GetRandomKing() const { return GetRandom() % kArmySlots; }

@@ -198,8 +198,9 @@ TEST_F(LoaderTest, PosElementsWriteTheirCellsAndBadOnesAreSkipped) {
     const haMap::Info* partial = content->GetMapInfo(502);
     ASSERT_NE(partial, nullptr);
     EXPECT_EQ(partial->cells[1 * 9 + 2], 602);
-    for (int cell = 0; cell < haMap::kCells; ++cell)
+    for (int cell = 0; cell < haMap::kCells; ++cell) {
         if (cell != 1 * 9 + 2) EXPECT_EQ(partial->cells[cell], 600) << cell;
+    }
     EXPECT_EQ(log.CountContaining("map 502 lists 1 of its 63 positions"), 1);
     EXPECT_EQ(log.CountContaining("off the 7 x 9 board"), 3);
     EXPECT_EQ(log.CountContaining("it has 1 of its 3 attributes"), 1);

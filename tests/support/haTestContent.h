@@ -40,9 +40,10 @@ inline void DiscardBattleSingletons() {
 // Forgets every rules manager and reads content from `folder` under tests/data/ next time it is asked for.
 inline void UseContent(const std::string& folder) {
     DiscardBattleSingletons();
+    // The profile goes first, as at shutdown: it saves the live settings and language.
+    haPlayerProfile::Discard();
     haSettingsManager::Discard();
     haLocalizationManager::Discard();
-    haPlayerProfile::Discard();
     haResourceManager::Discard();
     eng::KeyValueStore::shared().setPath(ScratchStorePath());
     eng::Assets::setRoot(std::string(HA_TEST_DATA) + "/" + folder);

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/KeyValueStore.h"
+#include "haLocalizationManager.h"
+#include "haPlayerProfile.h"
+#include "haSettingsManager.h"
+#include "haTestContent.h"
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        haTest::UseContent("localization");
+        StartFresh();
+    }
+    // Drops every manager (which saves) and then the file, so the next profile meets an empty store.
+    void StartFresh() {
+        haTest::UseContent("localization");
+        std::filesystem::remove(haTest::ScratchStorePath());
+        eng::KeyValueStore::shared().setPath(haTest::ScratchStorePath());
+    }
+    // What a later run of the game would read.
+    static eng::KeyValueStore OnDisk() { return eng::KeyValueStore(haTest::ScratchStorePath()); }
+    // Shuts the managers down the way the game does at exit and starts them again.
+    static void Restart() { haTest::UseContent("localization"); }
+};
+
+TEST_F(ProfileTest, FreshStoreGivesTheDefaults) {
+    setenv("LANG", "de_DE.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    const haPlayerProfile* profile = haPlayerProfile::Instance();
+    EXPECT_EQ(profile->humansPlayer, 0);
+    EXPECT_EQ(profile->afoulPlayer, 0);
+    EXPECT_EQ(profile->gameMode, 0);
+    EXPECT_TRUE(profile->sound);
+    EXPECT_TRUE(profile->music);
+    EXPECT_EQ(profile->language, 1);
+    EXPECT_EQ(profile->openedMissions, std::vector<int>{1});
+    EXPECT_TRUE(profile->IsMissionOpened(1));
+    EXPECT_FALSE(profile->IsMissionOpened(2));
+}
+
+TEST_F(ProfileTest, SaveWritesTheLiveSettingsUnderTheirKeys) {
+    haSettingsManager* settings = haSettingsManager::Instance();
+    settings->SetHumans(haSettingsManager::Player::Medium);
+    settings->SetAfoul(haSettingsManager::Player::Hard);
+    settings->SetGameMode(haSettingsManager::Mode::CaptureFlag);
+    settings->SetMusicOn(false);
+    haLocalizationManager::Instance()->SetCurrentLanguage(haLocalizationManager::Language::By);
+    haPlayerProfile::Instance()->openedMissions = {1, 2, 10};
+    haPlayerProfile::Instance()->Save();
+
+    eng::KeyValueStore stored = OnDisk();
+    EXPECT_EQ(stored.getInt("humans_player", -1), 2);
+    EXPECT_EQ(stored.getInt("afoul_player", -1), 3);
+    EXPECT_EQ(stored.getInt("game_mode", -1), 30);
+    EXPECT_TRUE(stored.getBool("sound", false));
+    EXPECT_FALSE(stored.getBool("music", true));
+    EXPECT_EQ(stored.getInt("language", -1), 2);
+    for (int n = 1; n <= 16; ++n) {
+        char key[32];
+        std::snprintf(key, sizeof key, "mission_opened_%02d", n);
+        EXPECT_EQ(stored.getBool(key, false), n == 1 || n == 2 || n == 10) << key;
+        EXPECT_EQ(stored.getBool(key, true), n == 1 || n == 2 || n == 10) << key;
+    }
+}
+
+TEST_F(ProfileTest, ValuesSurviveARestart) {
+    haSettingsManager::Instance()->SetAfoul(haSettingsManager::Player::Easy);
+    haSettingsManager::Instance()->SetSoundOn(false);
+    haPlayerProfile::Instance()->AddOpenedMission(2);
+    Restart();
+
+    const haPlayerProfile* profile = haPlayerProfile::Instance();
+    EXPECT_EQ(profile->openedMissions, (std::vector<int>{1, 2}));
+    EXPECT_EQ(haSettingsManager::Instance()->afoul, haSettingsManager::Player::Easy);
+    EXPECT_FALSE(haSettingsManager::Instance()->soundOn);
+    EXPECT_TRUE(haSettingsManager::Instance()->musicOn);
+}
+
+TEST_F(ProfileTest, StoredClosedFirstMissionStaysClosed) {
+    eng::KeyValueStore::shared().setBool("mission_opened_01", false);
+    eng::KeyValueStore::shared().setBool("mission_opened_05", true);
+    eng::KeyValueStore::shared().flush();
+    haPlayerProfile::Discard();
+    EXPECT_EQ(haPlayerProfile::Instance()->openedMissions, std::vector<int>{5});
+}
+
+TEST_F(ProfileTest, OpeningAMissionTwiceSavesOnce) {
+    haPlayerProfile* profile = haPlayerProfile::Instance();
+    profile->AddOpenedMission(4);
+    EXPECT_TRUE(OnDisk().getBool("mission_opened_04", false));
+
+    // A second save would carry the switched-off sound to the disk.
+    haSettingsManager::Instance()->SetSoundOn(false);
+    profile->AddOpenedMission(4);
+    EXPECT_TRUE(OnDisk().getBool("sound", false));
+    EXPECT_EQ(profile->openedMissions, (std::vector<int>{1, 4}));
+}
+
+TEST_F(ProfileTest, MissionSeventeenIsKeptInMemoryOnlyAndGoneAfterARestart) {
+    haPlayerProfile::Instance()->AddOpenedMission(17);
+    EXPECT_TRUE(haPlayerProfile::Instance()->IsMissionOpened(17));
+    Restart();
+    EXPECT_FALSE(haPlayerProfile::Instance()->IsMissionOpened(17));
+}
+
+TEST_F(ProfileTest, DestroyingTheProfileSavesIt) {
+    haSettingsManager::Instance()->SetMusicOn(false);
+    haPlayerProfile::Discard();
+    EXPECT_FALSE(OnDisk().getBool("music", true));
+}
+
+TEST_F(ProfileTest, OutOfRangeStoredValuesFallBackToDefaults) {
+    eng::KeyValueStore::shared().setInt("humans_player", 9);
+    eng::KeyValueStore::shared().setInt("game_mode", 77);
+    eng::KeyValueStore::shared().setInt("language", 5);
+    eng::KeyValueStore::shared().flush();
+    haPlayerProfile::Discard();
+    haSettingsManager::Discard();
+    EXPECT_EQ(haSettingsManager::Instance()->humans, haSettingsManager::Player::Person);
+    EXPECT_EQ(haSettingsManager::Instance()->gameMode, haSettingsManager::Mode::KillAll);
+    EXPECT_EQ(haLocalizationManager::Instance()->currentLanguage, haLocalizationManager::Language::En);
+}
+
+}  // namespace

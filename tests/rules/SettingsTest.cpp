@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "haGameSettingsListener.h"
+#include "haKingListener.h"
+#include "haRandom.h"
+#include "haSettingsListener.h"
+#include "haSettingsManager.h"
+#include "haTestContent.h"
+
+namespace {
+
+using Player = haSettingsManager::Player;
+using Mode = haSettingsManager::Mode;
+
+class SettingsEvents : public haGameSettingsListener, public haSettingsListener {
+public:
+    class King : public haKingListener {
+    public:
+        King(SettingsEvents& owner, const char* side) : owner_(owner), side_(side) {}
+        void OnKingChanged(int beingId) override { owner_.heard.push_back(side_ + "King " + std::to_string(beingId)); }
+
+    private:
+        SettingsEvents& owner_;
+        std::string side_;
+    };
+
+    void OnHumansChanged(Player player) override { heard.push_back("humans " + std::to_string(static_cast<int>(player))); }
+    void OnAfoulChanged(Player player) override { heard.push_back("afoul " + std::to_string(static_cast<int>(player))); }
+    void OnGameModeChanged(Mode mode) override { heard.push_back("mode " + std::to_string(static_cast<int>(mode))); }
+    void OnSoundChanged(bool on) override { heard.push_back(std::string("sound ") + (on ? "on" : "off")); }
+    void OnMusicChanged(bool on) override { heard.push_back(std::string("music ") + (on ? "on" : "off")); }
+
+    std::vector<std::string> heard;
+    King humansKing{*this, "humans"};
+    King afoulKing{*this, "afoul"};
+};
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        haTest::UseContent("model");
+        settings = haSettingsManager::Instance();
+    }
+    void Listen() {
+        settings->gameSettingsListener = &events;
+        settings->settingsListener = &events;
+        settings->humansKingListener = &events.humansKing;
+        settings->afoulKingListener = &events.afoulKing;
+    }
+    void TearDown() override {
+        settings->gameSettingsListener = nullptr;
+        settings->settingsListener = nullptr;
+        settings->humansKingListener = nullptr;
+        settings->afoulKingListener = nullptr;
+    }
+    std::vector<int> Humans() const { return {std::begin(settings->humansBeings), std::end(settings->humansBeings)}; }
+    std::vector<int> Afoul() const { return {std::begin(settings->afoulBeings), std::end(settings->afoulBeings)}; }
+
+    haSettingsManager* settings = nullptr;
+    SettingsEvents events;
+};
+
+TEST_F(SettingsTest, EveryMissionSetsItsArmiesKingsControllersModeAndMap) {
+    struct Mission {
+        std::vector<int> humans, afoul;
+        int humansKing, afoulKing;
+        Player humansPlayer, afoulPlayer;
+        Mode mode;
+        int map;
+    };
+    const Player P = Player::Person, E = Player::Easy;
+    const Mode A = Mode::KillAll;
+    const Mission missions[16] = {
+        {{-1, 100, 101, 105, 102, 103, -1}, {-1, -1, 129, 131, 132, 133, -1}, 105, 131, P, E, A, 501},
+        {{-1, 102, 106, 105, 100, 104, -1}, {-1, 139, 136, 140, 141, 142, -1}, 105, 140, P, E, A, 500},
+        {{-1, 101, 107, 105, 108, 103, -1}, {-1, 143, 146, 131, 132, 130, -1}, 105, 131, P, E, A, 502},
+        {{-1, 110, 114, 105, 112, 111, -1}, {-1, 129, 138, 128, 139, 144, -1}, 105, 128, P, E, A, 504},
+        {{-1, 113, 101, 105, 104, 109, -1}, {-1, 136, 140, 141, 132, 148, -1}, 105, 141, P, E, A, 503},
+        {{-1, 100, 110, 105, 112, 103, -1}, {-1, 128, 129, 135, 139, 137, -1}, 105, 135, P, E, A, 505},
+        {{117, 119, 118, 105, 115, 122, 123}, {145, 146, 149, 141, 147, 150, 144}, 105, 141, P, E, A, 506},
+        {{-1, 103, 104, 105, 102, 109, -1}, {-1, 128, 130, 141, 142, 148, -1}, 105, 141, P, E, A, 500},
+        {{-1, 101, 100, 106, 102, 104, -1}, {-1, 132, 133, 140, 136, 141, -1}, 106, 140, E, P, A, 500},
+        {{-1, 107, 111, 100, 110, 108, -1}, {-1, 128, 129, 140, 131, 147, -1}, 100, 140, E, P, A, 507},
+        {{-1, 113, 106, 103, 105, 109, -1}, {-1, 137, 133, 140, 138, 146, -1}, 103, 140, E, P, A, 505},
+        {{-1, 106, 119, 112, 102, 117, -1}, {-1, 147, 145, 140, 128, 137, -1}, 112, 140, E, P, A, 508},
+        {{-1, 100, 101, 110, 102, 104, -1}, {-1, 133, 129, 140, 134, 136, -1}, 110, 140, E, P, A, 506},
+        {{-1, 115, 116, 117, 114, 120, -1}, {-1, 148, 135, 140, 149, 150, -1}, 117, 140, E, P, A, 500},
+        {{-1, 105, 101, 114, 111, 109, -1}, {-1, 143, 144, 140, 135, 131, -1}, 114, 140, E, P, A, 502},
+        {{100, 101, 106, 107, 109, 105, 103}, {128, 129, 130, 140, 136, 138, 132}, 107, 140, E, P, Mode::KillKing, 501},
+    };
+    for (int number = 1; number <= 16; ++number) {
+        const Mission& m = missions[number - 1];
+        SCOPED_TRACE("mission " + std::to_string(number));
+        settings->SetMission(number);
+        EXPECT_EQ(settings->mission, number);
+        EXPECT_EQ(Humans(), m.humans);
+        EXPECT_EQ(Afoul(), m.afoul);
+        EXPECT_EQ(settings->humansKing, m.humansKing);
+        EXPECT_EQ(settings->afoulKing, m.afoulKing);
+        EXPECT_EQ(settings->humansBeings[3], m.humansKing);
+        EXPECT_EQ(settings->afoulBeings[3], m.afoulKing);
+        EXPECT_EQ(settings->humans, m.humansPlayer);
+        EXPECT_EQ(settings->afoul, m.afoulPlayer);
+        EXPECT_EQ(settings->gameMode, m.mode);
+        EXPECT_EQ(settings->map, m.map);
+    }
+}
+
+TEST_F(SettingsTest, MissionNumbersOutsideTheCampaignAreOnlyStored) {
+    settings->SetMission(16);
+    for (int number : {0, 17, -1}) {
+        settings->SetMission(number);
+        EXPECT_EQ(settings->mission, number);
+        EXPECT_EQ(settings->gameMode, Mode::KillKing);
+        EXPECT_EQ(settings->map, 501);
+        EXPECT_EQ(settings->humansKing, 107);
+        EXPECT_EQ(settings->humansBeings[0], 100);
+        EXPECT_EQ(settings->afoul, Player::Person);
+    }
+    settings->SetMission(1);
+    EXPECT_EQ(settings->gameMode, Mode::KillAll);
+}
+
+TEST_F(SettingsTest, MissionSetUpNotifiesKingsThenControllersThenMode) {
+    Listen();
+    settings->SetMission(3);
+    EXPECT_EQ(events.heard, (std::vector<std::string>{"afoulKing 131", "humansKing 105", "humans 0", "afoul 1", "mode 28"}));
+}
+
+TEST_F(SettingsTest, SettersStoreThenNotifyTheirListener) {
+    Listen();
+    settings->SetHumans(Player::Hard);
+    settings->SetAfoul(Player::Medium);
+    settings->SetGameMode(Mode::CaptureFlag);
+    settings->SetHumansKing(101);
+    settings->SetAfoulKing(130);
+    settings->SetSoundOn(false);
+    settings->SetMusicOn(false);
+    EXPECT_EQ(events.heard, (std::vector<std::string>{"humans 3", "afoul 2", "mode 30", "humansKing 101",
+                                                      "afoulKing 130", "sound off", "music off"}));
+    EXPECT_EQ(settings->humans, Player::Hard);
+    EXPECT_EQ(settings->afoul, Player::Medium);
+    EXPECT_EQ(settings->gameMode, Mode::CaptureFlag);
+    EXPECT_EQ(settings->humansKing, 101);
+    EXPECT_EQ(settings->afoulKing, 130);
+    EXPECT_FALSE(settings->soundOn);
+    EXPECT_FALSE(settings->musicOn);
+}
+
+TEST_F(SettingsTest, ArmyOperations) {
+    settings->humansBeings[1] = 104;
+    EXPECT_TRUE(settings->AddHumansBeing(100));
+    EXPECT_EQ(settings->humansBeings[0], 100);
+    EXPECT_TRUE(settings->AddHumansBeing(101));
+    EXPECT_EQ(settings->humansBeings[2], 101);
+    EXPECT_TRUE(settings->ContainsHumansBeing(104));
+    EXPECT_FALSE(settings->ContainsAfoulBeing(104));
+    EXPECT_TRUE(settings->IsAlreadySelected(104));
+
+    settings->SetHumansKing(101);
+    EXPECT_TRUE(settings->RemoveHumansBeing(101));
+    EXPECT_FALSE(settings->RemoveHumansBeing(101));
+    EXPECT_EQ(settings->humansKing, 101);
+    EXPECT_FALSE(settings->IsAlreadySelected(101));
+
+    for (int id = 140; id < 147; ++id) EXPECT_TRUE(settings->AddAfoulBeing(id));
+    EXPECT_FALSE(settings->AddAfoulBeing(147));
+    EXPECT_EQ(Afoul(), (std::vector<int>{140, 141, 142, 143, 144, 145, 146}));
+
+    // An army with any filled slot is left alone.
+    settings->ValidateHumans();
+    EXPECT_EQ(Humans(), (std::vector<int>{100, 104, -1, -1, -1, -1, -1}));
+
+    settings->ClearBeings();
+    EXPECT_EQ(Humans(), std::vector<int>(7, -1));
+    EXPECT_EQ(Afoul(), std::vector<int>(7, -1));
+    EXPECT_EQ(settings->humansKing, 101);
+}
+
+TEST_F(SettingsTest, ValidateFillsAnEmptyArmyWithDistinctBeingsOfItsSide) {
+    settings->AddHumansBeing(100);
+    auto rolls = haScopedRandom::Seed(7);
+    settings->ValidateAfouls();
+    std::set<int> seen;
+    for (int id : settings->afoulBeings) {
+        EXPECT_GE(id, 128);
+        EXPECT_LE(id, 155);
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 7u);
+}
+
+TEST_F(SettingsTest, RandomBeingSkipsTakenOnesAndEndsEvenWhenTheRollsKeepHittingThem) {
+    settings->humansBeings[0] = 100;
+    {
+        // 28 -> 100 is taken, the next roll 29 -> 101 is free.
+        auto rolls = haScopedRandom::Ints({28, 29});
+        EXPECT_EQ(settings->GetRandomBeing(haBeing::Side::Humans), 101);
+        EXPECT_EQ(rolls.Used(), 2);
+    }
+    for (int i = 0; i < 7; ++i) {
+        settings->humansBeings[i] = 100 + i;
+        settings->afoulBeings[i] = 107 + i;
+    }
+    // A source stuck on 100 would never find a free being by rolling alone.
+    auto stuck = haScopedRandom::Ints({0});
+    EXPECT_EQ(settings->GetRandomBeing(haBeing::Side::Humans), 114);
+    EXPECT_EQ(stuck.Used(), 28);
+    EXPECT_EQ(settings->GetRandomBeing(haBeing::Side::Afoul), 128);
+}
+
+TEST_F(SettingsTest, RandomMapFollowsTheMode) {
+    struct Case {
+        Mode mode;
+        int roll;
+        int map;
+    };
+    const Case cases[] = {{Mode::CaptureFlag, 0, 509}, {Mode::CaptureFlag, 5, 511}, {Mode::KillAll, 8, 508},
+                          {Mode::KillKing, 9, 500}, {Mode::KillAll, 32767, 500 + 32767 % 9}};
+    for (const Case& c : cases) {
+        settings->gameMode = c.mode;
+        auto rolls = haScopedRandom::Ints({c.roll});
+        EXPECT_EQ(settings->GetRandomMap(), c.map) << c.roll;
+    }
+}
+
+TEST_F(SettingsTest, FastGameDrawsDistinctArmiesWithTheirKingsOverManySeeds) {
+    Listen();
+    settings->SetHumans(Player::Hard);
+    settings->SetGameMode(Mode::CaptureFlag);
+    events.heard.clear();
+    for (uint64_t seed = 1; seed <= 300; ++seed) {
+        settings->gameMode = seed % 2 ? Mode::CaptureFlag : Mode::KillKing;
+        auto rolls = haScopedRandom::Seed(seed);
+        settings->GenerateFastGame();
+        std::set<int> all;
+        bool humansKingFound = false, afoulKingFound = false;
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_GE(settings->humansBeings[i], 100);
+            EXPECT_LE(settings->humansBeings[i], 127);
+            EXPECT_GE(settings->afoulBeings[i], 128);
+            EXPECT_LE(settings->afoulBeings[i], 155);
+            all.insert(settings->humansBeings[i]);
+            all.insert(settings->afoulBeings[i]);
+            humansKingFound |= settings->humansBeings[i] == settings->humansKing;
+            afoulKingFound |= settings->afoulBeings[i] == settings->afoulKing;
+        }
+        ASSERT_EQ(all.size(), 14u) << "seed " << seed;
+        ASSERT_TRUE(humansKingFound && afoulKingFound) << "seed " << seed;
+        if (settings->gameMode == Mode::CaptureFlag) {
+            ASSERT_TRUE(settings->map >= 509 && settings->map <= 511) << settings->map;
+        } else {
+            ASSERT_TRUE(settings->map >= 500 && settings->map <= 508) << settings->map;
+        }
+    }
+    EXPECT_TRUE(events.heard.empty());
+    EXPECT_EQ(settings->humans, Player::Hard);
+}
+
+TEST_F(SettingsTest, FastGameTakesKingsFromTheDrawnSlots) {
+    // Humans draw 100..106, afoul 128..134 (rolls 0..6 each), then king slots 4 and 2, then map roll 3.
+    std::vector<int> rolls;
+    for (int i = 0; i < 14; ++i) rolls.push_back(i % 7);
+    rolls.insert(rolls.end(), {4, 2, 3});
+    auto scripted = haScopedRandom::Ints(rolls);
+    settings->gameMode = Mode::KillAll;
+    settings->GenerateFastGame();
+    EXPECT_EQ(Humans(), (std::vector<int>{100, 101, 102, 103, 104, 105, 106}));
+    EXPECT_EQ(Afoul(), (std::vector<int>{128, 129, 130, 131, 132, 133, 134}));
+    EXPECT_EQ(settings->humansKing, 104);
+    EXPECT_EQ(settings->afoulKing, 130);
+    EXPECT_EQ(settings->map, 503);
+}
+
+}  // namespace
