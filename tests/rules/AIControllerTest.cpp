@@ -1,0 +1,309 @@
+// The computer opponent: what its search chooses, how it scores and prunes, and what it plays.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Log.h"
+#include "haAIController.h"
+#include "haGameController.h"
+#include "haGameModel.h"
+#include "haRandom.h"
+#include "haRecordingListener.h"
+#include "haResourceManager.h"
+#include "haSettingsManager.h"
+#include "haTestContent.h"
+
+namespace {
+
+using Mode = haSettingsManager::Mode;
+using Player = haSettingsManager::Player;
+using Side = haBeing::Side;
+
+// Fixture kinds (tests/data/opponent): archers stand still and shoot for -10, brawlers walk and
+// strike for -10.
+constexpr int kHumansArcher = 100;      // 40 health
+constexpr int kHumansWeakArcher = 101;  // 5 health
+constexpr int kTurncoat = 102;          // acts first
+constexpr int kAfoulArcher = 128;       // 40 health, acts before the humans archers
+constexpr int kAfoulWeakArcher = 129;   // 5 health
+constexpr int kAfoulBrawler = 130;      // acts first among the afoul
+constexpr int kPlainMap = 500;
+constexpr int kFlagMap = 509;
+constexpr int kFreezing = 202;
+constexpr int kSubmission = 203;
+
+// What a search may change in a model: where every being is and how it fares.
+struct BeingState {
+    float health;
+    bool valid;
+    int x;
+    int y;
+    int effects;
+    bool operator==(const BeingState&) const = default;
+};
+
+std::vector<BeingState> StateOf(haGameModel& model) {
+    std::vector<BeingState> state;
+    for (int id = 0; id < haGameModel::kBeings; ++id) {
+        const haBeing* being = model.GetBeing(id);
+        state.push_back({being->health, being->valid, being->position ? being->position->x : -1,
+                         being->position ? being->position->y : -1, being->postEffectCount});
+    }
+    return state;
+}
+
+class AIControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        haTest::UseContent("opponent");
+        previousSink = eng::Log::setSink([this](eng::LogPriority, const std::string& line) { log.push_back(line); });
+    }
+    void TearDown() override { eng::Log::setSink(previousSink); }
+
+    // Medium on both sides leaves the power of every ability as the content gives it.
+    haGameModel& Start(int map, haTest::Army humans, haTest::Army afoul, Mode mode = Mode::KillAll,
+                       Player humansPlayer = Player::Medium, Player afoulPlayer = Player::Medium) {
+        haGameModel* model = haTest::StartBattle(map, humans, afoul, mode);
+        haSettingsManager::Instance()->humans = humansPlayer;
+        haSettingsManager::Instance()->afoul = afoulPlayer;
+        model->queue.InitQueue();
+        return *model;
+    }
+
+    static void AddEffect(haGameModel& model, haBeing* being, int abilityId) {
+        being->AddPostEffect(*haResourceManager::Instance()->GetAbilityInfo(abilityId));
+        haGameController::Instance()->UpdateMovePositions(&model, being);
+        haGameController::Instance()->UpdateBeingTargets(&model, being);
+    }
+
+    static void Place(haGameModel& model, haBeing* being, int x, int y) {
+        being->Move(model.map.GetPosition(x, y), true);
+        haGameController::Instance()->UpdateMovePositions(&model, being);
+        haGameController::Instance()->UpdateBeingTargets(&model, being);
+    }
+
+    // The search of `level` for the queue head, as FindMove runs it, but on a root the test can read.
+    static haMove SearchRoot(haGameModel& model, int level, Side computer) {
+        haAIController* ai = haAIController::Instance();
+        ai->depth = level;
+        ai->side = computer;
+        ai->otherSide = computer == Side::Humans ? Side::Afoul : Side::Humans;
+        haMove root = haMove::MakeRoot();
+        ai->CreateMoveTree(model, model.queue.GetBeingFromQueue(), root, 0);
+        return root;
+    }
+
+    int MoveNotValidFrom(const std::string& function) const {
+        int count = 0;
+        for (const std::string& line : log)
+            if (line.find("MOVE NOT VALID") != std::string::npos && line.find(", " + function + ",") != std::string::npos)
+                ++count;
+        return count;
+    }
+
+    std::vector<std::string> log;
+    eng::Log::Sink previousSink;
+    // No luck, no glancing hit, no extra turn from morale: every hit is exactly its power.
+    haScopedRandom rolls = haScopedRandom::Rolls({0.99f});
+};
+
+TEST_F(AIControllerTest, EasySearchScoresTheRepliesAsLeaves) {
+    haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulArcher}});
+    haAIController* ai = haAIController::Instance();
+
+    ai->FindMove(1, Side::Afoul);
+
+    ASSERT_TRUE(ai->bestMove.valid);
+    EXPECT_EQ(ai->bestMove.kind, haMove::UseAbility);
+    EXPECT_EQ(ai->bestMove.being, model.GetBeing(7));
+    EXPECT_EQ(ai->bestMove.target, model.map.GetPosition(0, 0));
+    // The shot leaves 40 against 30 (weighted 1.1 at the computer's level); the reply of the
+    // archer at 30 of 40 health hits for 8 and leaves 30 against 32 (weighted 0.9). Nothing deeper.
+    EXPECT_NEAR(ai->bestMove.value, 40.0f / 30.0f * 1.1f - 30.0f / 32.0f * 0.9f, 1e-4f);
+    // Both slots shoot alike: two shots, two replies to the first, one to the second before it is cut.
+    EXPECT_EQ(ai->GetSearchedNodes(), 5);
+}
+
+TEST_F(AIControllerTest, EachLevelAddsOnePly) {
+    haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulArcher}});
+    const float afterReply = 40.0f / 30.0f * 1.1f - 30.0f / 32.0f * 0.9f;
+    // The third ply: the archer at 32 of 40 hits for 8 again, 32 against 22.
+    EXPECT_NEAR(SearchRoot(model, 2, Side::Afoul).value, afterReply + 32.0f / 22.0f * 1.1f, 1e-4f);
+    EXPECT_NEAR(SearchRoot(model, 1, Side::Afoul).value, afterReply, 1e-4f);
+    EXPECT_NEAR(SearchRoot(model, 0, Side::Afoul).value, 40.0f / 30.0f * 1.1f, 1e-4f);
+}
+
+TEST_F(AIControllerTest, EqualTargetsGoToTheEarlierOne) {
+    // Two identical archers, the first in column 0: either shot scores the same.
+    haGameModel& model = Start(kPlainMap, {{kHumansArcher, kHumansArcher}}, {{kAfoulArcher}});
+    haAIController* ai = haAIController::Instance();
+
+    ai->FindMove(1, Side::Afoul);
+
+    ASSERT_TRUE(ai->bestMove.valid);
+    EXPECT_EQ(ai->bestMove.ability, &model.GetBeing(7)->abilities[0]);
+    EXPECT_EQ(ai->bestMove.target, model.map.GetPosition(0, 0));
+}
+
+TEST_F(AIControllerTest, WinningTheBattleScoresAHundredAndLosingItMinusAHundred) {
+    // In this mode nobody on the flag scores 0, so the end of the battle is all that counts.
+    {
+        haGameModel& model = Start(kFlagMap, {{kHumansWeakArcher}}, {{kAfoulArcher}}, Mode::CaptureFlag);
+        haAIController::Instance()->FindMove(1, Side::Afoul);
+        EXPECT_FLOAT_EQ(haAIController::Instance()->bestMove.value, 100.0f);
+        EXPECT_EQ(haAIController::Instance()->bestMove.target, model.map.GetPosition(0, 0));
+    }
+    {
+        // The computer's shot cannot kill, the reply kills the computer's only being.
+        haGameModel& model = Start(kFlagMap, {{kHumansArcher}}, {{kAfoulWeakArcher}}, Mode::CaptureFlag);
+        EXPECT_FLOAT_EQ(SearchRoot(model, 2, Side::Afoul).value, -100.0f);
+    }
+}
+
+TEST_F(AIControllerTest, ABeingTurnedByTheEnemyLeavesTheMoveToTheOtherSide) {
+    haGameModel& model = Start(kPlainMap, {{kTurncoat, kHumansArcher}}, {{kAfoulArcher}});
+    haBeing* turncoat = model.GetBeing(0);
+    ASSERT_EQ(model.queue.GetBeingFromQueue(), turncoat);
+    AddEffect(model, turncoat, kSubmission);
+    ASSERT_EQ(turncoat->GetSide(), Side::Afoul);
+    const std::vector<BeingState> before = StateOf(model);
+    haAIController* ai = haAIController::Instance();
+
+    ai->FindMove(1, Side::Afoul);
+    ASSERT_TRUE(ai->bestMove.valid);
+    EXPECT_EQ(ai->bestMove.kind, haMove::OtherSide);
+    EXPECT_EQ(ai->bestMove.being, nullptr);
+
+    ai->Move();
+    EXPECT_EQ(StateOf(model), before);
+    EXPECT_EQ(MoveNotValidFrom("Move"), 0);
+}
+
+TEST_F(AIControllerTest, AFrozenBeingWithNothingToDoPassesAndTheNextOneActs) {
+    haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulBrawler, kAfoulArcher}}, Mode::KillAll,
+                               Player::Person, Player::Easy);
+    haBeing* brawler = model.GetBeing(7);
+    haBeing* archer = model.GetBeing(8);
+    ASSERT_EQ(model.queue.GetBeingFromQueue(), brawler);
+    AddEffect(model, brawler, kFreezing);
+    const std::vector<BeingState> before = StateOf(model);
+
+    haGameController* controller = haGameController::Instance();
+    int frames = 0;
+    while (model.queue.GetBeingFromQueue() == brawler && frames++ < 500) {
+        controller->update(0.016f);
+        if (!controller->IsEffectsDone()) controller->SetEffectsDone();
+    }
+    ASSERT_EQ(model.queue.GetBeingFromQueue(), archer);
+    EXPECT_FALSE(haAIController::Instance()->bestMove.valid);
+    EXPECT_EQ(MoveNotValidFrom("Move"), 1);
+    EXPECT_EQ(StateOf(model)[7], before[7]);
+
+    while (model.queue.GetBeingFromQueue() == archer && frames++ < 1000) {
+        controller->update(0.016f);
+        if (!controller->IsEffectsDone()) controller->SetEffectsDone();
+    }
+    // An easy computer deals 0.7 of the power.
+    EXPECT_FLOAT_EQ(model.GetBeing(0)->health, 40.0f - 10.0f * 0.7f);
+}
+
+TEST_F(AIControllerTest, AReachableFreeFlagIsTakenAndTheMoveIsAnnounced) {
+    haGameModel& model = Start(kFlagMap, {{kHumansArcher}}, {{kAfoulBrawler}}, Mode::CaptureFlag);
+    haBeing* brawler = model.GetBeing(7);
+    Place(model, brawler, 3, 6);
+    haPosition* flag = model.map.GetFlagPosition();
+    ASSERT_TRUE(flag->moveable);
+    haAIController* ai = haAIController::Instance();
+
+    ai->FindMove(1, Side::Afoul);
+    ASSERT_TRUE(ai->bestMove.valid);
+    EXPECT_EQ(ai->bestMove.kind, haMove::MoveTo);
+    EXPECT_EQ(ai->bestMove.position, flag);
+
+    haRecordingListener recorder;
+    ai->SetListener(&recorder);
+    ai->Move();
+    EXPECT_EQ(brawler->position, flag);
+    ASSERT_FALSE(recorder.events.empty());
+    EXPECT_EQ(recorder.events.back(), "OnNewEffectsLayer()");
+}
+
+TEST_F(AIControllerTest, TheSearchLeavesTheLiveModelAsItWas) {
+    haGameModel& model =
+        Start(kFlagMap, {{kHumansArcher, 103, 104}}, {{kAfoulBrawler, 131, 132}}, Mode::CaptureFlag);
+    const std::vector<BeingState> before = StateOf(model);
+    const int head = model.queue.GetBeingFromQueue()->runtimeId;
+
+    haAIController::Instance()->FindMove(3, model.queue.GetBeingFromQueue()->GetSide());
+
+    EXPECT_EQ(StateOf(model), before);
+    EXPECT_EQ(model.queue.GetBeingFromQueue()->runtimeId, head);
+    EXPECT_TRUE(haAIController::Instance()->bestMove.valid);
+}
+
+TEST_F(AIControllerTest, MovingWithoutABestMoveOnlyLogs) {
+    haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulArcher}});
+    const std::vector<BeingState> before = StateOf(model);
+    haAIController::Instance()->Move();
+    EXPECT_EQ(StateOf(model), before);
+    EXPECT_EQ(MoveNotValidFrom("Move"), 1);
+}
+
+TEST_F(AIControllerTest, EvaluationWeighsArmiesKingsOrTheFlagHolder) {
+    {
+        haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulArcher, kAfoulWeakArcher}});
+        haAIController* ai = haAIController::Instance();
+        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), 45.0f / 40.0f);
+        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Min), -45.0f / 40.0f);
+        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Max), 40.0f / 45.0f);
+    }
+    {
+        haGameModel& model = Start(kPlainMap, {{kHumansArcher}, kHumansArcher},
+                                   {{kAfoulArcher, kAfoulWeakArcher}, kAfoulWeakArcher}, Mode::KillKing);
+        haAIController* ai = haAIController::Instance();
+        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), 5.0f / 40.0f);
+        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Max), 40.0f / 5.0f);
+    }
+    {
+        haGameModel& model = Start(kFlagMap, {{kHumansArcher}}, {{kAfoulArcher}}, Mode::CaptureFlag);
+        haAIController* ai = haAIController::Instance();
+        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), 0.0f);
+        model.GetBeing(7)->Move(model.map.GetFlagPosition(), true);
+        model.map.captureCounter = 2;
+        EXPECT_NEAR(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), 2.0f * 100.0f * 40.0f, 0.01f);
+        EXPECT_NEAR(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Max), -2.0f * 100.0f * 40.0f, 0.01f);
+        EXPECT_NEAR(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Min), 2.0f * 100.0f * 40.0f, 0.01f);
+    }
+}
+
+struct CutCase {
+    const char* name;
+    // Values from the root down; levels alternate starting with Max at the root.
+    std::vector<float> values;
+    bool cut;
+};
+
+class CutTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutTest, PrunesWhenAnAncestorCannotBeImprovedOn) {
+    const CutCase& c = GetParam();
+    std::vector<haMove> path(c.values.size());
+    path[0] = haMove::MakeRoot();
+    for (size_t i = 1; i < path.size(); ++i) path[i] = path[i - 1].MakeChild(haMove::UseAbility);
+    for (size_t i = 0; i < path.size(); ++i) path[i].value = c.values[i];
+    EXPECT_EQ(haAIController::Instance()->Cut(&path.back()), c.cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, CutTest,
+    ::testing::Values(CutCase{"RootAlone", {5.0f}, false},
+                      CutCase{"MinChildEqualToMaxParent", {5.0f, 5.0f}, true},
+                      CutCase{"MinChildAboveMaxParent", {5.0f, 6.0f}, false},
+                      CutCase{"MaxChildAboveMinParent", {0.0f, 3.0f, 4.0f}, true},
+                      CutCase{"MaxChildBelowMinParent", {0.0f, 3.0f, 2.0f}, false},
+                      CutCase{"GrandparentAlreadyBetter", {8.0f, 7.0f, 6.0f}, true},
+                      CutCase{"NoAncestorBetter", {5.0f, 7.0f, 6.0f}, false}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
