@@ -15,7 +15,8 @@ public:
     virtual void step(float dt);
     // progress: 0 at the start, 1 at the end.
     virtual void update(float progress) = 0;
-    bool isDone() const { return elapsed_ >= duration_; }
+    // A microsecond of slack, so that steps summing to the duration in floats count as complete.
+    bool isDone() const { return elapsed_ + 1e-6f >= duration_; }
 
     float getDuration() const { return duration_; }
     float getElapsed() const { return elapsed_; }

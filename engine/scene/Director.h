@@ -91,6 +91,7 @@ public:
 
 private:
     Director();
+    // beginFrame and the scene with its fade; the caller ends the frame.
     void drawFrame();
     void finishTransition();
     void dispatchQueuedInput();

@@ -2,6 +2,7 @@
 #include <initializer_list>
 
 #include "scene/Layer.h"
+#include "scene/RefPtr.h"
 
 namespace eng {
 
@@ -18,9 +19,11 @@ public:
 
     static Menu* create();
     static Menu* createWithItems(std::initializer_list<MenuItem*> items);
+    ~Menu() override;
     bool init() override;
 
     void onEnter() override;
+    void onExit() override;
     bool ccTouchBegan(Touch* touch) override;
     void ccTouchMoved(Touch* touch) override;
     void ccTouchEnded(Touch* touch) override;
@@ -30,15 +33,17 @@ public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
     // The item being pressed, or null.
-    MenuItem* getTrackedItem() const { return trackedItem_; }
+    MenuItem* getTrackedItem() const { return trackedItem_.get(); }
 
 private:
     MenuItem* itemForTouch(const Touch* touch) const;
-    void select(MenuItem* item);
+    void follow(MenuItem* item);
+    void stopTracking();
 
     bool enabled_ = true;
     int trackedTouch_ = -1;
-    MenuItem* trackedItem_ = nullptr;
+    // Held: the item may leave the menu while the finger is down.
+    RefPtr<MenuItem> trackedItem_;
 };
 
 }  // namespace eng

@@ -26,9 +26,9 @@ public:
 
 private:
     struct Timer {
-        Node* target;
-        bool isUpdate;
-        float interval;
+        Node* target = nullptr;
+        bool isUpdate = false;
+        float interval = 0;
         float elapsed = 0;
         std::function<void()> callback;
         std::string key;

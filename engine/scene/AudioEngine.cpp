@@ -1,0 +1,60 @@
+#include "scene/AudioEngine.h"
+
+#include "core/Assets.h"
+
+namespace eng {
+
+AudioEngine& AudioEngine::shared() {
+    static auto* engine = new AudioEngine;
+    return *engine;
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
+    music_ = path;
+    looping_ = loop;
+    paused_ = false;
+    if (backend_) backend_->playMusic(Assets::fullPath(path), loop);
+}
+
+void AudioEngine::pauseBackgroundMusic() {
+    paused_ = true;
+    if (backend_) backend_->pauseMusic();
+}
+
+void AudioEngine::resumeBackgroundMusic() {
+    paused_ = false;
+    if (backend_) backend_->resumeMusic();
+}
+
+void AudioEngine::stopBackgroundMusic() {
+    music_.clear();
+    paused_ = false;
+    if (backend_) backend_->stopMusic();
+}
+
+void AudioEngine::playEffect(const std::string& path) {
+    effects_.push_back(path);
+    lastEffect_ = path;
+    if (backend_) backend_->playEffect(Assets::fullPath(path));
+}
+
+void AudioEngine::stopAllEffects() {
+    ++stopAllCount_;
+    if (backend_) backend_->stopAllEffects();
+}
+
+void AudioEngine::end() {
+    ++endCount_;
+    music_.clear();
+    paused_ = false;
+    if (backend_) backend_->end();
+}
+
+void AudioEngine::clearRecord() {
+    effects_.clear();
+    lastEffect_.clear();
+    stopAllCount_ = 0;
+    endCount_ = 0;
+}
+
+}  // namespace eng
