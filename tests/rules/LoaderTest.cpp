@@ -199,7 +199,8 @@ TEST_F(LoaderTest, PosElementsWriteTheirCellsAndBadOnesAreSkipped) {
     ASSERT_NE(partial, nullptr);
     EXPECT_EQ(partial->cells[1 * 9 + 2], 602);
     for (int cell = 0; cell < haMap::kCells; ++cell) {
-        if (cell != 1 * 9 + 2) EXPECT_EQ(partial->cells[cell], 600) << cell;
+        if (cell == 1 * 9 + 2) continue;
+        EXPECT_EQ(partial->cells[cell], 600) << cell;
     }
     EXPECT_EQ(log.CountContaining("map 502 lists 1 of its 63 positions"), 1);
     EXPECT_EQ(log.CountContaining("off the 7 x 9 board"), 3);

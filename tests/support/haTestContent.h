@@ -73,3 +73,13 @@ inline haGameModel* StartBattle(int map, Army humans, Army afoul,
 }
 
 }  // namespace haTest
+
+namespace haTest {
+
+// Takes the being off its stack and puts it on (x, y), without events of a move.
+inline void Place(haGameModel& model, haBeing& being, int x, int y) {
+    if (being.position) being.position->PopBeing(being.runtimeId);
+    model.map.GetPosition(x, y)->PushBeing(&being);
+}
+
+}  // namespace haTest
