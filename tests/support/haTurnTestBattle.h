@@ -1,0 +1,103 @@
+#pragma once
+// A battle on the turn fixture content (tests/data/turn), wired as the board wires it: the
+// recorder hears every presentation event, the history manager every history event.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "haAbilityController.h"
+#include "haGameController.h"
+#include "haHistoryManager.h"
+#include "haRandom.h"
+#include "haRecordingListener.h"
+#include "haResourceManager.h"
+#include "haSettingsManager.h"
+#include "haTestContent.h"
+
+class haTurnTestBattle {
+public:
+    using Player = haSettingsManager::Player;
+    using Mode = haSettingsManager::Mode;
+
+    haRecordingListener recorder;
+    // No lucky hits, no glancing blows, no extra turns from morale.
+    haScopedRandom random = haScopedRandom::Rolls({0.99f});
+
+    haTurnTestBattle() = default;
+    ~haTurnTestBattle() { haTest::DiscardBattleSingletons(); }
+
+    // Builds the live model; beings may be placed before Begin starts the queue.
+    haGameModel& Build(haTest::Army humans, haTest::Army afoul, Mode mode = Mode::KillAll,
+                       Player humansPlayer = Player::Person, Player afoulPlayer = Player::Person, int map = 500) {
+        haTest::UseContent("turn");
+        model = haTest::StartBattle(map, humans, afoul, mode);
+        haSettingsManager::Instance()->humans = humansPlayer;
+        haSettingsManager::Instance()->afoul = afoulPlayer;
+        return *model;
+    }
+
+    // Starts the queue (which creates the controller and the history) and wires the listeners.
+    haGameController& Begin() {
+        model->queue.InitQueue();
+        haHistoryManager* history = haHistoryManager::Instance();
+        for (auto& column : model->map.positions)
+            for (haPosition& position : column) {
+                position.listener = &recorder;
+                position.historyListener = history;
+            }
+        for (haPlayer* army : {&model->humans, &model->afoul, &model->summoned})
+            for (haBeing& being : army->beings) {
+                being.listener = &recorder;
+                being.historyListener = history;
+                for (haAbility& ability : being.abilities) ability.listener = &recorder;
+            }
+        haAbilityController::Instance()->SetListener(&recorder);
+        Controller().SetListener(&recorder);
+        history->SetListener(&recorder);
+        return Controller();
+    }
+
+    haGameController& Controller() { return *haGameController::Instance(); }
+    haBeing& Being(int runtimeId) { return *model->GetBeing(runtimeId); }
+    haPosition& At(int x, int y) { return *model->map.GetPosition(x, y); }
+
+    // Moves a being to a cell as battle set-up, outside the rules.
+    void Place(int runtimeId, int x, int y) {
+        haBeing& being = Being(runtimeId);
+        being.position->PopBeing(runtimeId);
+        At(x, y).PushBeing(&being);
+    }
+    void Kill(int runtimeId) { Being(runtimeId).ChangeHealth(-1000.0f, 0); }
+    void AddEffect(int runtimeId, int abilityId) {
+        Being(runtimeId).AddPostEffect(*haResourceManager::Instance()->GetAbilityInfo(abilityId));
+    }
+
+    // Plays the board's part after a turn switch: the effects are shown, then frames pass until
+    // the next being is selected and, for a person, input is open.
+    void BeginNextTurn() {
+        Controller().SetEffectsDone();
+        Frames(0.6f);
+        Frame(0.016f);
+    }
+    void Frame(float dt) { Controller().update(dt); }
+    // Whole frames of 0.1 s, the last one shortened to land on `seconds`.
+    void Frames(float seconds) {
+        for (float left = seconds; left > 1e-6f; left -= 0.1f) Frame(std::min(0.1f, left));
+    }
+
+    std::vector<std::string> Take() { return recorder.Take(); }
+    // The recorded events whose name is one of `names`, in order; the rest are dropped.
+    std::vector<std::string> Take(const std::vector<std::string>& names) {
+        std::vector<std::string> kept;
+        for (const std::string& event : recorder.Take()) {
+            const std::string name = event.substr(0, event.find('('));
+            if (std::find(names.begin(), names.end(), name) != names.end()) kept.push_back(event);
+        }
+        return kept;
+    }
+    int Count(const std::string& event) const {
+        return static_cast<int>(std::count(recorder.events.begin(), recorder.events.end(), event));
+    }
+
+    haGameModel* model = nullptr;
+};
