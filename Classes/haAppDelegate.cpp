@@ -1,0 +1,30 @@
+#include "haAppDelegate.h"
+
+#include "haAligmentManager.h"
+#include "haPlayerProfile.h"
+#include "haScreenManager.h"
+#include "haSoundManager.h"
+#include "scene/Director.h"
+
+haAppDelegate::~haAppDelegate() { haScreenManager::Discard(); }
+
+bool haAppDelegate::applicationDidFinishLaunching() {
+    eng::Director& director = eng::Director::shared();
+    director.setDesignResolutionSize(haAligmentManager::Instance()->size, eng::ResolutionPolicy::ShowAll);
+    director.setContentScaleFactor(1);
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+    director.runWithScene(haScreenManager::Instance()->GetCurrentScene());
+    return true;
+}
+
+void haAppDelegate::applicationDidEnterBackground() {
+    eng::Director::shared().stopAnimation();
+    haPlayerProfile::Instance()->Save();
+    haSoundManager::Instance()->PauseMusic();
+}
+
+void haAppDelegate::applicationWillEnterForeground() {
+    eng::Director::shared().startAnimation();
+    haSoundManager::Instance()->ResumeMusicIfOn();
+}

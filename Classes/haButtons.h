@@ -1,0 +1,75 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "scene/Geometry.h"
+
+namespace eng {
+class Label;
+class Menu;
+class MenuItem;
+class Node;
+class Sprite;
+}  // namespace eng
+
+// What every screen repeats: the click, buttons with a localized caption, the back and next
+// buttons at their standard places, the title and the background.
+//
+// How to write a screen
+// ---------------------
+// 1. Derive from eng::Layer; give it `static haFooScreen* create() { return eng::create<haFooScreen>(); }`
+//    and build everything in `bool init() override`, starting with `if (!eng::Layer::init()) return false;`.
+// 2. Lay out at fractions of the design size: haAligmentManager::Instance()->At(0.5f, 0.91f);
+//    multiply picture scales and font sizes by haAligmentManager::Instance()->scale.
+// 3. Typical init:
+//        haButtons::AddBackground(this);                      // "interface/background.png", z 0
+//        haButtons::AddTitle(this, 3);                        // string 3 at (0.5 W, 0.91 H), z 2
+//        eng::Menu* menu = haButtons::AddMenu(this);          // z 2
+//        haButtons::AddBackButton(menu, [this] { backCallback(); });
+//        haButtons::AddNextButton(menu, [this] { nextCallback(); });
+//        setBackKeyEnabled(true);
+// 4. Buttons made here play the click before their action, so a callback never clicks again.
+//    The back key is no button: `void keyBackClicked() override { haButtons::Click(); backCallback(); }`.
+// 5. Navigate only through haScreenManager::Instance()->SetScene(...), renewing the target
+//    first (RenewScene) when it must show new settings.
+// 6. Add the screen's line to the table of screens at the top of haScreenManager.cpp.
+// Headless tests of a screen: tests/support/haScreenTest.h (a fixture with the director,
+// a temporary store, the game's assets, taps at design coordinates and frame steps).
+class haButtons {
+public:
+    static constexpr const char* kTitleFont = "fonts/Lombardina Initial One.ttf";
+    static constexpr const char* kLabelFont = "fonts/conkordia.ttf";
+    static constexpr const char* kTextFont = "fonts/BrushType-SemiBold.ttf";
+    static constexpr const char* kSmallButton = "interface/smallButton.png";
+    static constexpr const char* kSmallButtonPressed = "interface/smallButtonOver.png";
+    static constexpr const char* kBigButton = "interface/bigButton.png";
+    static constexpr const char* kBigButtonPressed = "interface/bigButtonOver.png";
+    static constexpr const char* kBackground = "interface/background.png";
+    static constexpr int kBackCaption = 6;
+    static constexpr int kNextCaption = 7;
+
+    // The click sound, when sound is on.
+    static void Click();
+
+    // A button with the two pictures and the string as its caption (label font, label size).
+    // Activating it plays the click, then runs `action`.
+    static eng::MenuItem* MakeButton(const std::string& normalPicture, const std::string& pressedPicture,
+                                     int captionStringId, std::function<void()> action);
+    static eng::MenuItem* MakeSmallButton(int captionStringId, std::function<void()> action);
+    static eng::MenuItem* MakeBigButton(int captionStringId, std::function<void()> action);
+
+    // A menu added to `parent`; menus sit at the centre, so their items are placed with MenuPoint.
+    static eng::Menu* AddMenu(eng::Node* parent, int zOrder = 2);
+    // A point given in screen fractions, as the position of an item of a menu.
+    static eng::Vec2 MenuPoint(float widthFraction, float heightFraction);
+    // Small buttons at (0.25 W, 0.06 H) with caption 6 and at (0.75 W, 0.06 H) with caption 7.
+    static eng::MenuItem* AddBackButton(eng::Menu* menu, std::function<void()> action);
+    static eng::MenuItem* AddNextButton(eng::Menu* menu, std::function<void()> action);
+
+    // A localized label in the given font, its size multiplied by the layout scale.
+    static eng::Label* MakeLabel(int stringId, const char* font, float fontSize);
+    // The screen title in the title font at the title size.
+    static eng::Label* AddTitle(eng::Node* parent, int stringId, float heightFraction = 0.91f, int zOrder = 2);
+    // A picture centred on the screen, scaled by the layout scale.
+    static eng::Sprite* AddBackground(eng::Node* parent, const std::string& picture = kBackground, int zOrder = 0);
+};

@@ -1,0 +1,159 @@
+#include "haScreenManager.h"
+
+#include "core/Log.h"
+#include "haLocalizationManager.h"
+#include "haMainMenuScreen.h"
+#include "haPlayerProfile.h"
+#include "haSettingsManager.h"
+#include "haSoundManager.h"
+#include "scene/AudioEngine.h"
+#include "scene/Director.h"
+#include "scene/Layer.h"
+
+namespace {
+
+using Scenes = haScreenManager::Scenes;
+using LayerFactory = eng::Layer* (*)();
+
+template <typename Screen>
+eng::Layer* Make() {
+    return Screen::create();
+}
+
+struct Screen {
+    Scenes id;
+    LayerFactory create;
+};
+
+// The screens of the game, one line each. A scene id without a line stays empty.
+const Screen kScreens[] = {
+    {Scenes::MainMenuScene, &Make<haMainMenuScreen>},
+};
+
+LayerFactory FactoryOf(Scenes id) {
+    for (const Screen& screen : kScreens)
+        if (screen.id == id) return screen.create;
+    return nullptr;
+}
+
+bool IsSceneId(Scenes id) {
+    int index = static_cast<int>(id);
+    return index >= 0 && index < haScreenManager::kSceneCount;
+}
+
+// A screen may renew itself or all screens from inside one of its own callbacks: keep what is
+// removed alive until the frame ends, so the callback returns into objects that still exist.
+void EmptyScene(eng::Scene* scene) {
+    for (eng::Node* child : scene->getChildren()) {
+        child->retain();
+        child->autorelease();
+    }
+    scene->removeAllChildrenWithCleanup(true);
+}
+
+}  // namespace
+
+haScreenManager::haScreenManager() {
+    for (eng::RefPtr<eng::Scene>& scene : scenes) scene = eng::Scene::create();
+
+    haSettingsManager* settings = haSettingsManager::Instance();
+    settings->ClearBeings();
+    for (int being : {128, 129, 130}) settings->AddAfoulBeing(being);
+    for (int being : {100, 101, 102}) settings->AddHumansBeing(being);
+    settings->SetAfoulKing(128);
+    settings->SetHumansKing(100);
+    settings->SetGameMode(haSettingsManager::Mode::KillAll);
+    settings->map = 500;
+
+    haSoundManager::Instance()->StartMusic(haSoundManager::kMenuMusic);
+    haLocalizationManager::SetRenewScenesHook([] {
+        if (haScreenManager::Exists()) haScreenManager::Instance()->RenewScenes();
+    });
+}
+
+haScreenManager::~haScreenManager() {
+    haLocalizationManager::SetRenewScenesHook(nullptr);
+    eng::AudioEngine::shared().end();
+    haPlayerProfile::Discard();
+}
+
+void haScreenManager::CreateScene(Scenes id) {
+    if (!IsSceneId(id)) return;
+    LayerFactory create = FactoryOf(id);
+    if (!create) {
+        eng::Log::info("screens: scene %d has no screen yet, showing it empty", static_cast<int>(id));
+        return;
+    }
+    eng::Layer* layer = create();
+    if (!layer) {
+        eng::Log::error("screens: the screen of scene %d could not be built", static_cast<int>(id));
+        return;
+    }
+    GetScene(id)->addChild(layer, 0, kLayerTag);
+}
+
+void haScreenManager::SetScene(Scenes id) {
+    if (!IsSceneId(id)) {
+        eng::Log::error("screens: no scene %d to switch to", static_cast<int>(id));
+        return;
+    }
+    previous = current;
+    current = id;
+    if (!IsFilled(id)) CreateScene(id);
+
+    eng::Director& director = eng::Director::shared();
+    if (director.getRunningScene())
+        director.replaceScene(GetScene(id));
+    else
+        director.runWithScene(GetScene(id));
+
+    SwitchMusic();
+    ApplyBannerRule();
+    if (id == Scenes::GameScene) inBattle = true;
+    if (id == Scenes::MainMenuScene) inBattle = false;
+}
+
+void haScreenManager::RenewScene(Scenes id) {
+    if (IsSceneId(id)) EmptyScene(GetScene(id));
+}
+
+void haScreenManager::RenewScenes() {
+    for (const eng::RefPtr<eng::Scene>& scene : scenes) EmptyScene(scene.get());
+    CreateScene(current);
+}
+
+eng::Scene* haScreenManager::GetCurrentScene() {
+    if (!IsFilled(current)) CreateScene(current);
+    return GetScene(current);
+}
+
+eng::Scene* haScreenManager::GetScene(Scenes id) const {
+    return IsSceneId(id) ? scenes[static_cast<int>(id)].get() : nullptr;
+}
+
+eng::Layer* haScreenManager::GetLayer(Scenes id) const {
+    eng::Scene* scene = GetScene(id);
+    return scene ? dynamic_cast<eng::Layer*>(scene->getChildByTag(kLayerTag)) : nullptr;
+}
+
+bool haScreenManager::IsFilled(Scenes id) const { return GetLayer(id) != nullptr; }
+
+void haScreenManager::SwitchMusic() {
+    // Battle to battle (a renewed battle) keeps the battle track.
+    if (current == Scenes::GameScene)
+        haSoundManager::Instance()->StartMusic(haSoundManager::kBattleMusic);
+    else if (previous == Scenes::GameScene)
+        haSoundManager::Instance()->StartMusic(haSoundManager::kMenuMusic);
+}
+
+void haScreenManager::ApplyBannerRule() {
+    auto* menu = dynamic_cast<haMainMenuScreen*>(GetLayer(Scenes::MainMenuScene));
+    if (!menu) return;
+    if (current == Scenes::RankingScene || current == Scenes::GameScene) {
+        menu->HideAdView();
+        return;
+    }
+    menu->UseLocation();
+    menu->LoadAd();
+    menu->UnhideAdView();
+}
