@@ -44,6 +44,10 @@ public:
     virtual TextImage renderText(const TextRequest& request) = 0;
     // Window pixels per design unit; text textures are re-rendered when it changes.
     virtual float getPixelScale() const = 0;
+    // The GPU context was lost with the surface (Android): make every cached texture again from
+    // its file, keeping the Texture objects the nodes hold. Nothing to do for a backend that
+    // keeps no GPU textures.
+    virtual void reloadTextures() {}
 
     virtual void beginFrame() = 0;
     // Draws `source` (texture pixels, origin top left) stretched over the rectangle
