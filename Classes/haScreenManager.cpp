@@ -127,6 +127,10 @@ eng::Scene* haScreenManager::GetCurrentScene() {
     return GetScene(current);
 }
 
+haScreenManager::Scenes haScreenManager::GetReturnScene() const {
+    return inBattle ? Scenes::PauseScene : Scenes::MainMenuScene;
+}
+
 eng::Scene* haScreenManager::GetScene(Scenes id) const {
     return IsSceneId(id) ? scenes[static_cast<int>(id)].get() : nullptr;
 }

@@ -51,6 +51,10 @@ public:
     // The current scene, filled first if it is empty.
     eng::Scene* GetCurrentScene();
 
+    // Where the rules and settings screens go back to: the pause screen during a battle,
+    // the main menu otherwise.
+    Scenes GetReturnScene() const;
+
     eng::Scene* GetScene(Scenes id) const;
     // The screen's layer, or null while the scene is empty.
     eng::Layer* GetLayer(Scenes id) const;

@@ -1,0 +1,155 @@
+#pragma once
+// A headless game for screen tests: the director on SDL's software renderer (so pictures have
+// their sizes and touches hit buttons), the game's assets, a key-value store in a fresh
+// temporary folder, the log captured, and helpers that play like a person: tap and drag at
+// design coordinates (origin bottom left, y up), the back key, frames with a fixed dt.
+//
+//     class MyScreenTest : public haScreenTest {};
+//     TEST_F(MyScreenTest, NextGoesOn) {
+//         Launch();                                      // as the game starts: main menu
+//         haScreenManager::Instance()->SetScene(haScreenManager::Scenes::SettingsScene);
+//         Settle();                                      // the 0.4 s fade holds input back
+//         Tap(At(0.75f, 0.06f));
+//         EXPECT_EQ(haScreenManager::Instance()->current, ...);
+//     }
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/Assets.h"
+#include "core/KeyValueStore.h"
+#include "haAIController.h"
+#include "haAbilityController.h"
+#include "haAligmentManager.h"
+#include "haAppDelegate.h"
+#include "haGameController.h"
+#include "haGameModel.h"
+#include "haHistoryManager.h"
+#include "haLocalizationManager.h"
+#include "haLogCapture.h"
+#include "haPathManager.h"
+#include "haPlayerProfile.h"
+#include "haResourceManager.h"
+#include "haScreenManager.h"
+#include "haSettingsManager.h"
+#include "haSoundManager.h"
+#include "scene/AudioEngine.h"
+#include "scene/Director.h"
+#include "sdl/SdlRuntime.h"
+
+class haScreenTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60;
+
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ha-screen-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dataDir = pattern;
+        setenv("HA_DATA_DIR", dataDir.c_str(), 1);
+        eng::KeyValueStore::shared().setPath(StorePath());
+        eng::Assets::setRoot(HA_GAME_ASSETS);
+
+        eng::SdlRuntimeOptions options;
+        options.headless = true;
+        options.audio = false;
+        runtime = std::make_unique<eng::SdlRuntime>(options);
+        ASSERT_TRUE(runtime->ok()) << runtime->error();
+        eng::AudioEngine::shared().clearRecord();
+    }
+
+    void TearDown() override {
+        application.reset();
+        haAIController::Discard();
+        haGameController::Discard();
+        haHistoryManager::Discard();
+        haAbilityController::Discard();
+        haPathManager::Discard();
+        haGameModel::Discard();
+        haScreenManager::Discard();
+        haSoundManager::Discard();
+        haSettingsManager::Discard();
+        haLocalizationManager::Discard();
+        haResourceManager::Discard();
+        haPlayerProfile::Discard();
+        haAligmentManager::Discard();
+        eng::Director::shared().purge();
+        eng::AudioEngine::shared().end();
+        eng::AudioEngine::shared().clearRecord();
+        runtime.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
+
+    // Starts the game as the platform does: the delegate launches and the main menu runs.
+    void Launch() {
+        application = std::make_unique<haAppDelegate>();
+        ASSERT_TRUE(application->applicationDidFinishLaunching());
+        Step();
+    }
+
+    // The point at fractions of the design size.
+    static eng::Vec2 At(float widthFraction, float heightFraction) {
+        return haAligmentManager::Instance()->At(widthFraction, heightFraction);
+    }
+
+    static void Step(int frames = 1, float dt = kFrame) {
+        for (int i = 0; i < frames; ++i) eng::Director::shared().step(dt);
+    }
+    static void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
+    // Steps until a scene fade is over (a fade holds touches and the back key back).
+    static void Settle() {
+        for (int i = 0; i < 120 && eng::Director::shared().isInTransition(); ++i) Step();
+        Step();
+    }
+
+    static void Tap(const eng::Vec2& point, int touchId = 0) {
+        eng::Director& director = eng::Director::shared();
+        director.sendTouch(eng::TouchPhase::Began, touchId, point);
+        director.sendTouch(eng::TouchPhase::Ended, touchId, point);
+        Step();
+    }
+    // Press at `from`, move in `moves` steps with a frame between each, release at `to`.
+    static void Drag(const eng::Vec2& from, const eng::Vec2& to, int moves = 10, int touchId = 0) {
+        eng::Director& director = eng::Director::shared();
+        director.sendTouch(eng::TouchPhase::Began, touchId, from);
+        Step();
+        for (int i = 1; i <= moves; ++i) {
+            float t = static_cast<float>(i) / static_cast<float>(moves);
+            director.sendTouch(eng::TouchPhase::Moved, touchId, from + (to - from) * t);
+            Step();
+        }
+        director.sendTouch(eng::TouchPhase::Ended, touchId, to);
+        Step();
+    }
+    static void Back() {
+        eng::Director::shared().sendBackKey();
+        Step();
+    }
+
+    // The layer of a scene as its screen class, or null.
+    template <typename Screen>
+    static Screen* ScreenOf(haScreenManager::Scenes id) {
+        return dynamic_cast<Screen*>(haScreenManager::Instance()->GetLayer(id));
+    }
+
+    std::string StorePath() const { return dataDir + "/store.txt"; }
+    // What the store file holds now (empty when it was never written).
+    std::string StoreFile() const {
+        std::FILE* file = std::fopen(StorePath().c_str(), "r");
+        if (!file) return "";
+        std::string text;
+        char buffer[512];
+        for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, read);
+        std::fclose(file);
+        return text;
+    }
+
+    std::string dataDir;
+    // Everything logged during the test.
+    haLogCapture log;
+    std::unique_ptr<eng::SdlRuntime> runtime;
+    std::unique_ptr<haAppDelegate> application;
+};
