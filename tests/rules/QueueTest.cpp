@@ -10,7 +10,7 @@ namespace {
 class QueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        battle.Build({{100, 101, 102}}, {{128, 129, 130}});
+        battle.Build({100, 101, 102}, {128, 129, 130});
         battle.Begin();
     }
 
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Timers, QueueTimerTest,
 
 TEST(QueueAddTest, AppendsAtTheEndAndIsCopiedWithTheModel) {
     haTurnTestBattle battle;
-    battle.Build({{100}}, {{128}});
+    battle.Build({100}, {128});
     battle.Begin();
     haQueue& queue = battle.model->queue;
     queue.AddToQueue(&battle.Being(14));

@@ -14,6 +14,24 @@
 #include "haSettingsManager.h"
 #include "haTestContent.h"
 
+// One case's battle: armies on their home rows, then moved, enchanted and killed.
+struct haTurnTestLayout {
+    struct Placement {
+        int runtimeId;
+        int x;
+        int y;
+    };
+    struct Effect {
+        int runtimeId;
+        int abilityId;
+    };
+    std::vector<int> humans = {};
+    std::vector<int> afoul = {};
+    std::vector<Placement> placements = {};
+    std::vector<Effect> effects = {};
+    std::vector<int> killed = {};
+};
+
 class haTurnTestBattle {
 public:
     using Player = haSettingsManager::Player;
@@ -26,13 +44,23 @@ public:
     haTurnTestBattle() = default;
     ~haTurnTestBattle() { haTest::DiscardBattleSingletons(); }
 
-    // Builds the live model; beings may be placed before Begin starts the queue.
-    haGameModel& Build(haTest::Army humans, haTest::Army afoul, Mode mode = Mode::KillAll,
-                       Player humansPlayer = Player::Person, Player afoulPlayer = Player::Person, int map = 500) {
+    // Builds the live model from these armies (slot i starts in column i); beings may be placed
+    // before Begin starts the queue.
+    haGameModel& Build(const std::vector<int>& humans, const std::vector<int>& afoul, Mode mode = Mode::KillAll,
+                       Player humansPlayer = Player::Person, Player afoulPlayer = Player::Person, int map = 500,
+                       int humansKing = -1, int afoulKing = -1) {
         haTest::UseContent("turn");
-        model = haTest::StartBattle(map, humans, afoul, mode);
-        haSettingsManager::Instance()->humans = humansPlayer;
-        haSettingsManager::Instance()->afoul = afoulPlayer;
+        haSettingsManager* settings = haSettingsManager::Instance();
+        settings->ClearBeings();
+        std::copy(humans.begin(), humans.end(), settings->humansBeings);
+        std::copy(afoul.begin(), afoul.end(), settings->afoulBeings);
+        settings->humansKing = humansKing;
+        settings->afoulKing = afoulKing;
+        settings->gameMode = mode;
+        settings->map = map;
+        settings->humans = humansPlayer;
+        settings->afoul = afoulPlayer;
+        model = haGameModel::Instance();
         return *model;
     }
 
@@ -55,6 +83,18 @@ public:
         Controller().SetListener(&recorder);
         history->SetListener(&recorder);
         return Controller();
+    }
+
+    // Builds, places, begins, then enchants and kills; the events of the set-up are dropped.
+    haGameModel& Lay(const haTurnTestLayout& layout, Mode mode = Mode::KillAll, int map = 500, int humansKing = -1,
+                     int afoulKing = -1) {
+        Build(layout.humans, layout.afoul, mode, Player::Person, Player::Person, map, humansKing, afoulKing);
+        for (const auto& placement : layout.placements) Place(placement.runtimeId, placement.x, placement.y);
+        Begin();
+        for (const auto& effect : layout.effects) AddEffect(effect.runtimeId, effect.abilityId);
+        for (int id : layout.killed) Kill(id);
+        Take();
+        return *model;
     }
 
     haGameController& Controller() { return *haGameController::Instance(); }
