@@ -1,0 +1,447 @@
+#include "haContentCheck.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "core/Assets.h"
+#include "core/SaxParser.h"
+#include "haMap.h"
+#include "haResourceManager.h"
+#include "haSettingsManager.h"
+
+namespace {
+
+constexpr int kHumansFirst = 100;
+constexpr int kAfoulFirst = 128;
+constexpr int kSideSize = 28;
+constexpr int kSummonedBeing = 156;
+constexpr int kFirstFlagMap = 509;
+constexpr int kLastMap = 511;
+constexpr int kPlainKind = 600;
+constexpr int kLuckMarker = 321;
+constexpr int kMoraleMarker = 322;
+constexpr int kKingSlot = 3;
+constexpr int kDescriptionOffset = 1000;
+
+struct ElementFormat {
+    const char* name;
+    int attributes;
+    // Which attribute holds the id: the second everywhere but in positions.xml.
+    int idIndex;
+    int firstId;
+    int lastId;
+};
+
+// What each content file holds, as the loader reads it: attributes by position, ids in range.
+struct ContentFile {
+    const char* path;
+    ElementFormat record;
+};
+
+const ContentFile kContentFiles[] = {
+    {"settings/beings.xml", {"being", 17, 1, 100, 199}},
+    {"settings/maps.xml", {"map", 2, 1, 500, 511}},
+    {"settings/abilities.xml", {"ability", 12, 1, 200, 399}},
+    {"settings/positions.xml", {"position", 3, 0, 600, 609}},
+};
+
+int CountAttributes(const char** attributes) {
+    int count = 0;
+    while (attributes && attributes[2 * count]) ++count;
+    return count;
+}
+
+// Reads one content file again for what the loaded tables no longer show.
+class RawScan : public eng::SaxDelegate {
+public:
+    RawScan(const ContentFile& file, std::vector<std::string>& problems) : file(file), problems(problems) {}
+
+    void startElement(void*, const char* name, const char** attributes) override {
+        const int count = CountAttributes(attributes);
+        const int idIndex = file.record.idIndex;
+        if (std::strcmp(name, file.record.name) == 0) {
+            StartRecord(count, count > idIndex ? attributes[2 * idIndex + 1] : nullptr);
+        } else if (IsMapFile() && std::strcmp(name, "pos") == 0) {
+            Pos(count, attributes);
+        }
+    }
+    void endElement(void*, const char* name) override {
+        if (IsMapFile() && std::strcmp(name, "map") == 0) EndMap();
+    }
+    void textHandler(void*, const char*, int) override {}
+
+private:
+    bool IsMapFile() const { return std::strcmp(file.record.name, "map") == 0; }
+
+    void StartRecord(int count, const char* idText) {
+        const ElementFormat& format = file.record;
+        if (count != format.attributes) {
+            Report("%s: a %s element has %d attributes instead of %d", file.path, format.name, count,
+                   format.attributes);
+        }
+        recordId = idText ? std::atoi(idText) : -1;
+        if (recordId < format.firstId || recordId > format.lastId) {
+            Report("%s: %s id %d is outside %d..%d", file.path, format.name, recordId, format.firstId, format.lastId);
+        } else if (!seenIds.insert(recordId).second) {
+            Report("%s: %s %d is defined twice; the later one wins", file.path, format.name, recordId);
+        }
+        if (IsMapFile()) {
+            inMap = true;
+            cellsWritten.assign(haMap::kCells, 0);
+        }
+    }
+
+    void Pos(int count, const char** attributes) {
+        if (!inMap) {
+            Report("%s: a pos element stands outside a map", file.path);
+            return;
+        }
+        if (count != 3) {
+            Report("%s: a pos element of map %d has %d attributes instead of 3", file.path, recordId, count);
+            return;
+        }
+        const int column = std::atoi(attributes[1]);
+        const int row = std::atoi(attributes[3]);
+        if (column < 0 || column >= haMap::kColumns || row < 0 || row >= haMap::kRows) {
+            Report("%s: map %d has a pos at (%d,%d), off the 7 x 9 board", file.path, recordId, column, row);
+            return;
+        }
+        ++cellsWritten[column * haMap::kRows + row];
+    }
+
+    void EndMap() {
+        int listed = 0;
+        for (int column = 0; column < haMap::kColumns; ++column) {
+            for (int row = 0; row < haMap::kRows; ++row) {
+                const int times = cellsWritten[column * haMap::kRows + row];
+                if (times > 0) ++listed;
+                if (times > 1) Report("%s: map %d lists cell (%d,%d) %d times", file.path, recordId, column, row, times);
+            }
+        }
+        if (listed != haMap::kCells) {
+            Report("%s: map %d lists %d of its %d cells", file.path, recordId, listed, haMap::kCells);
+        }
+        inMap = false;
+    }
+
+    void Report(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        char line[256];
+        va_list arguments;
+        va_start(arguments, format);
+        std::vsnprintf(line, sizeof line, format, arguments);
+        va_end(arguments);
+        problems.emplace_back(line);
+    }
+
+    const ContentFile& file;
+    std::vector<std::string>& problems;
+    std::set<int> seenIds;
+    int recordId = -1;
+    bool inMap = false;
+    std::vector<int> cellsWritten;
+};
+
+const char* SideName(haBeing::Side side) { return side == haBeing::Side::Humans ? "humans" : "afoul"; }
+
+// Mission set-up writes the live match settings; the check puts them back as they were and keeps
+// the screens' listeners out of it.
+class SettingsKeeper {
+public:
+    explicit SettingsKeeper(haSettingsManager& settings) : settings(settings), saved(Snapshot(settings)) {
+        settings.gameSettingsListener = nullptr;
+        settings.humansKingListener = nullptr;
+        settings.afoulKingListener = nullptr;
+        settings.settingsListener = nullptr;
+    }
+    ~SettingsKeeper() {
+        settings.humans = saved.humans;
+        settings.afoul = saved.afoul;
+        settings.humansKing = saved.humansKing;
+        settings.afoulKing = saved.afoulKing;
+        settings.gameMode = saved.gameMode;
+        settings.map = saved.map;
+        settings.mission = saved.mission;
+        std::memcpy(settings.humansBeings, saved.humansBeings, sizeof saved.humansBeings);
+        std::memcpy(settings.afoulBeings, saved.afoulBeings, sizeof saved.afoulBeings);
+        settings.gameSettingsListener = saved.gameSettingsListener;
+        settings.humansKingListener = saved.humansKingListener;
+        settings.afoulKingListener = saved.afoulKingListener;
+        settings.settingsListener = saved.settingsListener;
+    }
+    SettingsKeeper(const SettingsKeeper&) = delete;
+    SettingsKeeper& operator=(const SettingsKeeper&) = delete;
+
+private:
+    struct Saved {
+        haSettingsManager::Player humans;
+        haSettingsManager::Player afoul;
+        int humansKing;
+        int afoulKing;
+        haSettingsManager::Mode gameMode;
+        int map;
+        int mission;
+        int humansBeings[haSettingsManager::kArmySlots];
+        int afoulBeings[haSettingsManager::kArmySlots];
+        haGameSettingsListener* gameSettingsListener;
+        haKingListener* humansKingListener;
+        haKingListener* afoulKingListener;
+        haSettingsListener* settingsListener;
+    };
+    static Saved Snapshot(const haSettingsManager& settings) {
+        Saved saved{settings.humans, settings.afoul, settings.humansKing, settings.afoulKing, settings.gameMode,
+                    settings.map, settings.mission, {}, {}, settings.gameSettingsListener,
+                    settings.humansKingListener, settings.afoulKingListener, settings.settingsListener};
+        std::memcpy(saved.humansBeings, settings.humansBeings, sizeof saved.humansBeings);
+        std::memcpy(saved.afoulBeings, settings.afoulBeings, sizeof saved.afoulBeings);
+        return saved;
+    }
+
+    haSettingsManager& settings;
+    const Saved saved;
+};
+
+}  // namespace
+
+haContentCheck::haContentCheck(const haResourceManager& content, const Strings& strings)
+    : content(content), strings(strings) {}
+
+const std::vector<int>& haContentCheck::InterfaceStringIds() {
+    static const std::vector<int> ids = [] {
+        std::vector<int> list;
+        // Menus, setup screens, the battle, pause and results screens, the being panel and credits.
+        for (int id = 0; id <= 30; ++id) list.push_back(id);
+        for (int id : {33, 34, 35, 36, 37, 38, 39, 40, 42, 43, 44, 45, 46, 47, 48, 49, 51, 52, 53, 54, 55, 56, 57,
+                       58, 59, 60})
+            list.push_back(id);
+        // Campaign briefings and endings, then the rules pages.
+        for (int id = 800; id <= 839; ++id) list.push_back(id);
+        for (int id = 1400; id <= 1408; ++id) list.push_back(id);
+        return list;
+    }();
+    return ids;
+}
+
+std::vector<std::string> haContentCheck::Run() {
+    problems.clear();
+    CheckRawFiles();
+    CheckBeings();
+    CheckAbilities();
+    CheckPositionKinds();
+    CheckMaps();
+    CheckMissions();
+    CheckStrings();
+    return problems;
+}
+
+void haContentCheck::Report(const char* format, ...) {
+    char line[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    problems.emplace_back(line);
+}
+
+void haContentCheck::CheckRawFiles() {
+    for (const ContentFile& file : kContentFiles) {
+        RawScan scan(file, problems);
+        eng::SaxParser parser;
+        parser.setDelegate(&scan);
+        if (!parser.parse(eng::Assets::fullPath(file.path))) Report("%s cannot be read", file.path);
+    }
+}
+
+void haContentCheck::CheckBeings() {
+    for (haBeing::Side side : {haBeing::Side::Humans, haBeing::Side::Afoul}) {
+        const int first = side == haBeing::Side::Humans ? kHumansFirst : kAfoulFirst;
+        std::set<int> numbers;
+        for (int id = first; id < first + kSideSize; ++id) {
+            const haBeing::Info* being = content.GetBeingInfo(id);
+            if (!being) {
+                Report("being %d is missing: ids %d..%d are the 28 beings of the %s", id, first,
+                       first + kSideSize - 1, SideName(side));
+                continue;
+            }
+            if (being->side != side) {
+                Report("being %d belongs to the %s, but ids %d..%d are for the %s", id, SideName(being->side), first,
+                       first + kSideSize - 1, SideName(side));
+            }
+            // The army pickers order a side by number; a tie leaves the order to chance.
+            if (!numbers.insert(being->number).second) {
+                Report("being %d shares display number %d with another %s being", id, being->number,
+                       SideName(side));
+            }
+        }
+    }
+    if (!content.GetBeingInfo(kSummonedBeing)) Report("being %d, the one that calling summons, is missing", kSummonedBeing);
+
+    for (int id = kHumansFirst; id < kHumansFirst + haResourceManager::kBeingSlots; ++id) {
+        const haBeing::Info* being = content.GetBeingInfo(id);
+        if (!being) continue;
+        if (being->health <= 0) Report("being %d has health %g; it would start dead", id, being->health);
+        // Damage is reduced by defense percent: at 100 or more a blow would heal.
+        if (being->defense < 0 || being->defense >= 100)
+            Report("being %d has defense %g, outside 0..99", id, being->defense);
+        // Luck and morale are chances out of 20.
+        if (being->luck < 0 || being->luck > 20) Report("being %d has luck %g, outside 0..20", id, being->luck);
+        if (being->morale < 0 || being->morale > 20)
+            Report("being %d has morale %g, outside 0..20", id, being->morale);
+        if (being->speed < 0) Report("being %d has speed %g, below 0", id, being->speed);
+        CheckAbilityReference(id, "first ability", being->firstAbilityId, false);
+        CheckAbilityReference(id, "first add-on", being->firstAddonId, true);
+        CheckAbilityReference(id, "second ability", being->secondAbilityId, false);
+        CheckAbilityReference(id, "second add-on", being->secondAddonId, true);
+    }
+}
+
+void haContentCheck::CheckAbilityReference(int beingId, const char* slot, int abilityId, bool mayBeNone) {
+    if (mayBeNone && abilityId == -1) return;
+    if (!content.GetAbilityInfo(abilityId)) Report("being %d: its %s %d is no ability", beingId, slot, abilityId);
+}
+
+void haContentCheck::CheckAbilities() {
+    std::set<haAbility::Type> used;
+    for (int id = kHumansFirst; id < kHumansFirst + haResourceManager::kBeingSlots; ++id) {
+        const haBeing::Info* being = content.GetBeingInfo(id);
+        if (!being) continue;
+        for (int abilityId : {being->firstAbilityId, being->firstAddonId, being->secondAbilityId, being->secondAddonId}) {
+            if (const haAbility::Info* ability = content.GetAbilityInfo(abilityId)) used.insert(ability->type);
+        }
+    }
+    for (int value = 0; value <= static_cast<int>(haAbility::Type::TwoStage); ++value) {
+        const auto type = static_cast<haAbility::Type>(value);
+        // 18 has no behaviour, and effect markers are made by the battle itself.
+        if (value == 18 || type == haAbility::Type::Effect) continue;
+        if (!used.count(type)) Report("no being has an ability of type %d", value);
+    }
+
+    for (int id : {kLuckMarker, kMoraleMarker}) {
+        const haAbility::Info* marker = content.GetAbilityInfo(id);
+        if (!marker) {
+            Report("ability %d, the %s marker, is missing", id, id == kLuckMarker ? "luck" : "morale");
+        } else if (marker->type != haAbility::Type::Effect) {
+            Report("ability %d is a marker and must have type effect", id);
+        }
+    }
+    for (int id = haResourceManager::kAbilityBase;
+         id < haResourceManager::kAbilityBase + haResourceManager::kAbilitySlots; ++id) {
+        const haAbility::Info* ability = content.GetAbilityInfo(id);
+        if (!ability) continue;
+        if (ability->chance < 0 || ability->chance > 1)
+            Report("ability %d has chance %g, outside 0..1", id, ability->chance);
+        if (ability->duration < 0) Report("ability %d has duration %d, below 0", id, ability->duration);
+    }
+}
+
+void haContentCheck::CheckPositionKinds() {
+    const haPosition::Info* plain = content.GetPositionInfo(kPlainKind);
+    if (!plain) {
+        Report("position kind %d, the plain position, is missing", kPlainKind);
+    } else if (plain->type != haPosition::Type::Nothing) {
+        Report("position kind %d, the plain position, must have type nothing", kPlainKind);
+    }
+    for (int id = kPlainKind; id < kPlainKind + haResourceManager::kPositionSlots; ++id) {
+        const haPosition::Info* kind = content.GetPositionInfo(id);
+        if (kind && kind->type == haPosition::Type::Ability && !content.GetAbilityInfo(kind->abilityId))
+            Report("position kind %d applies ability %d, which does not exist", id, kind->abilityId);
+    }
+}
+
+void haContentCheck::CheckMaps() {
+    for (int id = haResourceManager::kMapBase; id <= kLastMap; ++id) {
+        const haMap::Info* map = content.GetMapInfo(id);
+        if (!map) {
+            Report("map %d is missing", id);
+            continue;
+        }
+        int flags = 0;
+        for (int column = 0; column < haMap::kColumns; ++column) {
+            for (int row = 0; row < haMap::kRows; ++row) {
+                const int kindId = map->cells[column * haMap::kRows + row];
+                const haPosition::Info* kind = content.GetPositionInfo(kindId);
+                if (!kind) {
+                    Report("map %d: cell (%d,%d) has position kind %d, which does not exist", id, column, row, kindId);
+                    continue;
+                }
+                if (kind->type != haPosition::Type::Flag) continue;
+                ++flags;
+                // Beings move over every kind of cell, so any flag off the home rows can be reached
+                // by both sides; one on a home row would be held from the first turn.
+                if (row == 0 || row == haMap::kRows - 1)
+                    Report("map %d: its flag at (%d,%d) lies on a home row", id, column, row);
+            }
+        }
+        if (id >= kFirstFlagMap && flags != 1) {
+            Report("map %d is for capturing the flag but has %d flag cells instead of one", id, flags);
+        } else if (id < kFirstFlagMap && flags != 0) {
+            Report("map %d is no capture-the-flag map but has %d flag cells", id, flags);
+        }
+    }
+}
+
+void haContentCheck::CheckMissions() {
+    haSettingsManager& settings = *haSettingsManager::Instance();
+    SettingsKeeper keeper(settings);
+    for (int mission = 1; mission <= haSettingsManager::kMissions; ++mission) {
+        settings.SetMission(mission);
+        struct Army {
+            haBeing::Side side;
+            const int* slots;
+            int king;
+        };
+        for (const Army& army : {Army{haBeing::Side::Humans, settings.humansBeings, settings.humansKing},
+                                 Army{haBeing::Side::Afoul, settings.afoulBeings, settings.afoulKing}}) {
+            for (int slot = 0; slot < haSettingsManager::kArmySlots; ++slot) {
+                const int id = army.slots[slot];
+                if (id == -1) continue;
+                const haBeing::Info* being = content.GetBeingInfo(id);
+                if (!being) {
+                    Report("mission %d: %s slot %d holds being %d, which does not exist", mission,
+                           SideName(army.side), slot, id);
+                } else if (being->side != army.side) {
+                    Report("mission %d: %s slot %d holds being %d of the %s", mission, SideName(army.side), slot, id,
+                           SideName(being->side));
+                }
+            }
+            if (army.slots[kKingSlot] != army.king) {
+                Report("mission %d: the %s king %d does not stand in slot %d", mission, SideName(army.side),
+                       army.king, kKingSlot);
+            }
+        }
+        if (!content.GetMapInfo(settings.map)) Report("mission %d is fought on map %d, which does not exist", mission, settings.map);
+    }
+}
+
+void haContentCheck::CheckString(int id, const char* what) {
+    const auto found = strings.find(id);
+    if (found == strings.end()) {
+        Report("string %d (%s) is missing", id, what);
+        return;
+    }
+    const haLocalizationManager::String& text = found->second;
+    const struct {
+        const std::string* text;
+        const char* language;
+    } languages[] = {{&text.ru, "Russian"}, {&text.en, "English"}, {&text.by, "Belarusian"}};
+    for (const auto& language : languages) {
+        if (language.text->empty()) Report("string %d (%s) has no %s text", id, what, language.language);
+    }
+}
+
+void haContentCheck::CheckStrings() {
+    for (int id : InterfaceStringIds()) CheckString(id, "interface");
+    for (int id = kHumansFirst; id < kHumansFirst + haResourceManager::kBeingSlots; ++id) {
+        if (!content.GetBeingInfo(id)) continue;
+        CheckString(id, "being name");
+        CheckString(id + kDescriptionOffset, "being description");
+    }
+    for (int id = haResourceManager::kAbilityBase;
+         id < haResourceManager::kAbilityBase + haResourceManager::kAbilitySlots; ++id) {
+        if (!content.GetAbilityInfo(id)) continue;
+        CheckString(id, "ability name");
+        CheckString(id + kDescriptionOffset, "ability description");
+    }
+}
