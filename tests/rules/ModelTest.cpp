@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "haGameModel.h"
+#include "haRandom.h"
 #include "haLogCapture.h"
 #include "haRecordingListener.h"
 #include "haTestContent.h"
@@ -378,6 +379,29 @@ TEST_F(ModelTest, WalkerToAWalledInCellStillEndsOnIt) {
     Humans(1).Move(At(6, 8), false);
     EXPECT_EQ(Humans(1).position, At(6, 8));
     EXPECT_EQ(At(6, 8)->GetBeing(), &Humans(1));
+}
+
+TEST_F(ModelTest, WalkingIntoADeadlyTrapEndsTheMoveOnTheTrap) {
+    auto rolls = haScopedRandom::Rolls({0.5f});
+    haPosition* trap = At(1, 2);
+    trap->trapAbility = 221;
+    trap->trapKind = haPosition::kTrapOneShot;
+    trap->SetTrapValid(true);
+    Humans(1).Move(At(1, 5), false);
+    EXPECT_FLOAT_EQ(Humans(1).health, 0.0f);
+    EXPECT_EQ(Humans(1).position, trap);
+    EXPECT_EQ(trap->GetBeing(), &Humans(1));
+    EXPECT_EQ(At(1, 5)->GetBeing(), nullptr);
+    EXPECT_FALSE(trap->trapValid);
+}
+
+TEST_F(ModelTest, EveryStepAppliesItsCell) {
+    auto rolls = haScopedRandom::Rolls({0.5f});
+    // (2,2) is a cell of ability 223, which harms whoever enters it.
+    haTest::Place(*model, Humans(3), 2, 1);
+    Humans(3).Move(At(2, 3), false);
+    EXPECT_LT(Humans(3).health, Humans(3).info->health);
+    EXPECT_EQ(Humans(3).position, At(2, 3));
 }
 
 }  // namespace
