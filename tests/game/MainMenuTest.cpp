@@ -1,0 +1,196 @@
+#include <stdlib.h>
+
+#include <string>
+
+#include "haMainMenuScreen.h"
+#include "haScreenTest.h"
+#include "scene/Label.h"
+#include "scene/Menu.h"
+#include "scene/MenuItem.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+using Scenes = haScreenManager::Scenes;
+
+class MainMenuTest : public haScreenTest {
+protected:
+    void SetUp() override {
+        haScreenTest::SetUp();
+        unsetenv("HA_BANNER_UNIT");
+    }
+    void TearDown() override {
+        unsetenv("HA_BANNER_UNIT");
+        haScreenTest::TearDown();
+    }
+    haMainMenuScreen* Menu() { return ScreenOf<haMainMenuScreen>(Scenes::MainMenuScene); }
+    static int Clicks() {
+        int clicks = 0;
+        for (const std::string& effect : eng::AudioEngine::shared().getPlayedEffects())
+            if (effect == haSoundManager::SoundPath(haSoundManager::kClickSound)) ++clicks;
+        return clicks;
+    }
+    // Runs until the next background swap has just begun.
+    void StepToNextSwap() {
+        bool before = Menu()->showingHumans;
+        for (int i = 0; i < 1200 && Menu()->showingHumans == before; ++i) Step();
+    }
+};
+
+struct ButtonCase {
+    float height;
+    Scenes scene;
+    const char* name;
+};
+
+// The buttons' centres: the menu sits at the middle, its items at (-0.23 W, y) from there.
+const ButtonCase kButtons[] = {
+    {0.75f, Scenes::CampaignScene, "campaign"},
+    {0.55f, Scenes::GameSettingsScene, "quick game"},
+    {0.35f, Scenes::SettingsScene, "settings"},
+    {0.15f, Scenes::RulesScene, "rules"},
+};
+
+TEST_F(MainMenuTest, EachButtonClicksAndOpensItsScreen) {
+    for (const ButtonCase& button : kButtons) {
+        SCOPED_TRACE(button.name);
+        Launch();
+        eng::AudioEngine::shared().clearRecord();
+        Tap(At(0.27f, button.height));
+        EXPECT_EQ(haScreenManager::Instance()->current, button.scene);
+        EXPECT_EQ(Clicks(), 1);
+        application.reset();
+        eng::Director::shared().purge();
+    }
+}
+
+TEST_F(MainMenuTest, TouchesBesideTheButtonsDoNothing) {
+    Launch();
+    Tap(At(0.8f, 0.55f));
+    Tap(At(0.27f, 0.45f));
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::MainMenuScene);
+    EXPECT_EQ(Clicks(), 0);
+}
+
+TEST_F(MainMenuTest, WithSoundOffTheButtonsStillLeadOnSilently) {
+    haSettingsManager::Instance()->SetSoundOn(false);
+    Launch();
+    Tap(At(0.27f, 0.15f));
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::RulesScene);
+    EXPECT_EQ(Clicks(), 0);
+}
+
+TEST_F(MainMenuTest, LayoutPutsTitleBackgroundsAndButtonsInPlace) {
+    Launch();
+    haMainMenuScreen* menu = Menu();
+    EXPECT_EQ(menu->afoulBackground->getPosition(), At(0.5f, 0.5f));
+    EXPECT_EQ(menu->humansBackground->getPosition(), At(0.5f, 0.5f));
+    EXPECT_GT(menu->afoulBackground->getContentSize().width, 0) << "the background picture did not load";
+
+    eng::Label* title = nullptr;
+    eng::Menu* buttons = nullptr;
+    for (eng::Node* child : menu->getChildren()) {
+        if (auto* label = dynamic_cast<eng::Label*>(child)) title = label;
+        if (auto* found = dynamic_cast<eng::Menu*>(child)) buttons = found;
+    }
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), haLocalizationManager::Instance()->GetString(0));
+    EXPECT_EQ(title->getFontPath(), "fonts/Lombardina Initial One.ttf");
+    EXPECT_FLOAT_EQ(title->getFontSize(), 100);
+    EXPECT_EQ(title->getPosition(), At(0.5f, 0.91f));
+    EXPECT_EQ(title->getZOrder(), 2);
+
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_EQ(buttons->getChildrenCount(), 4u);
+    const int captions[] = {2, 1, 3, 4};
+    for (int i = 0; i < 4; ++i) {
+        auto* item = dynamic_cast<eng::MenuItem*>(buttons->getChildren()[i]);
+        ASSERT_NE(item, nullptr);
+        auto* caption = dynamic_cast<eng::Label*>(item->getCaption());
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->getString(), haLocalizationManager::Instance()->GetString(captions[i]));
+        EXPECT_EQ(caption->getFontPath(), "fonts/conkordia.ttf");
+        EXPECT_FLOAT_EQ(caption->getFontSize(), 68);
+    }
+}
+
+TEST_F(MainMenuTest, BackgroundsCrossFadeEveryTenSeconds) {
+    Launch();
+    haMainMenuScreen* menu = Menu();
+    EXPECT_EQ(menu->afoulBackground->getOpacity(), 255);
+    EXPECT_EQ(menu->humansBackground->getOpacity(), 0);
+    EXPECT_EQ(menu->afoulBackground->getZOrder(), 1);
+
+    StepSeconds(9.9f);
+    EXPECT_FALSE(menu->showingHumans);
+    StepToNextSwap();
+    EXPECT_TRUE(menu->showingHumans);
+    EXPECT_EQ(menu->humansBackground->getZOrder(), 1);
+    EXPECT_EQ(menu->afoulBackground->getZOrder(), 0);
+    StepSeconds(0.5f);
+    EXPECT_NEAR(menu->humansBackground->getOpacity(), 128, 10);
+    EXPECT_NEAR(menu->afoulBackground->getOpacity(), 128, 10);
+    StepSeconds(0.6f);
+    EXPECT_EQ(menu->humansBackground->getOpacity(), 255);
+    EXPECT_EQ(menu->afoulBackground->getOpacity(), 0);
+
+    StepSeconds(8.5f);
+    EXPECT_TRUE(menu->showingHumans) << "the humans picture stays its ten seconds";
+    StepToNextSwap();
+    EXPECT_FALSE(menu->showingHumans);
+    StepSeconds(1.1f);
+    EXPECT_EQ(menu->afoulBackground->getOpacity(), 255);
+    EXPECT_EQ(menu->afoulBackground->getZOrder(), 1);
+}
+
+TEST_F(MainMenuTest, ComingBackRestartsTheCycleWithTheAfoulInFront) {
+    Launch();
+    StepToNextSwap();
+    StepSeconds(0.3f);
+    haScreenManager::Instance()->SetScene(Scenes::PauseScene);
+    Settle();
+    haScreenManager::Instance()->SetScene(Scenes::MainMenuScene);
+    haMainMenuScreen* menu = Menu();
+    EXPECT_FALSE(menu->showingHumans);
+    EXPECT_FLOAT_EQ(menu->elapsed, 0);
+    Settle();
+    EXPECT_EQ(menu->afoulBackground->getOpacity(), 255);
+    EXPECT_EQ(menu->humansBackground->getOpacity(), 0);
+    EXPECT_EQ(menu->afoulBackground->getZOrder(), 1);
+}
+
+TEST_F(MainMenuTest, TheBackKeyClicksAndClosesTheApplication) {
+    Launch();
+    Back();
+    EXPECT_TRUE(eng::Director::shared().hasEnded());
+    EXPECT_EQ(Clicks(), 1);
+}
+
+TEST_F(MainMenuTest, TheBannerIsShownWithTheMenuAndTakesItsUnitFromTheEnvironment) {
+    setenv("HA_BANNER_UNIT", "unit-from-environment", 1);
+    eng::KeyValueStore::shared().setInt("banner_unit", 4321);
+    Launch();
+    const haBanner& banner = Menu()->GetAdView();
+    EXPECT_TRUE(banner.IsCreated());
+    EXPECT_TRUE(banner.IsVisible());
+    EXPECT_TRUE(banner.UsesLocation());
+    EXPECT_EQ(banner.LoadRequests(), 1);
+    EXPECT_EQ(banner.Unit(), "unit-from-environment");
+}
+
+TEST_F(MainMenuTest, TheBannerUnitComesFromTheStoreWhenTheEnvironmentHasNone) {
+    eng::KeyValueStore::shared().setInt("banner_unit", 4321);
+    Launch();
+    EXPECT_EQ(Menu()->GetAdView().Unit(), "4321");
+}
+
+TEST_F(MainMenuTest, WithoutAUnitTheBannerSaysSoOnce) {
+    Launch();
+    haScreenManager::Instance()->SetScene(Scenes::SettingsScene);
+    haScreenManager::Instance()->SetScene(Scenes::MainMenuScene);
+    EXPECT_EQ(Menu()->GetAdView().Unit(), "");
+    EXPECT_EQ(Menu()->GetAdView().LoadRequests(), 3);
+    EXPECT_EQ(log.CountContaining("no unit configured"), 1);
+}
+
+}  // namespace
