@@ -59,7 +59,7 @@ def render(job, work):
     return rel
 
 
-def pictures(content, keep_svg):
+def pictures(content, keep_svg, only):
     import abilities
     import backgrounds
     import beings
@@ -76,6 +76,8 @@ def pictures(content, keep_svg):
     jobs += positions.all_pictures(content)
     jobs += maps.all_pictures()
     jobs += scenes.all_pictures(content)
+    if only:
+        jobs = [j for j in jobs if j[0].startswith(tuple(only))]
     work = keep_svg or tempfile.mkdtemp(prefix="ha-assets-")
     os.makedirs(work, exist_ok=True)
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
@@ -113,12 +115,14 @@ def main():
     parser.add_argument("parts", nargs="*", default=["pictures", "sounds", "fonts"],
                         help="any of: pictures sounds fonts (default: all)")
     parser.add_argument("--keep-svg", metavar="DIR", help="leave the intermediate SVG files in DIR")
+    parser.add_argument("--only", action="append", metavar="PREFIX",
+                        help="build only the pictures whose path starts with PREFIX (repeatable)")
     args = parser.parse_args()
     content = content_mod.Content(ASSETS)
     if "fonts" in args.parts:
         fonts()
     if "pictures" in args.parts:
-        pictures(content, args.keep_svg)
+        pictures(content, args.keep_svg, args.only)
     if "sounds" in args.parts:
         sounds()
 

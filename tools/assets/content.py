@@ -2,6 +2,7 @@
 position), so the pictures follow whatever beings, abilities and cells exist."""
 
 import os
+import re
 import sys
 import xml.etree.ElementTree as ET
 
@@ -43,6 +44,24 @@ def _records(path, tag, fields):
                 rec[name] = value
         out[int(rec["id"])] = rec
     return out
+
+
+def _notes(path, tag, id_index):
+    """The short note the content author writes after each element names its role
+    ("archer", "snareTrap"); the pictures use it to choose what to draw."""
+    notes = {}
+    if not os.path.exists(path):
+        return notes
+    with open(path, encoding="utf-8") as fh:
+        raw = fh.read()
+    for m in re.finditer(r"<%s\b([^>]*)/>[ \t]*<!--\s*(.*?)\s*-->" % tag, raw):
+        values = re.findall(r'="([^"]*)"', m.group(1))
+        if len(values) > id_index:
+            try:
+                notes[int(values[id_index])] = m.group(2)
+            except ValueError:
+                pass
+    return notes
 
 
 def _maps(path):
@@ -94,6 +113,15 @@ class Content:
         self.positions = _records(os.path.join(settings, "positions.xml"), "position", POSITION_FIELDS)
         self.maps = _maps(os.path.join(settings, "maps.xml"))
         self.strings = _strings(os.path.join(settings, "strings.xml"))
+        self.notes = {}
+        for file, tag, id_index in (("beings.xml", "being", 1), ("abilities.xml", "ability", 1),
+                                    ("positions.xml", "position", 0)):
+            self.notes.update(_notes(os.path.join(settings, file), tag, id_index))
+
+    def role(self, content_id):
+        """The role word of a record: its note, else its English name, lower-cased."""
+        note = self.notes.get(content_id) or self.name(content_id)
+        return note.split(":")[0].strip()
 
     def name(self, content_id):
         entry = self.strings.get(content_id)
