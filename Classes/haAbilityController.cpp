@@ -68,21 +68,11 @@ bool TacticBeats(haAbility::Tactic attacker, haAbility::Tactic defender) {
            (attacker == T::Magic && defender == T::Far);
 }
 
+// A picture to show, never stored: the empty record with an id and the Effect type.
 Info Marker(int abilityId) {
     Info marker;
-    marker.number = -1;
     marker.id = abilityId;
-    marker.influence = haAbility::Influence::Negative;
     marker.type = Type::Effect;
-    marker.purpose = haAbility::Purpose::Dotted;
-    marker.power = 0.0f;
-    marker.powerSpread = 0.0f;
-    marker.tactic = haAbility::Tactic::Near;
-    marker.duration = 0;
-    marker.chance = 0.0f;
-    marker.element = haAbility::Element::Training;
-    marker.linkedId = -1;
-    marker.effect = haAbility::Effect::Nothing;
     return marker;
 }
 

@@ -106,6 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
                       RollCase{"EasyCurrentSide", 1.0f, false, Level::Easy, true, -4.2f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(AbilityPowerEdgeTest, AZeroPowerRecordHasNoSpread) {
+    haBeing target;
+    haBeing::Info kind;
+    kind.health = 100;
+    target.info = &kind;
+    target.health = 100;
+    haAbility::Info record;
+    record.power = 0;
+    record.powerSpread = 5;
+    EXPECT_EQ(haAbilityController::Instance()->GetAddinPower(record, &target, 0.0f), 0.0f);
+    haAbilityController::Discard();
+}
+
 // ---- hits ----
 
 class AbilityHitTest : public haAbilityTestBoard {
@@ -351,6 +364,10 @@ TEST_F(AbilityHitTest, CallFillsTheSummonedSlotsAndThenDoesNothing) {
     EXPECT_EQ(On(0, 5), nullptr);
     EXPECT_EQ(model->queue.GetCount(), queued);
     EXPECT_EQ(recorder.Take(), std::vector<std::string>{});
+
+    // A clone with no slot left leaves nothing on its original either.
+    controller->ParseType(*model, Human(0), Record(OfTypeId(Type::Clone)), At(3, 4));
+    EXPECT_EQ(Afoul(0)->postEffectCount, 0);
 }
 
 TEST_F(AbilityHitTest, KillingASummonedBeingTakesItOffTheBoardAndOutOfTheQueue) {
@@ -364,6 +381,16 @@ TEST_F(AbilityHitTest, KillingASummonedBeingTakesItOffTheBoardAndOutOfTheQueue) 
     EXPECT_EQ(On(5, 5), nullptr);
     EXPECT_EQ(skeleton->postEffectCount, 0);
     for (int i = 0; i < model->queue.GetCount(); ++i) EXPECT_NE(model->queue.GetId(i), skeleton->runtimeId);
+}
+
+TEST_F(AbilityHitTest, ASummonedBeingKilledBesideTheAimedCellLeavesToo) {
+    controller->ParseType(*model, Human(0), Record(OfTypeId(Type::Call)), At(4, 4));
+    haBeing* skeleton = Summoned(0);
+    skeleton->ChangeHealth(-25.0f, -1);
+    auto rolls = haScopedRandom::Rolls({1.0f});
+    controller->ParseType(*model, Human(1), Record(OfTypeId(Type::Explosion)), At(3, 4));
+    EXPECT_FALSE(skeleton->valid);
+    EXPECT_EQ(On(4, 4), nullptr);
 }
 
 TEST_F(AbilityHitTest, ANearHitWalksUpFirst) {

@@ -139,6 +139,7 @@ TEST_F(AbilityLastingEffectsTest, ATransformEndsWithAnnouncementsToTheBoardAndTh
 
 TEST_F(AbilityLastingEffectsTest, KillingATransformedBeingRevertsItSilently) {
     Use(Type::Transform, 3, 4);
+    Targets(0, {At(3, 4), At(5, 1)});
     Listen();
     auto rolls = haScopedRandom::Rolls({1.0f});
     Use(Doom, 3, 4);
@@ -146,6 +147,8 @@ TEST_F(AbilityLastingEffectsTest, KillingATransformedBeingRevertsItSilently) {
     EXPECT_EQ(T()->info->id, Brute);
     EXPECT_EQ(T()->postEffectCount, 0);
     EXPECT_FALSE(Contains(recorder.Take(), "OnTransform"));
+    // The corpse's reach is not worked out over the acting being's lists.
+    EXPECT_EQ(model->map.targetCount[0], 2);
 }
 
 TEST_F(AbilityLastingEffectsTest, TransformingATransformedBeingKeepsItsOwnKindToReturnTo) {
@@ -176,6 +179,13 @@ TEST_F(AbilityLastingEffectsTest, AFadedBeingReturnsBesideItsPlaceAndStrikesWhoe
     EXPECT_FLOAT_EQ(U()->health, 40.0f);
     EXPECT_FALSE(C()->IsPostEff(Type::Fade));
     EXPECT_TRUE(Contains(recorder.Take(), "OnHealthChanged(8,-60,0,260)"));
+}
+
+TEST_F(AbilityLastingEffectsTest, AFadedBeingIsUntouchedByTheCellItWillReturnTo) {
+    Use(Type::Fade, 6, 4);
+    TurnStart(C());
+    EXPECT_FLOAT_EQ(C()->health, 100.0f);
+    EXPECT_FALSE(C()->valid);
 }
 
 TEST_F(AbilityLastingEffectsTest, AFadedBeingWithNowhereToReturnStaysFadedAndTriesAgain) {
@@ -238,6 +248,15 @@ TEST_F(AbilityLastingEffectsTest, ABadCellStrikesAtEveryTurnStartUntilItsLifetim
     EXPECT_FALSE(At(5, 5)->trapValid);
     TurnStart(U());
     EXPECT_FLOAT_EQ(U()->health, 92.0f);
+}
+
+TEST_F(AbilityLastingEffectsTest, ABadCellOfNoLifetimeLastsOneTurnStart) {
+    haAbility::Info brief = Record(Acid);
+    brief.duration = 0;
+    controller->ParseType(*model, C(), brief, At(5, 5));
+    ASSERT_TRUE(At(5, 5)->trapValid);
+    TurnStart(C());
+    EXPECT_FALSE(At(5, 5)->trapValid);
 }
 
 TEST_F(AbilityLastingEffectsTest, AnAbilityCellActsOnWhoeverStartsItsTurnThere) {
