@@ -1,0 +1,338 @@
+#include "sdl/SdlRenderBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <vector>
+
+#include "core/Assets.h"
+#include "core/Log.h"
+#include "scene/Director.h"
+
+namespace eng {
+
+// A Texture whose pixels live in the SDL renderer.
+class SdlTexture : public Texture {
+public:
+    SdlTexture(SDL_Texture* handle, SdlRenderBackend* owner, const std::string& path, const Size& pixels,
+               const Size& content)
+        : Texture(path, pixels, content), handle_(handle), owner_(owner) {}
+    ~SdlTexture() override {
+        if (handle_) SDL_DestroyTexture(handle_);
+        if (owner_) owner_->forget(this);
+    }
+    SDL_Texture* handle() const { return handle_; }
+    // The renderer is going away: its textures go with it.
+    void invalidate() {
+        if (handle_) SDL_DestroyTexture(handle_);
+        handle_ = nullptr;
+        owner_ = nullptr;
+    }
+
+private:
+    SDL_Texture* handle_;
+    SdlRenderBackend* owner_;
+};
+
+namespace {
+
+SDL_Color white() { return SDL_Color{255, 255, 255, 255}; }
+
+// Greedy word wrap; a word longer than the width keeps a line of its own.
+std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, float wrapWidth) {
+    std::vector<std::string> lines;
+    std::stringstream paragraphs(text);
+    std::string paragraph;
+    while (std::getline(paragraphs, paragraph, '\n')) {
+        if (wrapWidth <= 0) {
+            lines.push_back(paragraph);
+            continue;
+        }
+        std::string line;
+        std::stringstream words(paragraph);
+        std::string word;
+        while (words >> word) {
+            std::string candidate = line.empty() ? word : line + " " + word;
+            int width = 0;
+            TTF_SizeUTF8(font, candidate.c_str(), &width, nullptr);
+            if (!line.empty() && static_cast<float>(width) > wrapWidth) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines.push_back(line);
+    }
+    if (!text.empty() && text.back() == '\n') lines.emplace_back();
+    return lines;
+}
+
+int lineWidth(TTF_Font* font, const std::string& line) {
+    int width = 0;
+    if (!line.empty()) TTF_SizeUTF8(font, line.c_str(), &width, nullptr);
+    return width;
+}
+
+}  // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SdlRenderBackend::~SdlRenderBackend() {
+    std::set<SdlTexture*> live;
+    live.swap(live_);
+    for (SdlTexture* texture : live) texture->invalidate();
+    textures_.clear();
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+}
+
+SdlTexture* SdlRenderBackend::adopt(SDL_Texture* handle, const std::string& path, const Size& pixels,
+                                    const Size& content) {
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    auto* texture = new SdlTexture(handle, this, path, pixels, content);
+    live_.insert(texture);
+    texture->autorelease();
+    return texture;
+}
+
+Texture* SdlRenderBackend::loadTexture(const std::string& path) {
+    if (auto cached = textures_.find(path); cached != textures_.end()) return cached->second.get();
+    if (missing_.count(path)) return nullptr;
+    std::string full = Assets::fullPath(path);
+    SDL_Texture* handle = full.empty() ? nullptr : IMG_LoadTexture(renderer_, full.c_str());
+    if (!handle) {
+        missing_.insert(path);
+        Log::error("picture \"%s\" could not be loaded (%s); it is not drawn", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    int width = 0, height = 0;
+    SDL_QueryTexture(handle, nullptr, nullptr, &width, &height);
+    Size size(static_cast<float>(width), static_cast<float>(height));
+    SdlTexture* texture = adopt(handle, path, size, size);
+    textures_.emplace(path, texture);
+    return texture;
+}
+
+TTF_Font* SdlRenderBackend::font(const std::string& path, int pixelSize) {
+    auto key = std::make_pair(path, pixelSize);
+    if (auto cached = fonts_.find(key); cached != fonts_.end()) return cached->second;
+    if (missingFonts_.count(path)) return nullptr;
+    std::string full = Assets::fullPath(path);
+    TTF_Font* opened = full.empty() ? nullptr : TTF_OpenFont(full.c_str(), pixelSize);
+    if (!opened) {
+        missingFonts_.insert(path);
+        Log::error("font \"%s\" could not be loaded (%s); its text is not drawn", path.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    fonts_.emplace(key, opened);
+    return opened;
+}
+
+TextImage SdlRenderBackend::renderText(const TextRequest& request) {
+    if (request.fontSize <= 0) {
+        Log::error("text \"%s\": font size %.1f is not a size", request.text.c_str(), request.fontSize);
+        return {};
+    }
+    TTF_Font* designFont = font(request.fontPath, std::max(1, static_cast<int>(std::lround(request.fontSize))));
+    if (!designFont || request.text.empty()) return {};
+
+    // Lines are broken once, at design size, and drawn with the same breaks at pixel size, so
+    // the layout does not change with the window.
+    std::vector<std::string> lines = layoutLines(designFont, request.text, request.wrapWidth);
+    int widest = 0;
+    for (const auto& line : lines) widest = std::max(widest, lineWidth(designFont, line));
+    Size size(request.wrapWidth > 0 ? request.wrapWidth : static_cast<float>(widest),
+              static_cast<float>(TTF_FontLineSkip(designFont) * static_cast<int>(lines.size())));
+    if (size.width <= 0 || size.height <= 0) return {nullptr, size};
+
+    float scale = getPixelScale();
+    TTF_Font* pixelFont = font(request.fontPath, std::max(1, static_cast<int>(std::lround(request.fontSize * scale))));
+    if (!pixelFont) return {nullptr, size};
+    int skip = TTF_FontLineSkip(pixelFont);
+    int surfaceWidth = static_cast<int>(std::ceil(size.width * scale));
+    if (request.wrapWidth <= 0) {
+        surfaceWidth = 0;
+        for (const auto& line : lines) surfaceWidth = std::max(surfaceWidth, lineWidth(pixelFont, line));
+    }
+    int surfaceHeight = skip * static_cast<int>(lines.size());
+    if (surfaceWidth <= 0 || surfaceHeight <= 0) return {nullptr, size};
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, surfaceWidth, surfaceHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!block) {
+        Log::error("text \"%s\": no memory for its picture (%s)", request.text.c_str(), SDL_GetError());
+        return {nullptr, size};
+    }
+    SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(pixelFont, lines[i].c_str(), white());
+        if (!rendered) continue;
+        int x = 0;
+        if (request.alignment == TextAlignment::Center) x = (surfaceWidth - rendered->w) / 2;
+        if (request.alignment == TextAlignment::Right) x = surfaceWidth - rendered->w;
+        SDL_Rect place{x, static_cast<int>(i) * skip, rendered->w, rendered->h};
+        // Copied, not blended: lines do not overlap and the block starts transparent.
+        SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(rendered, nullptr, block, &place);
+        SDL_FreeSurface(rendered);
+    }
+    SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer_, block);
+    SDL_FreeSurface(block);
+    if (!handle) {
+        Log::error("text \"%s\": no texture (%s)", request.text.c_str(), SDL_GetError());
+        return {nullptr, size};
+    }
+    Size pixels(static_cast<float>(surfaceWidth), static_cast<float>(surfaceHeight));
+    return {adopt(handle, request.fontPath, pixels, size), size};
+}
+
+SdlRenderBackend::Viewport SdlRenderBackend::viewport() const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const Size& design = Director::shared().getWinSize();
+    Viewport view;
+    if (width <= 0 || height <= 0) return view;
+    view.scale = std::min(static_cast<float>(width) / design.width, static_cast<float>(height) / design.height);
+    view.offsetX = (static_cast<float>(width) - design.width * view.scale) / 2;
+    view.offsetY = (static_cast<float>(height) - design.height * view.scale) / 2;
+    return view;
+}
+
+float SdlRenderBackend::getPixelScale() const { return viewport().scale; }
+
+AffineTransform SdlRenderBackend::designToPixels() const {
+    Viewport view = viewport();
+    float height = Director::shared().getWinSize().height;
+    return {view.scale, 0, 0, -view.scale, view.offsetX, view.offsetY + height * view.scale};
+}
+
+Vec2 SdlRenderBackend::windowToView(float windowX, float windowY, float windowWidth, float windowHeight) const {
+    const Size& design = Director::shared().getWinSize();
+    if (windowWidth <= 0 || windowHeight <= 0) return {};
+    float scale = std::min(windowWidth / design.width, windowHeight / design.height);
+    float offsetX = (windowWidth - design.width * scale) / 2;
+    float offsetY = (windowHeight - design.height * scale) / 2;
+    return {(windowX - offsetX) / scale, (windowY - offsetY) / scale};
+}
+
+void SdlRenderBackend::beginFrame() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    Viewport view = viewport();
+    const Size& design = Director::shared().getWinSize();
+    SDL_Rect clip{static_cast<int>(std::lround(view.offsetX)), static_cast<int>(std::lround(view.offsetY)),
+                  static_cast<int>(std::lround(design.width * view.scale)),
+                  static_cast<int>(std::lround(design.height * view.scale))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SdlRenderBackend::drawTexture(Texture* texture, const Rect& source, const Size& size,
+                                   const AffineTransform& toWorld, const Color4B& color) {
+    auto* sdlTexture = static_cast<SdlTexture*>(texture);
+    if (!sdlTexture || !sdlTexture->handle() || size.width <= 0 || size.height <= 0) return;
+    SDL_Texture* handle = sdlTexture->handle();
+    AffineTransform m = designToPixels() * toWorld;
+    Vec2 axisX(m.a, m.b);
+    Vec2 axisY(m.c, m.d);
+    float lengthX = axisX.length();
+    float lengthY = axisY.length();
+    if (lengthX == 0 || lengthY == 0) return;
+
+    // Perpendicular axes: a scaled and rotated (maybe mirrored) rectangle, which SDL copies
+    // directly. Anything else (a skew from nested non-uniform scales) goes as two triangles.
+    if (std::fabs(axisX.x * axisY.x + axisX.y * axisY.y) <= 1e-4f * lengthX * lengthY) {
+        float angle = std::atan2(axisX.y, axisX.x);
+        // The picture's downward direction (local -y), turned back by the angle: pointing up means mirrored.
+        Vec2 down(-axisY.x, -axisY.y);
+        float downTurned = -down.x * std::sin(angle) + down.y * std::cos(angle);
+        Vec2 centre = m.apply(Vec2(size.width / 2, size.height / 2));
+        float width = lengthX * size.width;
+        float height = lengthY * size.height;
+        SDL_FRect destination{centre.x - width / 2, centre.y - height / 2, width, height};
+        SDL_Rect sourceRect{static_cast<int>(std::lround(source.origin.x)), static_cast<int>(std::lround(source.origin.y)),
+                            static_cast<int>(std::lround(source.size.width)),
+                            static_cast<int>(std::lround(source.size.height))};
+        if (sourceRect.w <= 0 || sourceRect.h <= 0) return;
+        SDL_SetTextureColorMod(handle, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(handle, color.a);
+        SDL_RenderCopyExF(renderer_, handle, &sourceRect, &destination,
+                          angle * 180 / std::numbers::pi_v<float>, nullptr,
+                          downTurned < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        ++copyCount_;
+        return;
+    }
+    const Size& pixels = texture->getPixelSize();
+    float u0 = source.origin.x / pixels.width, u1 = (source.origin.x + source.size.width) / pixels.width;
+    float vTop = source.origin.y / pixels.height, vBottom = (source.origin.y + source.size.height) / pixels.height;
+    SDL_Color tint{color.r, color.g, color.b, color.a};
+    auto corner = [&](float x, float y, float u, float v) {
+        Vec2 p = m.apply(Vec2(x, y));
+        return SDL_Vertex{SDL_FPoint{p.x, p.y}, tint, SDL_FPoint{u, v}};
+    };
+    SDL_Vertex vertices[4] = {corner(0, 0, u0, vBottom), corner(size.width, 0, u1, vBottom),
+                              corner(size.width, size.height, u1, vTop), corner(0, size.height, u0, vTop)};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(handle, 255);
+    SDL_RenderGeometry(renderer_, handle, vertices, 4, indices, 6);
+    ++geometryCount_;
+}
+
+void SdlRenderBackend::drawTriangles(Texture* texture, const std::vector<TexturedVertex>& vertices,
+                                     const Color4B& color) {
+    auto* sdlTexture = static_cast<SdlTexture*>(texture);
+    if (!sdlTexture || !sdlTexture->handle() || vertices.size() < 3) return;
+    AffineTransform m = designToPixels();
+    SDL_Color tint{color.r, color.g, color.b, color.a};
+    std::vector<SDL_Vertex> converted;
+    converted.reserve(vertices.size());
+    for (const TexturedVertex& vertex : vertices) {
+        Vec2 p = m.apply(vertex.position);
+        converted.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, tint, SDL_FPoint{vertex.texCoord.x, vertex.texCoord.y}});
+    }
+    SDL_SetTextureColorMod(sdlTexture->handle(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture->handle(), 255);
+    int count = static_cast<int>(converted.size() / 3 * 3);
+    SDL_RenderGeometry(renderer_, sdlTexture->handle(), converted.data(), count, nullptr, 0);
+    ++geometryCount_;
+}
+
+void SdlRenderBackend::fillRect(const Rect& rect, const Color4B& color) {
+    if (color.a == 0) return;
+    AffineTransform m = designToPixels();
+    Vec2 topLeft = m.apply(Vec2(rect.getMinX(), rect.getMaxY()));
+    Vec2 bottomRight = m.apply(Vec2(rect.getMaxX(), rect.getMinY()));
+    SDL_FRect area{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &area);
+}
+
+void SdlRenderBackend::endFrame() { SDL_RenderPresent(renderer_); }
+
+bool SdlRenderBackend::saveScreenshot(const std::string& path) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        Log::error("screenshot %s: no memory (%s)", path.c_str(), SDL_GetError());
+        return false;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    bool saved = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (!saved)
+        Log::error("screenshot %s: the frame could not be read (%s)", path.c_str(), SDL_GetError());
+    else if (IMG_SavePNG(shot, path.c_str()) != 0) {
+        Log::error("screenshot %s could not be written (%s)", path.c_str(), IMG_GetError());
+        saved = false;
+    }
+    SDL_FreeSurface(shot);
+    return saved;
+}
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "scene/Geometry.h"
+#include "scene/RefPtr.h"
+#include "scene/RenderBackend.h"
+#include "scene/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+class SdlTexture;
+
+// Draws the scene graph with an SDL renderer: a window's, or a software renderer on a
+// surface. The design area is fitted into the output with show-all (uniform scale, centred)
+// and everything outside it is cut.
+class SdlRenderBackend : public RenderBackend {
+public:
+    explicit SdlRenderBackend(SDL_Renderer* renderer);
+    // Frees every SDL texture; Texture objects that outlive it stay valid but draw nothing.
+    ~SdlRenderBackend() override;
+
+    Texture* loadTexture(const std::string& path) override;
+    TextImage renderText(const TextRequest& request) override;
+    float getPixelScale() const override;
+
+    void beginFrame() override;
+    void drawTexture(Texture* texture, const Rect& source, const Size& size, const AffineTransform& toWorld,
+                     const Color4B& color) override;
+    void drawTriangles(Texture* texture, const std::vector<TexturedVertex>& vertices, const Color4B& color) override;
+    void fillRect(const Rect& rect, const Color4B& color) override;
+    void endFrame() override;
+    bool saveScreenshot(const std::string& path) override;
+
+    // Window coordinates (SDL's event coordinates, y down) to view coordinates.
+    Vec2 windowToView(float windowX, float windowY, float windowWidth, float windowHeight) const;
+    // Draw calls that went through the rotated-copy path and through the geometry path (tests).
+    long getCopyCount() const { return copyCount_; }
+    long getGeometryCount() const { return geometryCount_; }
+
+    void forget(SdlTexture* texture) { live_.erase(texture); }
+
+private:
+    struct Viewport {
+        float scale = 1;
+        float offsetX = 0;
+        float offsetY = 0;
+    };
+    Viewport viewport() const;
+    AffineTransform designToPixels() const;
+    TTF_Font* font(const std::string& path, int pixelSize);
+    SdlTexture* adopt(SDL_Texture* handle, const std::string& path, const Size& pixels, const Size& content);
+
+    SDL_Renderer* renderer_;
+    std::map<std::string, RefPtr<Texture>> textures_;
+    std::set<std::string> missing_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::set<std::string> missingFonts_;
+    std::set<SdlTexture*> live_;
+    long copyCount_ = 0;
+    long geometryCount_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,272 @@
+#include "sdl/SdlRuntime.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "scene/Application.h"
+#include "scene/AudioEngine.h"
+#include "scene/Director.h"
+#include "sdl/SdlAudioBackend.h"
+#include "sdl/SdlRenderBackend.h"
+
+namespace eng {
+namespace {
+
+constexpr int kHeadlessWidth = 640;
+constexpr int kHeadlessHeight = 960;
+// The mouse is touch 0; fingers get the ids from 1 up.
+constexpr int kMouseTouchId = 0;
+
+}  // namespace
+
+struct SdlRuntime::State {
+    bool ok = false;
+    bool headless = false;
+    std::string error;
+    bool sdlStarted = false;
+    bool imageStarted = false;
+    bool fontsStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlRenderBackend> renderBackend;
+    std::unique_ptr<SdlAudioBackend> audioBackend;
+    bool mouseDown = false;
+    std::map<SDL_FingerID, int> fingers;
+    bool inBackground = false;
+
+    int fingerTouchId(SDL_FingerID finger) {
+        if (auto found = fingers.find(finger); found != fingers.end()) return found->second;
+        int id = 1;
+        while (std::any_of(fingers.begin(), fingers.end(), [id](const auto& entry) { return entry.second == id; })) ++id;
+        fingers.emplace(finger, id);
+        return id;
+    }
+
+    Vec2 toView(float windowX, float windowY) const {
+        int width = kHeadlessWidth, height = kHeadlessHeight;
+        if (window) SDL_GetWindowSize(window, &width, &height);
+        return renderBackend->windowToView(windowX, windowY, static_cast<float>(width), static_cast<float>(height));
+    }
+
+    Vec2 fingerToView(float x, float y) const {
+        int width = kHeadlessWidth, height = kHeadlessHeight;
+        if (window) SDL_GetWindowSize(window, &width, &height);
+        return toView(x * static_cast<float>(width), y * static_cast<float>(height));
+    }
+
+    void enterBackground(Application* application) {
+        if (inBackground) return;
+        inBackground = true;
+        if (application) application->applicationDidEnterBackground();
+    }
+
+    void enterForeground(Application* application) {
+        if (!inBackground) return;
+        inBackground = false;
+        if (application) application->applicationWillEnterForeground();
+    }
+};
+
+SdlRuntime::SdlRuntime(const SdlRuntimeOptions& options) : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.headless = options.headless;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    const char* requestedDriver = std::getenv("SDL_VIDEODRIVER");
+    const bool explicitDriver = requestedDriver && *requestedDriver;
+    if (!options.headless && !explicitDriver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        s.error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless";
+        return;
+    }
+    Uint32 systems = options.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (SDL_Init(systems) != 0) {
+        s.error = options.headless ? std::string("SDL could not start: ") + SDL_GetError()
+                                   : std::string("no display to open a window on (") + SDL_GetError() +
+                                         "); run with --headless";
+        return;
+    }
+    s.sdlStarted = true;
+    if (!options.headless && !explicitDriver) {
+        // SDL falls back to drivers that show nothing; without a display that is no window.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy") {
+            s.error = "no display to open a window on; run with --headless";
+            return;
+        }
+    }
+    s.imageStarted = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
+    if (!s.imageStarted) Log::error("pictures cannot be loaded: %s", IMG_GetError());
+    s.fontsStarted = TTF_Init() == 0;
+    if (!s.fontsStarted) Log::error("fonts cannot be loaded: %s", TTF_GetError());
+
+    if (options.headless) {
+        s.surface = SDL_CreateRGBSurfaceWithFormat(0, kHeadlessWidth, kHeadlessHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        s.renderer = s.surface ? SDL_CreateSoftwareRenderer(s.surface) : nullptr;
+    } else {
+        s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.windowWidth, options.windowHeight,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!s.window) {
+            s.error = std::string("no window could be opened (") + SDL_GetError() + "); run with --headless";
+            return;
+        }
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
+        if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!s.renderer) {
+        s.error = std::string("no renderer: ") + SDL_GetError();
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    s.renderBackend = std::make_unique<SdlRenderBackend>(s.renderer);
+    Director::shared().setRenderBackend(s.renderBackend.get());
+    if (options.audio && !options.headless) {
+        s.audioBackend = std::make_unique<SdlAudioBackend>();
+        if (s.audioBackend->isOpen())
+            AudioEngine::shared().setBackend(s.audioBackend.get());
+        else
+            s.audioBackend.reset();
+    }
+    s.ok = true;
+}
+
+SdlRuntime::~SdlRuntime() {
+    State& s = *state_;
+    if (s.audioBackend) {
+        AudioEngine::shared().setBackend(nullptr);
+        s.audioBackend.reset();
+    }
+    if (s.renderBackend) {
+        Director::shared().setRenderBackend(nullptr);
+        s.renderBackend.reset();
+    }
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    if (s.surface) SDL_FreeSurface(s.surface);
+    if (s.window) SDL_DestroyWindow(s.window);
+    if (s.fontsStarted) TTF_Quit();
+    if (s.imageStarted) IMG_Quit();
+    if (s.sdlStarted) SDL_Quit();
+}
+
+bool SdlRuntime::ok() const { return state_->ok; }
+
+const std::string& SdlRuntime::error() const { return state_->error; }
+
+bool SdlRuntime::isHeadless() const { return state_->headless; }
+
+bool SdlRuntime::pumpEvents(Application* application) {
+    State& s = *state_;
+    Director& director = Director::shared();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                director.end();
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) s.enterBackground(application);
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED) s.enterForeground(application);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                s.enterBackground(application);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                s.enterForeground(application);
+                break;
+            case SDL_KEYDOWN:
+                if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
+                                          event.key.keysym.sym == SDLK_AC_BACK))
+                    director.queueBackKey();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && !s.mouseDown) {
+                    s.mouseDown = true;
+                    director.queueTouch(TouchPhase::Began, kMouseTouchId,
+                                        s.toView(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which != SDL_TOUCH_MOUSEID && s.mouseDown)
+                    director.queueTouch(TouchPhase::Moved, kMouseTouchId,
+                                        s.toView(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && s.mouseDown) {
+                    s.mouseDown = false;
+                    director.queueTouch(TouchPhase::Ended, kMouseTouchId,
+                                        s.toView(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                }
+                break;
+            case SDL_FINGERDOWN:
+                director.queueTouch(TouchPhase::Began, s.fingerTouchId(event.tfinger.fingerId),
+                                    s.fingerToView(event.tfinger.x, event.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                if (s.fingers.count(event.tfinger.fingerId))
+                    director.queueTouch(TouchPhase::Moved, s.fingers[event.tfinger.fingerId],
+                                        s.fingerToView(event.tfinger.x, event.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (auto found = s.fingers.find(event.tfinger.fingerId); found != s.fingers.end()) {
+                    director.queueTouch(TouchPhase::Ended, found->second, s.fingerToView(event.tfinger.x, event.tfinger.y));
+                    s.fingers.erase(found);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return !director.hasEnded();
+}
+
+int SdlRuntime::run(Application& application, const RunOptions& options) {
+    if (!ok()) {
+        Log::error("%s", error().c_str());
+        return 1;
+    }
+    Director& director = Director::shared();
+    if (!application.applicationDidFinishLaunching()) {
+        Log::error("the application did not start");
+        director.purge();
+        return 1;
+    }
+    const bool fixed = state_->headless || options.fixedStep;
+    long frames = 0;
+    double previous = Clock::monotonicSeconds();
+    while (pumpEvents(&application)) {
+        const double frameStart = Clock::monotonicSeconds();
+        const double interval = director.getAnimationInterval();
+        if (!director.isAnimating()) {
+            // In the background: nothing to draw; wait for the restore without spinning.
+            SDL_WaitEventTimeout(nullptr, 100);
+            previous = Clock::monotonicSeconds();
+            continue;
+        }
+        float dt = static_cast<float>(fixed ? interval : std::min(frameStart - previous, 0.25));
+        previous = frameStart;
+        director.step(dt);
+        ++frames;
+        if (director.hasEnded() || (options.frames > 0 && frames >= options.frames)) break;
+        if (!fixed) {
+            double spent = Clock::monotonicSeconds() - frameStart;
+            if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
+        }
+    }
+    int code = 0;
+    if (!options.screenshotPath.empty() && !director.saveScreenshot(options.screenshotPath)) code = 1;
+    director.purge();
+    return code;
+}
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#include "DesktopOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+struct Flag {
+    const char* name;
+    const char* value;  // name of the value it takes, or null
+    const char* help;
+    std::function<bool(DesktopOptions&, const std::string&)> apply;
+};
+
+bool positiveCount(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value <= 0) return false;
+    out = value;
+    return true;
+}
+
+const std::vector<Flag>& flags() {
+    static const std::vector<Flag> table = {
+        {"--headless", nullptr, "draw with the software renderer on a 640x960 surface: no window, no sound",
+         [](DesktopOptions& o, const std::string&) { return o.headless = true; }},
+        {"--frames", "N", "quit after N frames",
+         [](DesktopOptions& o, const std::string& v) { return positiveCount(v, o.frames); }},
+        {"--screenshot", "PATH", "write the last frame as a PNG",
+         [](DesktopOptions& o, const std::string& v) { o.screenshotPath = v; return !v.empty(); }},
+        {"--assets", "DIR", "read pictures, fonts, sounds and settings from DIR",
+         [](DesktopOptions& o, const std::string& v) { o.assetsDir = v; return !v.empty(); }},
+        {"--data", "DIR", "keep the saved settings and progress in DIR/store.txt",
+         [](DesktopOptions& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
+        {"--help", nullptr, "show this help",
+         [](DesktopOptions& o, const std::string&) { return o.help = true; }},
+    };
+    return table;
+}
+
+}  // namespace
+
+bool DesktopOptions::Parse(const std::vector<std::string>& arguments, std::string& problem) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const Flag* flag = nullptr;
+        for (const Flag& candidate : flags())
+            if (argument == candidate.name) flag = &candidate;
+        if (!flag) {
+            problem = "unknown argument: " + argument;
+            return false;
+        }
+        std::string value;
+        if (flag->value) {
+            if (i + 1 >= arguments.size()) {
+                problem = argument + " needs " + flag->value;
+                return false;
+            }
+            value = arguments[++i];
+        }
+        if (!flag->apply(*this, value)) {
+            problem = argument + ": not a valid " + (flag->value ? flag->value : "use") + ": " + value;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DesktopOptions::Usage(const std::string& program) {
+    std::string text = "usage: " + program + " [flags]\n";
+    for (const Flag& flag : flags()) {
+        std::string left = std::string("  ") + flag.name + (flag.value ? std::string(" ") + flag.value : "");
+        left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
+        text += left + flag.help + "\n";
+    }
+    return text;
+}

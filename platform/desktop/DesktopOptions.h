@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The command line of the desktop program. Each flag is one entry of a table in the .cpp,
+// so a new flag is one more entry there.
+struct DesktopOptions {
+    bool headless = false;
+    long frames = 0;
+    std::string screenshotPath;
+    std::string assetsDir;
+    std::string dataDir;
+    bool help = false;
+
+    // False with `problem` set when a flag is unknown or its value is missing or wrong.
+    bool Parse(const std::vector<std::string>& arguments, std::string& problem);
+    static std::string Usage(const std::string& program);
+};

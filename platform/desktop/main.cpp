@@ -1,0 +1,50 @@
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DesktopOptions.h"
+#include "core/Assets.h"
+#include "core/KeyValueStore.h"
+#include "core/Log.h"
+#include "haAppDelegate.h"
+#include "sdl/SdlRuntime.h"
+
+int main(int argc, char** argv) {
+    eng::Assets::setExecutablePath(argv[0]);
+    DesktopOptions options;
+    std::string problem;
+    if (!options.Parse(std::vector<std::string>(argv + 1, argv + argc), problem)) {
+        std::fprintf(stderr, "ha-game: %s\n%s", problem.c_str(), DesktopOptions::Usage("ha-game").c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s", DesktopOptions::Usage("ha-game").c_str());
+        return 0;
+    }
+    if (!options.assetsDir.empty()) eng::Assets::setRoot(options.assetsDir);
+    if (!options.dataDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.dataDir, error);
+        if (error) eng::Log::error("data folder %s could not be made: %s", options.dataDir.c_str(), error.message().c_str());
+        eng::KeyValueStore::shared().setPath(options.dataDir + "/store.txt");
+    }
+
+    eng::SdlRuntimeOptions runtimeOptions;
+    runtimeOptions.headless = options.headless;
+    eng::SdlRuntime runtime(runtimeOptions);
+    if (!runtime.ok()) {
+        std::fprintf(stderr, "ha-game: %s\n", runtime.error().c_str());
+        return 1;
+    }
+    eng::RunOptions run;
+    run.frames = options.frames;
+    run.screenshotPath = options.screenshotPath;
+    int code = 0;
+    {
+        // Destroyed before the runtime: the delegate's screens hold pictures of its renderer.
+        haAppDelegate application;
+        code = runtime.run(application, run);
+    }
+    return code;
+}
