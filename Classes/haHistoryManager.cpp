@@ -53,6 +53,11 @@ void haHistoryManager::NewLayer() {
     currentEvents.clear();
 }
 
+void haHistoryManager::RefreshLayer() {
+    newerSnapshot = *haGameModel::Instance();
+    currentEvents.clear();
+}
+
 void haHistoryManager::RollBack() {
     // With one layer there is no earlier person's turn to go back to.
     if (layerCount < MaxLayers) return;
@@ -106,8 +111,9 @@ void haHistoryManager::Replay(const Event& event, haGameModel& restored) {
 void haHistoryManager::RestartTurn(haGameModel& restored) {
     haGameController* controller = haGameController::Instance();
     haBeing* head = restored.queue.GetBeingFromQueue();
-    // The snapshot was taken after this being's turn start had run, so only its reach and
-    // targets, which a model copy does not carry, are rebuilt.
+    // Every snapshot is taken after its turn start has run; running it again would count
+    // effects, bad cells and the capture counter twice. Only reach and targets, which a model
+    // copy does not carry, are rebuilt.
     if (!haQueue::CanAct(head) && restored.queue.MoveQueue()) head = restored.queue.GetBeingFromQueue();
     if (head) {
         controller->UpdateMovePositions(&restored, head);

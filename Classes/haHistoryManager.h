@@ -34,6 +34,9 @@ public:
 
     // A person's turn begins: the live model becomes the newer snapshot.
     void NewLayer();
+    // The battle's first turn start has run: the newer snapshot takes it in, so every snapshot
+    // holds a model whose turn start is done.
+    void RefreshLayer();
     // Takes back everything since the older snapshot and begins that turn again.
     void RollBack();
     // The board enables its back button while this is above 1.

@@ -6,6 +6,7 @@
 #include "haAbilityController.h"
 #include "haGameController.h"
 #include "haGameModel.h"
+#include "haHistoryManager.h"
 
 haQueue::haQueue(haGameModel* owner) : model(owner), ids{}, count(0), current(0), currentRemoved(false) {
     std::fill(ids, ids + Capacity, -1);
@@ -65,9 +66,10 @@ void haQueue::InitQueue() {
     count = collectedCount;
     if (count == 0) return;
 
-    haBeing* first = GetBeingFromQueue();
-    BeginTurnOf(first);
+    BeginTurnOf(GetBeingFromQueue());
     haGameController::Instance()->UpdateSide();
+    // The controller opened the first history layer before this turn start ran.
+    if (model->IsRoot()) haHistoryManager::Instance()->RefreshLayer();
 }
 
 void haQueue::AddToQueue(haBeing* being) {
