@@ -31,7 +31,9 @@ bool HoldsLivingBeing(const haPosition* position) {
 
 }  // namespace
 
-haAIController::haAIController() { bestMove.valid = false; }
+haAIController::haAIController() {
+    bestMove.valid = false;
+}
 
 int haAIController::FindMove(int level, haBeing::Side computerSide) {
     depth = level;

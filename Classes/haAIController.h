@@ -44,8 +44,7 @@ private:
     // becomes the best move.
     void Merge(haMove& node, const haMove& child, int nodeDepth);
     // The step onto `destination`, played out in a copy.
-    bool ExpandStep(haGameModel& model, haBeing* being, haPosition* destination, haMove& node,
-                    int nodeDepth);
+    bool ExpandStep(haGameModel& model, haBeing* being, haPosition* destination, haMove& node, int nodeDepth);
     static float AbilityWeight(const haAbility& ability, haMove::Level level);
     static float ArmyHealth(const haPlayer& army);
 

@@ -7,9 +7,13 @@ float haMove::StartValue(Level level) {
     return level == Level::Max ? -infinity : infinity;
 }
 
-haMove::Level haMove::Opposite(Level level) { return level == Level::Max ? Level::Min : Level::Max; }
+haMove::Level haMove::Opposite(Level level) {
+    return level == Level::Max ? Level::Min : Level::Max;
+}
 
-haMove haMove::MakeRoot() { return haMove(); }
+haMove haMove::MakeRoot() {
+    return haMove();
+}
 
 haMove haMove::MakeChild(Kind childKind) {
     haMove child;

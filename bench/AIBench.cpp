@@ -3,10 +3,10 @@
 // seven-against-seven quick games in each mode. Targets: Medium at most 16 ms, Hard at most
 // 100 ms (median), Hard ideally inside one frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "core/Assets.h"
 #include "core/KeyValueStore.h"

@@ -1,6 +1,7 @@
 // The computer opponent: what its search chooses, how it scores and prunes, and what it plays.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,8 @@ protected:
     int MoveNotValidFrom(const std::string& function) const {
         int count = 0;
         for (const std::string& line : log)
-            if (line.find("MOVE NOT VALID") != std::string::npos && line.find(", " + function + ",") != std::string::npos)
+            if (line.find("MOVE NOT VALID") != std::string::npos &&
+                line.find(", " + function + ",") != std::string::npos)
                 ++count;
         return count;
     }
@@ -230,8 +232,7 @@ TEST_F(AIControllerTest, AReachableFreeFlagIsTakenAndTheMoveIsAnnounced) {
 }
 
 TEST_F(AIControllerTest, TheSearchLeavesTheLiveModelAsItWas) {
-    haGameModel& model =
-        Start(kFlagMap, {{kHumansArcher, 103, 104}}, {{kAfoulBrawler, 131, 132}}, Mode::CaptureFlag);
+    haGameModel& model = Start(kFlagMap, {{kHumansArcher, 103, 104}}, {{kAfoulBrawler, 131, 132}}, Mode::CaptureFlag);
     const std::vector<BeingState> before = StateOf(model);
     const int head = model.queue.GetBeingFromQueue()->runtimeId;
 
@@ -295,15 +296,87 @@ TEST_P(CutTest, PrunesWhenAnAncestorCannotBeImprovedOn) {
     EXPECT_EQ(haAIController::Instance()->Cut(&path.back()), c.cut);
 }
 
+INSTANTIATE_TEST_SUITE_P(Chains, CutTest,
+                         ::testing::Values(CutCase{"RootAlone", {5.0f}, false},
+                                           CutCase{"MinChildEqualToMaxParent", {5.0f, 5.0f}, true},
+                                           CutCase{"MinChildAboveMaxParent", {5.0f, 6.0f}, false},
+                                           CutCase{"MaxChildAboveMinParent", {0.0f, 3.0f, 4.0f}, true},
+                                           CutCase{"MaxChildBelowMinParent", {0.0f, 3.0f, 2.0f}, false},
+                                           CutCase{"GrandparentAlreadyBetter", {8.0f, 7.0f, 6.0f}, true},
+                                           CutCase{"NoAncestorBetter", {5.0f, 7.0f, 6.0f}, false}),
+                         [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+// The moves chosen over the first turns of small battles, with a seeded random sequence,
+// pinned so that making the search, the copies, Apply or the queue faster cannot change
+// a single decision. A move reads "U<id>:<slot>@x,y" for an ability, "M<id>@x,y" for a
+// step, "O" for leaving the move to the other side and "-" for no move.
+struct PinnedBattle {
+    const char* name;
+    Mode mode;
+    int map;
+    int level;
+    const char* moves;
+};
+
+std::string Describe(const haMove& move) {
+    if (!move.valid) return "-";
+    const auto at = [](const haPosition* p) { return "@" + std::to_string(p->x) + "," + std::to_string(p->y); };
+    switch (move.kind) {
+        case haMove::UseAbility:
+            return "U" + std::to_string(move.being->runtimeId) + ":" + std::to_string(move.ability->slot) +
+                   at(move.target);
+        case haMove::MoveTo:
+            return "M" + std::to_string(move.being->runtimeId) + at(move.position);
+        case haMove::OtherSide:
+            return "O";
+        default:
+            return "?";
+    }
+}
+
+void PrintTo(const PinnedBattle& battle, std::ostream* out) {
+    *out << battle.name;
+}
+
+class PinnedMovesTest : public AIControllerTest, public ::testing::WithParamInterface<PinnedBattle> {};
+
+TEST_P(PinnedMovesTest, ChoosesTheSameMoves) {
+    const PinnedBattle& battle = GetParam();
+    const Player player = static_cast<Player>(battle.level);
+    haGameModel& model = Start(battle.map, {{103, 104, kHumansArcher, kTurncoat}, 103},
+                               {{kAfoulBrawler, 131, 132, kAfoulArcher}, 132}, battle.mode, player, player);
+    haScopedRandom seeded = haScopedRandom::Seed(1234);
+    haAIController* ai = haAIController::Instance();
+    std::string moves;
+    long nodes = 0;
+    for (int turn = 0; turn < 10 && !model.humans.IsDead() && !model.afoul.IsDead(); ++turn) {
+        ai->FindMove(battle.level, model.queue.GetBeingFromQueue()->GetSide());
+        moves += Describe(ai->bestMove) + " ";
+        nodes += ai->GetSearchedNodes();
+        if (ai->bestMove.valid) ai->Move();
+        haGameController::Instance()->SwitchMove();
+    }
+    // The number of copies played out pins the pruning as well.
+    EXPECT_EQ(moves + std::to_string(nodes), battle.moves);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Chains, CutTest,
-    ::testing::Values(CutCase{"RootAlone", {5.0f}, false},
-                      CutCase{"MinChildEqualToMaxParent", {5.0f, 5.0f}, true},
-                      CutCase{"MinChildAboveMaxParent", {5.0f, 6.0f}, false},
-                      CutCase{"MaxChildAboveMinParent", {0.0f, 3.0f, 4.0f}, true},
-                      CutCase{"MaxChildBelowMinParent", {0.0f, 3.0f, 2.0f}, false},
-                      CutCase{"GrandparentAlreadyBetter", {8.0f, 7.0f, 6.0f}, true},
-                      CutCase{"NoAncestorBetter", {5.0f, 7.0f, 6.0f}, false}),
-    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+    SmallBattles, PinnedMovesTest,
+    ::testing::Values(
+        PinnedBattle{"KillAllEasy", Mode::KillAll, kPlainMap, 1,
+                     "U3:1@2,8 M9@2,6 U1:0@0,8 M0@2,2 M7@1,6 U8:0@2,2 U10:0@3,0 U2:0@1,6 U3:1@2,6 M9@2,4 789"},
+        PinnedBattle{"KillAllMedium", Mode::KillAll, kPlainMap, 2,
+                     "U3:1@2,8 U9:1@2,8 U1:0@0,8 M0@0,2 M7@0,6 U8:0@0,2 U10:0@3,0 U1:0@1,8 U2:1@2,8 U9:1@2,8 3980"},
+        PinnedBattle{"KillAllHard", Mode::KillAll, kPlainMap, 3,
+                     "U3:1@2,8 U9:1@1,8 U1:0@2,8 M0@0,2 M7@0,6 U8:1@1,2 U10:0@3,0 U2:0@3,8 U3:1@2,8 U1:0@0,6 20183"},
+        PinnedBattle{"KillKingMedium", Mode::KillKing, kPlainMap, 2,
+                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:1@0,8 U9:1@2,8 U10:0@3,0 U2:0@2,8 U3:1@2,8 4407"},
+        PinnedBattle{"KillKingHard", Mode::KillKing, kPlainMap, 3,
+                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 U0:1@0,0 M7@0,6 U3:1@2,8 U1:0@3,8 U8:0@0,0 U10:1@0,0 U3:1@0,6 12285"},
+        PinnedBattle{"CaptureFlagMedium", Mode::CaptureFlag, kFlagMap, 2,
+                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U3:1@0,6 U8:0@0,0 U10:0@0,0 U2:0@0,6 U9:1@0,6 2428"},
+        PinnedBattle{"CaptureFlagHard", Mode::CaptureFlag, kFlagMap, 3,
+                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@0,6 U10:0@0,0 U2:0@0,6 U3:1@0,6 17699"}),
+    [](const ::testing::TestParamInfo<PinnedBattle>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -52,7 +52,8 @@ std::string CheckAbility(const haResourceManager& content, int abilityId, int be
 std::string CheckBeing(const haResourceManager& content, int beingId, bool& summons) {
     const haBeing::Info* record = content.GetBeingInfo(beingId);
     if (!record) return "being " + std::to_string(beingId);
-    for (int abilityId : {record->firstAbilityId, record->firstAddonId, record->secondAbilityId, record->secondAddonId}) {
+    for (int abilityId :
+         {record->firstAbilityId, record->firstAddonId, record->secondAbilityId, record->secondAddonId}) {
         std::string missing = CheckAbility(content, abilityId, beingId, summons);
         if (!missing.empty()) return missing;
     }
@@ -127,7 +128,8 @@ int BattleRunner::CheckInvariants(haGameModel& model, std::vector<std::string>* 
             if (position.beingCount < 0 || position.beingCount > haPosition::kStackSize)
                 Report(messages, count, "position %d holds %d beings", x * haMap::kRows + y, position.beingCount);
             for (int i = 0; i < position.beingCount && i < haPosition::kStackSize; ++i)
-                if (!position.beings[i]) Report(messages, count, "position %d has a hole at %d", x * haMap::kRows + y, i);
+                if (!position.beings[i])
+                    Report(messages, count, "position %d has a hole at %d", x * haMap::kRows + y, i);
         }
     }
     const haQueue& queue = model.queue;
@@ -223,8 +225,10 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
             break;
         }
         const int side = controller->GetSide();
-        const haSettingsManager::Player player = side == static_cast<int>(haBeing::Side::Humans) ? settings->humans : settings->afoul;
-        if (player == haSettingsManager::Player::Person && !controller->IsInputBlocked() && controller->GetSelectedBeing())
+        const haSettingsManager::Player player =
+            side == static_cast<int>(haBeing::Side::Humans) ? settings->humans : settings->afoul;
+        if (player == haSettingsManager::Player::Person && !controller->IsInputBlocked() &&
+            controller->GetSelectedBeing())
             PlayPersonTurn();
         if (!controller->IsEffectsDone()) controller->SetEffectsDone();
 
@@ -331,8 +335,12 @@ void BattleRunner::PlayPersonTurn() {
     if (switches == switchesBefore) controller->SwitchMove();
 }
 
-void BattleRunner::OnGameEnd() { gameEnded = true; }
-void BattleRunner::OnSwitchMove() { ++switches; }
+void BattleRunner::OnGameEnd() {
+    gameEnded = true;
+}
+void BattleRunner::OnSwitchMove() {
+    ++switches;
+}
 void BattleRunner::OnInfoScreen(int, int) {}
 void BattleRunner::OnBlockInput(bool) {}
 void BattleRunner::OnAttackSideMode(bool) {}

@@ -99,7 +99,8 @@ std::string SimReport::Text() const {
 std::string SimReport::Json() const {
     std::string json = "{";
     json += Format("\"battles\": %.0f, \"humans_wins\": %.0f, \"afoul_wins\": %.0f, ", battles, humansWins, afoulWins);
-    json += Format("\"unfinished\": %.0f, \"stalled\": %.0f, \"avg_turns\": %.3f, ", unfinished, stalled, AverageTurns());
+    json +=
+        Format("\"unfinished\": %.0f, \"stalled\": %.0f, \"avg_turns\": %.3f, ", unfinished, stalled, AverageTurns());
     json += Format("\"invariant_violations\": %.0f, \"decision_ms\": {", static_cast<double>(invariantViolations));
     bool first = true;
     for (int level = 1; level <= 3; ++level) {

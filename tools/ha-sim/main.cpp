@@ -87,39 +87,47 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
             randomGiven = true;
             continue;
         }
-        static const char* const valueFlags[] = {"--mission", "--mode",      "--humans", "--afoul", "--battles",
-                                                 "--seed",    "--jobs",      "--max-turns", "--assets"};
+        static const char* const valueFlags[] = {"--mission", "--mode", "--humans",    "--afoul", "--battles",
+                                                 "--seed",    "--jobs", "--max-turns", "--assets"};
         if (std::find(std::begin(valueFlags), std::end(valueFlags), flag) == std::end(valueFlags))
             return "unknown flag " + flag;
         if (i + 1 >= argc) return flag + " needs a value";
         const char* value = argv[++i];
         long number = 0;
         if (flag == "--mission") {
-            if (!ParseInt(value, 1, 16, number)) return "--mission takes a mission number 1..16, not '" + std::string(value) + "'";
+            if (!ParseInt(value, 1, 16, number))
+                return "--mission takes a mission number 1..16, not '" + std::string(value) + "'";
             options.setup.mission = static_cast<int>(number);
         } else if (flag == "--mode") {
-            if (!ParseMode(value, options.setup.mode)) return "--mode takes killall, killking or captureflag, not '" + std::string(value) + "'";
+            if (!ParseMode(value, options.setup.mode))
+                return "--mode takes killall, killking or captureflag, not '" + std::string(value) + "'";
             options.modeGiven = true;
         } else if (flag == "--humans") {
-            if (!ParsePlayer(value, options.setup.humans)) return "--humans takes person, easy, medium or hard, not '" + std::string(value) + "'";
+            if (!ParsePlayer(value, options.setup.humans))
+                return "--humans takes person, easy, medium or hard, not '" + std::string(value) + "'";
             options.setup.overrideHumans = true;
         } else if (flag == "--afoul") {
-            if (!ParsePlayer(value, options.setup.afoul)) return "--afoul takes person, easy, medium or hard, not '" + std::string(value) + "'";
+            if (!ParsePlayer(value, options.setup.afoul))
+                return "--afoul takes person, easy, medium or hard, not '" + std::string(value) + "'";
             options.setup.overrideAfoul = true;
         } else if (flag == "--battles") {
-            if (!ParseInt(value, 1, 1000000, number)) return "--battles takes a count of at least 1, not '" + std::string(value) + "'";
+            if (!ParseInt(value, 1, 1000000, number))
+                return "--battles takes a count of at least 1, not '" + std::string(value) + "'";
             options.battles = static_cast<int>(number);
         } else if (flag == "--seed") {
             char* end = nullptr;
             errno = 0;
             const unsigned long long seed = std::strtoull(value, &end, 10);
-            if (errno != 0 || end == value || *end != '\0' || value[0] == '-') return "--seed takes a non-negative integer, not '" + std::string(value) + "'";
+            if (errno != 0 || end == value || *end != '\0' || value[0] == '-')
+                return "--seed takes a non-negative integer, not '" + std::string(value) + "'";
             options.seed = seed;
         } else if (flag == "--jobs") {
-            if (!ParseInt(value, 1, 256, number)) return "--jobs takes a count 1..256, not '" + std::string(value) + "'";
+            if (!ParseInt(value, 1, 256, number))
+                return "--jobs takes a count 1..256, not '" + std::string(value) + "'";
             options.jobs = static_cast<int>(number);
         } else if (flag == "--max-turns") {
-            if (!ParseInt(value, 1, 1000000, number)) return "--max-turns takes a count of at least 1, not '" + std::string(value) + "'";
+            if (!ParseInt(value, 1, 1000000, number))
+                return "--max-turns takes a count of at least 1, not '" + std::string(value) + "'";
             options.setup.maxTurns = static_cast<int>(number);
         } else {
             options.assets = value;
