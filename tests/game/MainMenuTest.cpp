@@ -30,10 +30,11 @@ protected:
             if (effect == haSoundManager::SoundPath(haSoundManager::kClickSound)) ++clicks;
         return clicks;
     }
+    static constexpr float kCoarse = 0.05f;
     // Runs until the next background swap has just begun.
     void StepToNextSwap() {
         bool before = Menu()->showingHumans;
-        for (int i = 0; i < 1200 && Menu()->showingHumans == before; ++i) Step();
+        for (int i = 0; i < 400 && Menu()->showingHumans == before; ++i) Step(1, kCoarse);
     }
 };
 
@@ -121,24 +122,24 @@ TEST_F(MainMenuTest, BackgroundsCrossFadeEveryTenSeconds) {
     EXPECT_EQ(menu->humansBackground->getOpacity(), 0);
     EXPECT_EQ(menu->afoulBackground->getZOrder(), 1);
 
-    StepSeconds(9.9f);
+    StepSeconds(9.9f, kCoarse);
     EXPECT_FALSE(menu->showingHumans);
     StepToNextSwap();
     EXPECT_TRUE(menu->showingHumans);
     EXPECT_EQ(menu->humansBackground->getZOrder(), 1);
     EXPECT_EQ(menu->afoulBackground->getZOrder(), 0);
-    StepSeconds(0.5f);
+    StepSeconds(0.5f, kCoarse);
     EXPECT_NEAR(menu->humansBackground->getOpacity(), 128, 10);
     EXPECT_NEAR(menu->afoulBackground->getOpacity(), 128, 10);
-    StepSeconds(0.6f);
+    StepSeconds(0.6f, kCoarse);
     EXPECT_EQ(menu->humansBackground->getOpacity(), 255);
     EXPECT_EQ(menu->afoulBackground->getOpacity(), 0);
 
-    StepSeconds(8.5f);
+    StepSeconds(8.5f, kCoarse);
     EXPECT_TRUE(menu->showingHumans) << "the humans picture stays its ten seconds";
     StepToNextSwap();
     EXPECT_FALSE(menu->showingHumans);
-    StepSeconds(1.1f);
+    StepSeconds(1.1f, kCoarse);
     EXPECT_EQ(menu->afoulBackground->getOpacity(), 255);
     EXPECT_EQ(menu->afoulBackground->getZOrder(), 1);
 }

@@ -98,7 +98,8 @@ protected:
     static void Step(int frames = 1, float dt = kFrame) {
         for (int i = 0; i < frames; ++i) eng::Director::shared().step(dt);
     }
-    static void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
+    // A coarser dt runs long stretches (timers of several seconds) in fewer drawn frames.
+    static void StepSeconds(float seconds, float dt = kFrame) { Step(static_cast<int>(seconds / dt + 0.5f), dt); }
     // Steps until a scene fade is over (a fade holds touches and the back key back).
     static void Settle() {
         for (int i = 0; i < 120 && eng::Director::shared().isInTransition(); ++i) Step();
