@@ -38,6 +38,8 @@ struct BattleOutcome {
     haBeing::Side winner = haBeing::Side::Humans;
     int turns = 0;
     int invariantViolations = 0;
+    // A digest of the final model: equal seeds must give equal digests.
+    uint64_t fingerprint = 0;
     // The first few violations, for the log.
     std::vector<std::string> violations;
     std::vector<Decision> decisions;
@@ -57,6 +59,8 @@ public:
 
     // Counts the broken model invariants of `model`, describing the first few in `messages`.
     static int CheckInvariants(haGameModel& model, std::vector<std::string>* messages);
+    // A digest of where every being stands and how it fares, and of the queue.
+    static uint64_t Fingerprint(haGameModel& model);
     // The seed of battle `index` of a run with seed `baseSeed`, whatever process plays it.
     static uint64_t BattleSeed(uint64_t baseSeed, int index);
     // Empty when the settings name content that exists, else what is missing.

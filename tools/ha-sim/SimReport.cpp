@@ -22,12 +22,19 @@ std::string Format(const char* format, double a, double b = 0, double c = 0, dou
     return line;
 }
 
+std::string Hex(uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
 }  // namespace
 
 void SimReport::Add(const BattleOutcome& outcome) {
     ++battles;
     turns += outcome.turns;
     invariantViolations += outcome.invariantViolations;
+    fingerprint = fingerprint * 0x100000001B3ull ^ outcome.fingerprint;
     for (const std::string& violation : outcome.violations)
         if (violations.size() < 20) violations.push_back(violation);
     switch (outcome.end) {
@@ -85,6 +92,7 @@ std::string SimReport::Text() const {
     text += Format("stalled               %.0f\n", stalled);
     text += Format("average turns         %.1f\n", AverageTurns());
     text += Format("invariant violations  %.0f\n", static_cast<double>(invariantViolations));
+    text += "fingerprint           " + Hex(fingerprint) + "\n";
     for (const std::string& violation : violations) text += "  " + violation + "\n";
     for (int level = 1; level <= 3; ++level) {
         const LevelFigures figures = Figures(level);
@@ -101,7 +109,8 @@ std::string SimReport::Json() const {
     json += Format("\"battles\": %.0f, \"humans_wins\": %.0f, \"afoul_wins\": %.0f, ", battles, humansWins, afoulWins);
     json +=
         Format("\"unfinished\": %.0f, \"stalled\": %.0f, \"avg_turns\": %.3f, ", unfinished, stalled, AverageTurns());
-    json += Format("\"invariant_violations\": %.0f, \"decision_ms\": {", static_cast<double>(invariantViolations));
+    json += Format("\"invariant_violations\": %.0f, ", static_cast<double>(invariantViolations));
+    json += "\"fingerprint\": \"" + Hex(fingerprint) + "\", \"decision_ms\": {";
     bool first = true;
     for (int level = 1; level <= 3; ++level) {
         const LevelFigures figures = Figures(level);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     int stalled = 0;
     long turns = 0;
     long invariantViolations = 0;
+    // The battles' fingerprints folded in the order they were added.
+    uint64_t fingerprint = 0;
     std::vector<std::string> violations;
 
 private:

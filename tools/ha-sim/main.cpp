@@ -142,7 +142,8 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
 std::string Encode(int index, const BattleOutcome& outcome) {
     std::ostringstream out;
     out << "B " << index << ' ' << static_cast<int>(outcome.end) << ' ' << static_cast<int>(outcome.winner) << ' '
-        << outcome.turns << ' ' << outcome.invariantViolations << ' ' << outcome.decisions.size();
+        << outcome.turns << ' ' << outcome.invariantViolations << ' ' << outcome.fingerprint << ' '
+        << outcome.decisions.size();
     for (const Decision& decision : outcome.decisions)
         out << ' ' << decision.level << ' ' << decision.milliseconds << ' ' << decision.nodes;
     out << '\n';
@@ -163,7 +164,8 @@ void Decode(const std::string& text, std::map<int, BattleOutcome>& outcomes) {
             int index = 0, end = 0, winner = 0;
             size_t decisions = 0;
             BattleOutcome outcome;
-            fields >> index >> end >> winner >> outcome.turns >> outcome.invariantViolations >> decisions;
+            fields >> index >> end >> winner >> outcome.turns >> outcome.invariantViolations >> outcome.fingerprint >>
+                decisions;
             outcome.end = static_cast<BattleOutcome::End>(end);
             outcome.winner = static_cast<haBeing::Side>(winner);
             for (size_t i = 0; i < decisions && fields; ++i) {
