@@ -1,0 +1,248 @@
+#include <string>
+
+#include "EngineTest.h"
+#include "scene/Label.h"
+#include "scene/ProgressTimer.h"
+#include "scene/Sprite.h"
+#include "sdl/SdlRenderBackend.h"
+
+namespace {
+
+struct Quadrants {
+    eng::Vec2 centre;
+    float half;  // half the drawn size
+    SDL_Color topLeft(const EngineTest::Shot& shot) const { return shot.at(centre.x - half / 2, centre.y + half / 2); }
+    SDL_Color topRight(const EngineTest::Shot& shot) const { return shot.at(centre.x + half / 2, centre.y + half / 2); }
+    SDL_Color bottomLeft(const EngineTest::Shot& shot) const { return shot.at(centre.x - half / 2, centre.y - half / 2); }
+    SDL_Color bottomRight(const EngineTest::Shot& shot) const { return shot.at(centre.x + half / 2, centre.y - half / 2); }
+};
+
+struct Rgb {
+    int r, g, b;
+};
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
+
+::testing::AssertionResult Shows(const SDL_Color& actual, Rgb expected) {
+    if (SameColour(actual, expected.r, expected.g, expected.b)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel is (" << int(actual.r) << ", " << int(actual.g) << ", "
+                                         << int(actual.b) << "), expected (" << expected.r << ", " << expected.g
+                                         << ", " << expected.b << ")";
+}
+
+int countLit(const EngineTest::Shot& shot, const eng::Rect& area) {
+    int lit = 0;
+    for (float y = area.getMinY(); y < area.getMaxY(); y += 1)
+        for (float x = area.getMinX(); x < area.getMaxX(); x += 1) {
+            SDL_Color c = shot.at(x, y);
+            if (c.r + c.g + c.b > 96) ++lit;
+        }
+    return lit;
+}
+
+}  // namespace
+
+class EngineDrawingTest : public EngineTest {
+protected:
+    eng::Sprite* AddQuadrants(eng::Vec2 at, float scale) {
+        eng::Sprite* sprite = eng::Sprite::create("quadrants.png");
+        sprite->setPosition(at);
+        sprite->setScale(scale);
+        scene->addChild(sprite);
+        return sprite;
+    }
+    eng::SdlRenderBackend& backend() { return dynamic_cast<eng::SdlRenderBackend&>(director().getRenderBackend()); }
+};
+
+TEST_F(EngineDrawingTest, ScreenshotShowsASpriteAtItsPlace) {
+    AddQuadrants({100, 200}, 4);  // 64 x 64 around (100, 200)
+    Step();
+    auto shot = Screenshot();
+    ASSERT_TRUE(shot->ok());
+    ASSERT_EQ(shot->width(), 640);
+    ASSERT_EQ(shot->height(), 960);
+    Quadrants q{{100, 200}, 32};
+    EXPECT_TRUE(Shows(q.topLeft(*shot), kRed));
+    EXPECT_TRUE(Shows(q.topRight(*shot), kGreen));
+    EXPECT_TRUE(Shows(q.bottomLeft(*shot), kBlue));
+    EXPECT_TRUE(Shows(q.bottomRight(*shot), kWhite));
+    EXPECT_TRUE(Shows(shot->at(100, 240), kBlack)) << "nothing above the sprite";
+    EXPECT_TRUE(Shows(shot->at(140, 200), kBlack)) << "nothing right of the sprite";
+}
+
+struct TurnCase {
+    const char* name;
+    float rotation, scaleX, scaleY;
+    Rgb topLeft, topRight, bottomLeft, bottomRight;
+};
+
+TEST_F(EngineDrawingTest, RotationAndMirroringTurnThePicture) {
+    const TurnCase cases[] = {
+        {"quarter turn clockwise", 90, 4, 4, kBlue, kRed, kWhite, kGreen},
+        {"half turn", 180, 4, 4, kWhite, kBlue, kGreen, kRed},
+        {"mirrored", 0, -4, 4, kGreen, kRed, kWhite, kBlue},
+        {"upside down", 0, 4, -4, kBlue, kWhite, kRed, kGreen},
+    };
+    for (const TurnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Sprite* sprite = AddQuadrants({320, 480}, 1);
+        sprite->setRotation(c.rotation);
+        sprite->setScale(c.scaleX, c.scaleY);
+        long copies = backend().getCopyCount();
+        Step();
+        EXPECT_EQ(backend().getCopyCount(), copies + 1) << "a scale and a rotation are one copy";
+        auto shot = Screenshot();
+        Quadrants q{{320, 480}, 32};
+        EXPECT_TRUE(Shows(q.topLeft(*shot), c.topLeft));
+        EXPECT_TRUE(Shows(q.topRight(*shot), c.topRight));
+        EXPECT_TRUE(Shows(q.bottomLeft(*shot), c.bottomLeft));
+        EXPECT_TRUE(Shows(q.bottomRight(*shot), c.bottomRight));
+        sprite->removeFromParent();
+    }
+}
+
+TEST_F(EngineDrawingTest, SkewFromNestedScalesIsDrawnAsGeometry) {
+    eng::Node* stretched = eng::Node::create();
+    stretched->setPosition(320, 480);
+    stretched->setScale(4, 1);
+    scene->addChild(stretched);
+    eng::Sprite* turned = eng::Sprite::create("quadrants.png");
+    turned->setRotation(45);
+    turned->setScale(2);
+    stretched->addChild(turned);
+    long geometry = backend().getGeometryCount();
+    Step();
+    EXPECT_EQ(backend().getGeometryCount(), geometry + 1);
+    auto shot = Screenshot();
+    EXPECT_FALSE(Shows(shot->at(320, 480), kBlack)) << "the centre is covered";
+    EXPECT_FALSE(Shows(shot->at(370, 480), kBlack)) << "stretched along x";
+    EXPECT_TRUE(Shows(shot->at(320, 520), kBlack)) << "but not along y";
+}
+
+TEST_F(EngineDrawingTest, OpacityCascadesAndNegativeZDrawsBelowTheParent) {
+    eng::Sprite* parent = AddQuadrants({200, 200}, 4);  // spans 168..232
+    parent->setOpacity(128);
+    eng::Sprite* under = eng::Sprite::create("quadrants.png");
+    under->setScale(2);  // centred on the parent's bottom-left corner: spans 104..232
+    parent->addChild(under, -1);
+    Step();
+    auto shot = Screenshot();
+    // The parent's white quadrant over the child's green one, both half transparent: white on top.
+    EXPECT_TRUE(SameColour(shot->at(216, 184), 128, 191, 128, 12));
+    // Where only the child reaches: its blue quadrant, half transparent.
+    EXPECT_TRUE(SameColour(shot->at(120, 120), 0, 0, 128, 12));
+}
+
+TEST_F(EngineDrawingTest, MissingPictureLogsOneLineAndDrawsNothing) {
+    eng::Sprite* missing = eng::Sprite::create("interface/no-such-picture.png");
+    eng::Sprite* again = eng::Sprite::create("interface/no-such-picture.png");
+    eng::Sprite* broken = eng::Sprite::create("broken.png");
+    for (eng::Sprite* sprite : {missing, again, broken}) {
+        sprite->setPosition(320, 480);
+        scene->addChild(sprite);
+    }
+    Step();
+    EXPECT_EQ(log.CountContaining("interface/no-such-picture.png"), 1);
+    EXPECT_EQ(log.CountContaining("broken.png"), 1);
+    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(missing->getContentSize(), eng::Size());
+    EXPECT_TRUE(Shows(Screenshot()->at(320, 480), kBlack));
+}
+
+TEST_F(EngineDrawingTest, TextureRectangleShowsThatPartOnly) {
+    eng::Sprite* sprite = eng::Sprite::create("quadrants.png", eng::Rect(8, 0, 8, 8));  // the green top right
+    sprite->setPosition(320, 480);
+    sprite->setScale(4);
+    scene->addChild(sprite);
+    EXPECT_EQ(sprite->getContentSize(), eng::Size(8, 8));
+    Step();
+    auto shot = Screenshot();
+    EXPECT_TRUE(Shows(shot->at(310, 470), kGreen));
+    EXPECT_TRUE(Shows(shot->at(330, 490), kGreen));
+}
+
+class EngineLabelTest : public EngineDrawingTest {
+protected:
+    eng::Label* AddLabel(const std::string& text, eng::Size box, eng::TextAlignment alignment) {
+        eng::Label* label = eng::Label::create(text, "fonts/DejaVuSansMono.ttf", 20, box, alignment);
+        label->setAnchorPoint({0, 0});
+        label->setPosition(100, 400);
+        scene->addChild(label);
+        return label;
+    }
+};
+
+TEST_F(EngineLabelTest, SizeFollowsTheTextOrTheBox) {
+    eng::Label* free = AddLabel("abcd", {}, eng::TextAlignment::Left);
+    eng::Size one = free->getContentSize();
+    EXPECT_GT(one.width, 30);
+    EXPECT_GT(one.height, 15);
+    free->setString("abcdabcd");
+    EXPECT_NEAR(free->getContentSize().width, 2 * one.width, 2) << "monospace: twice the letters, twice the width";
+
+    eng::Label* wrapped = AddLabel("one two three four five six seven", {120, 0}, eng::TextAlignment::Left);
+    EXPECT_EQ(wrapped->getContentSize().width, 120);
+    EXPECT_GE(wrapped->getContentSize().height, 3 * one.height - 1) << "wrapped onto several lines";
+
+    eng::Label* boxed = AddLabel("short", {300, 100}, eng::TextAlignment::Left);
+    EXPECT_EQ(boxed->getContentSize(), eng::Size(300, 100));
+}
+
+struct AlignmentCase {
+    const char* name;
+    eng::TextAlignment alignment;
+    float litFrom, litTo;  // where, across the 300-wide box at x 100, the ink must lie
+};
+
+TEST_F(EngineLabelTest, TextIsAlignedInsideItsBox) {
+    const AlignmentCase cases[] = {
+        {"left", eng::TextAlignment::Left, 100, 250},
+        {"centre", eng::TextAlignment::Center, 175, 325},
+        {"right", eng::TextAlignment::Right, 250, 400},
+    };
+    for (const AlignmentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Label* label = AddLabel("MMMM", {300, 40}, c.alignment);
+        Step();
+        auto shot = Screenshot();
+        eng::Rect band(100, 400, 300, 40);
+        int total = countLit(*shot, band);
+        EXPECT_GT(total, 50);
+        EXPECT_EQ(countLit(*shot, eng::Rect(c.litFrom, 400, c.litTo - c.litFrom, 40)), total);
+        label->removeFromParent();
+    }
+}
+
+TEST_F(EngineLabelTest, MissingFontLogsOnceAndDrawsNothing) {
+    eng::Label* label = eng::Label::create("hello", "fonts/none.ttf", 30);
+    eng::Label::create("again", "fonts/none.ttf", 30);
+    scene->addChild(label);
+    Step();
+    EXPECT_EQ(log.CountContaining("fonts/none.ttf"), 1);
+    EXPECT_EQ(label->getContentSize(), eng::Size());
+}
+
+TEST_F(EngineDrawingTest, ProgressBarsShowTheirPercentage) {
+    eng::ProgressTimer* bar = eng::ProgressTimer::create(eng::Sprite::create("quadrants.png"));
+    bar->setType(eng::ProgressTimer::Type::HorizontalBar);
+    bar->setPercentage(50);
+    bar->setPosition(200, 480);
+    bar->setScale(4);
+    eng::ProgressTimer* radial = eng::ProgressTimer::create(eng::Sprite::create("quadrants.png"));
+    radial->setPercentage(25);
+    radial->setPosition(440, 480);
+    radial->setScale(4);
+    scene->addChild(bar);
+    scene->addChild(radial);
+    Step();
+    auto shot = Screenshot();
+    Quadrants barQ{{200, 480}, 32}, radialQ{{440, 480}, 32};
+    EXPECT_TRUE(Shows(barQ.topLeft(*shot), kRed));
+    EXPECT_TRUE(Shows(barQ.bottomLeft(*shot), kBlue));
+    EXPECT_TRUE(Shows(barQ.topRight(*shot), kBlack));
+    EXPECT_TRUE(Shows(barQ.bottomRight(*shot), kBlack));
+    // A quarter sweep clockwise from twelve o'clock: the top-right quadrant only.
+    EXPECT_TRUE(Shows(radialQ.topRight(*shot), kGreen));
+    EXPECT_TRUE(Shows(radialQ.topLeft(*shot), kBlack));
+    EXPECT_TRUE(Shows(radialQ.bottomRight(*shot), kBlack));
+    EXPECT_TRUE(Shows(radialQ.bottomLeft(*shot), kBlack));
+}
