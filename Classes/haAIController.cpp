@@ -100,7 +100,8 @@ void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& 
             child.being = being;
             child.target = target;
 
-            haGameModel played(model);
+            ScratchCopy copy(*this, model);
+            haGameModel& played = copy.model;
             ++searchedNodes;
             haBeing* actor = played.GetBeing(being->runtimeId);
             haAbilityController::Instance()->Apply(played, &actor->abilities[slot],
@@ -137,7 +138,8 @@ void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& 
         node.value = node.cost;
         return;
     }
-    haGameModel passed(model);
+    ScratchCopy copy(*this, model);
+    haGameModel& passed = copy.model;
     ++searchedNodes;
     passed.queue.MoveQueue();
     haBeing* next = passed.queue.GetBeingFromQueue();
@@ -148,13 +150,32 @@ void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& 
     CreateMoveTree(passed, next, node, nodeDepth + 1);
 }
 
+haAIController::ScratchCopy::ScratchCopy(haAIController& controller, haGameModel& source)
+    : owner(controller), model(controller.AcquireCopy(source)) {}
+
+haAIController::ScratchCopy::~ScratchCopy() { --owner.copiesInUse; }
+
+haGameModel& haAIController::AcquireCopy(haGameModel& source) {
+    // Assigning keeps the queue's removed-cursor flag where copying clears it; such a source
+    // gets a fresh copy so that the search sees exactly what a copy would.
+    if (copiesInUse == copies.size()) {
+        copies.push_back(std::make_unique<haGameModel>(source));
+    } else if (source.queue.IsCurrentRemoved()) {
+        copies[copiesInUse] = std::make_unique<haGameModel>(source);
+    } else {
+        *copies[copiesInUse] = source;
+    }
+    return *copies[copiesInUse++];
+}
+
 bool haAIController::ExpandStep(haGameModel& model, haBeing* being, haPosition* destination, haMove& node,
                                 int nodeDepth) {
     haMove child = node.MakeChild(haMove::MoveTo);
     child.position = destination;
     child.being = being;
 
-    haGameModel played(model);
+    ScratchCopy copy(*this, model);
+    haGameModel& played = copy.model;
     ++searchedNodes;
     haBeing* actor = played.GetBeing(being->runtimeId);
     actor->Move(played.map.GetPosition(destination->x, destination->y), false);

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "haBeing.h"
 #include "haMove.h"
 #include "haSingleton.h"
@@ -37,6 +40,19 @@ public:
     haBeing::Side otherSide = haBeing::Side::Humans;
 
 private:
+    // A copy of a model for one level of the search. The copies come from a pool that grows
+    // only while the first searches of a battle go deeper than any before, so the search
+    // itself does not allocate.
+    struct ScratchCopy {
+        ScratchCopy(haAIController& owner, haGameModel& source);
+        ~ScratchCopy();
+        ScratchCopy(const ScratchCopy&) = delete;
+        ScratchCopy& operator=(const ScratchCopy&) = delete;
+        haAIController& owner;
+        haGameModel& model;
+    };
+    haGameModel& AcquireCopy(haGameModel& source);
+
     // Searches a child below `node` (or scores it as a leaf), merges it and tells whether the
     // rest of `node` can be cut.
     bool Expand(haGameModel& played, haMove& child, haMove& node, int nodeDepth);
@@ -51,4 +67,6 @@ private:
     haAIControllerListener* listener = nullptr;
     long searchedNodes = 0;
     long searches = 0;
+    std::vector<std::unique_ptr<haGameModel>> copies;
+    size_t copiesInUse = 0;
 };
