@@ -44,12 +44,14 @@ struct ButtonCase {
     const char* name;
 };
 
-// The buttons' centres: the menu sits at the middle, its items at (-0.23 W, y) from there.
+// The menu sits at the middle, its items at (-0.23 W, y) from there: button centres at 0.27 W.
+// Taps land off the centres, on the pictures, so they hit only buttons of the picture's size.
+constexpr float kTapWidth = 0.37f;
 const ButtonCase kButtons[] = {
-    {0.75f, Scenes::CampaignScene, "campaign"},
-    {0.55f, Scenes::GameSettingsScene, "quick game"},
-    {0.35f, Scenes::SettingsScene, "settings"},
-    {0.15f, Scenes::RulesScene, "rules"},
+    {0.77f, Scenes::CampaignScene, "campaign"},
+    {0.53f, Scenes::GameSettingsScene, "quick game"},
+    {0.37f, Scenes::SettingsScene, "settings"},
+    {0.13f, Scenes::RulesScene, "rules"},
 };
 
 TEST_F(MainMenuTest, EachButtonClicksAndOpensItsScreen) {
@@ -57,7 +59,7 @@ TEST_F(MainMenuTest, EachButtonClicksAndOpensItsScreen) {
         SCOPED_TRACE(button.name);
         Launch();
         eng::AudioEngine::shared().clearRecord();
-        Tap(At(0.27f, button.height));
+        Tap(At(kTapWidth, button.height));
         EXPECT_EQ(haScreenManager::Instance()->current, button.scene);
         EXPECT_EQ(Clicks(), 1);
         application.reset();
@@ -76,7 +78,7 @@ TEST_F(MainMenuTest, TouchesBesideTheButtonsDoNothing) {
 TEST_F(MainMenuTest, WithSoundOffTheButtonsStillLeadOnSilently) {
     haSettingsManager::Instance()->SetSoundOn(false);
     Launch();
-    Tap(At(0.27f, 0.15f));
+    Tap(At(kTapWidth, 0.13f));
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::RulesScene);
     EXPECT_EQ(Clicks(), 0);
 }
