@@ -39,7 +39,8 @@ haRandom::Source haRandom::SetSource(Source source) {
 void haRandom::Reset() { CurrentSource() = nullptr; }
 
 int haRandom::RollFor(float roll) {
-    int r = static_cast<int>(std::lround(roll * 32767.0f));
+    // The smallest roll that is not below the wanted value, so "a roll of 0.6" passes a test of >= 0.6.
+    int r = static_cast<int>(std::ceil(static_cast<double>(roll) * 32767.0 - 1e-6));
     return r < 0 ? 0 : (r > 32767 ? 32767 : r);
 }
 

@@ -19,7 +19,7 @@ public:
     // Replaces the source until Reset; the returned source is the previous one.
     static Source SetSource(Source source);
     static void Reset();
-    // The integer roll that makes Random01() return the value nearest to `roll` (0..1).
+    // The smallest integer roll for which Random01() is not below `roll` (0..1).
     static int RollFor(float roll);
     // A deterministic source for the simulator: the same seed gives the same sequence.
     static Source Seeded(uint64_t seed);
