@@ -26,6 +26,8 @@ const char* const kUsage =
     "usage: ha-sim [--mission N | --random] [--mode killall|killking|captureflag]\n"
     "              [--humans person|easy|medium|hard] [--afoul person|easy|medium|hard]\n"
     "              [--battles N] [--seed S] [--jobs J] [--max-turns T] [--assets DIR] [--json]\n"
+    "Defaults: --random --mode killall --humans easy --afoul easy --battles 10 --seed 1 --jobs 1\n"
+    "          --max-turns 500; a mission keeps its own controllers unless --humans or --afoul is given.\n"
     "Exit status: 0 when every battle ended or reached the turn cap with the model intact,\n"
     "1 for a bad flag or missing content, 2 when a battle broke an invariant, got stuck or crashed.\n";
 
@@ -281,6 +283,12 @@ bool RunForked(const Options& options, std::map<int, BattleOutcome>& outcomes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     Options options;
     const std::string problem = ParseOptions(argc, argv, options);
     if (!problem.empty()) {
