@@ -1,0 +1,1086 @@
+#include "haBoard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "core/Log.h"
+#include "haAIController.h"
+#include "haAbilityController.h"
+#include "haAligmentManager.h"
+#include "haButtons.h"
+#include "haGameController.h"
+#include "haGameModel.h"
+#include "haHistoryManager.h"
+#include "haLocalizationManager.h"
+#include "haPathManager.h"
+#include "haPlayerProfile.h"
+#include "haResourceManager.h"
+#include "haScreenManager.h"
+#include "haSettingsManager.h"
+#include "haSoundManager.h"
+#include "scene/Actions.h"
+#include "scene/Animation.h"
+#include "scene/AudioEngine.h"
+#include "scene/Label.h"
+#include "scene/Menu.h"
+#include "scene/MenuItem.h"
+#include "scene/ProgressTimer.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteFrame.h"
+#include "scene/Touch.h"
+
+namespace {
+
+constexpr float kCellFraction = 0.1375f;
+constexpr float kFadeSeconds = 0.5f;
+constexpr float kProjectileFadeSeconds = 1.0f;
+constexpr float kProjectileSecondsPerUnit = 0.0005f;
+constexpr float kRollBackSecondsPerUnit = 0.001f;
+constexpr float kFaeryFrameSeconds = 0.06f;
+constexpr int kFaeryFrameSize = 64;
+constexpr int kFaeryFramesPerRow = 4;
+
+const haAligmentManager& Metrics() { return *haAligmentManager::Instance(); }
+float W() { return Metrics().size.width; }
+float H() { return Metrics().size.height; }
+float S() { return Metrics().scale; }
+// The base text size of the board's numbers and title.
+float F() { return Metrics().textFontSize; }
+
+std::string Format(const char* pattern, int number) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, number);
+    return text;
+}
+
+// A point of a being sprite given in cells, in the sprite's own unscaled space.
+eng::Vec2 InSprite(float cellsX, float cellsY) {
+    return {cellsX * haBoard::Cell() / S(), cellsY * haBoard::Cell() / S()};
+}
+
+eng::Sprite* AddPicture(eng::Node* parent, const std::string& picture, const eng::Vec2& at, int z, int tag,
+                        bool anchoredAtCorner) {
+    eng::Sprite* sprite = eng::Sprite::create(picture);
+    if (anchoredAtCorner) sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(at);
+    parent->addChild(sprite, z, tag);
+    return sprite;
+}
+
+// A bar or a radial sweep of a picture, anchored at its corner in a frame of the same size.
+eng::ProgressTimer* AddProgress(eng::Node* frame, const std::string& picture, eng::ProgressTimer::Type type, int z,
+                                int tag, float percentage) {
+    eng::ProgressTimer* progress = eng::ProgressTimer::create(eng::Sprite::create(picture));
+    progress->setType(type);
+    progress->setAnchorPoint({0, 0});
+    progress->setPosition({0, 0});
+    progress->setPercentage(percentage);
+    frame->addChild(progress, z, tag);
+    return progress;
+}
+
+haBeing* BeingOf(const eng::Node* sprite) { return static_cast<haBeing*>(sprite->getUserData()); }
+
+float HealthPercent(const haBeing* being) {
+    if (!being->info || being->info->health <= 0) return 0.0f;
+    return being->health / being->info->health * 100.0f;
+}
+
+bool HoldsLivingBeing(const haPosition* position) {
+    const haBeing* top = position->GetBeing();
+    return top && top->health != 0;
+}
+
+const char* StatPicture(haAbility::Type type) {
+    switch (type) {
+        case haAbility::Type::Attack: return "interface/attack.png";
+        case haAbility::Type::Defense: return "interface/defense.png";
+        case haAbility::Type::Luck: return "interface/luck.png";
+        case haAbility::Type::Speed: return "interface/speed.png";
+        case haAbility::Type::Morale: return "interface/morale.png";
+        default: return nullptr;
+    }
+}
+
+const char* PreviewPicture(haAbility::Type type) {
+    switch (type) {
+        case haAbility::Type::Health:
+        case haAbility::Type::Perforator:
+        case haAbility::Type::Resurrection:
+        case haAbility::Type::TwoStage: return "interface/health.png";
+        default: return StatPicture(type);
+    }
+}
+
+const char* PurposePicture(haAbility::Purpose purpose) {
+    switch (purpose) {
+        case haAbility::Purpose::Neighbor: return "interface/neighbor.png";
+        case haAbility::Purpose::Massive: return "interface/massive.png";
+        case haAbility::Purpose::Position: return "interface/position.png";
+        // An ability on the actor itself marks one being, as a single-target one does.
+        case haAbility::Purpose::Own:
+        case haAbility::Purpose::Dotted: return "interface/dotted.png";
+    }
+    return "interface/dotted.png";
+}
+
+eng::Color3B NumberColour(float value) {
+    return value < 0 ? eng::Color3B{255, 0, 0} : eng::Color3B{0, 255, 0};
+}
+
+void SetChildVisible(eng::Node* parent, int tag, bool visible) {
+    if (eng::Node* child = parent->getChildByTag(tag)) child->setVisible(visible);
+}
+
+void RemoveChildrenByTag(eng::Node* parent, int tag) {
+    while (eng::Node* child = parent->getChildByTag(tag)) parent->removeChild(child, true);
+}
+
+}  // namespace
+
+haBoard* haBoard::create() { return eng::create<haBoard>(); }
+
+float haBoard::Cell() { return kCellFraction * W(); }
+
+eng::Vec2 haBoard::CellCentre(int column, int row) {
+    return {-0.482f * W() + (static_cast<float>(column) + 0.5f) * Cell(),
+            -0.36f * H() + (static_cast<float>(row) + 0.5f) * Cell()};
+}
+
+bool haBoard::CellAt(const eng::Vec2& screenPoint, int& column, int& row) {
+    const float left = 0.018f * W();
+    const float bottom = 0.141f * H();
+    if (!(screenPoint.x > left && screenPoint.x < 0.979f * W() && screenPoint.y > bottom &&
+          screenPoint.y < 0.967f * H()))
+        return false;
+    column = std::clamp(static_cast<int>(std::floor((screenPoint.x - left) / Cell())), 0, haMap::kColumns - 1);
+    row = std::clamp(static_cast<int>(std::floor((screenPoint.y - bottom) / Cell())), 0, haMap::kRows - 1);
+    return true;
+}
+
+int haBoard::AbilitySlotAt(const eng::Vec2& screenPoint) {
+    if (!(screenPoint.y > 0.02f * H() && screenPoint.y < 0.12f * H())) return -1;
+    if (screenPoint.x > 0.03f * W() && screenPoint.x < 0.18f * W()) return 0;
+    if (screenPoint.x > 0.22f * W() && screenPoint.x < 0.37f * W()) return 1;
+    return -1;
+}
+
+float haBoard::PointerAngle(float dx, float dy) {
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0) return 0.0f;
+    const float degrees = std::acos(std::clamp(dy / length, -1.0f, 1.0f)) * 180.0f / std::numbers::pi_v<float>;
+    return degrees * (dx < 0 ? -1.0f : 1.0f) + 180.0f;
+}
+
+// ---- building ----
+
+bool haBoard::init() {
+    if (!eng::Layer::init()) return false;
+    haGameModel::Discard();
+    haGameController::Discard();
+    haHistoryManager::Discard();
+    haPathManager::Discard();
+    haAbilityController::Discard();
+    haAIController::Discard();
+
+    const haSettingsManager& settings = *haSettingsManager::Instance();
+    const eng::Vec2 mapCentre(0, 0.054f * H());
+    const int mapPicture = 500 + ((settings.map - 500) % 3 + 3) % 3;
+    AddPicture(this, Format("maps/map_%d.png", mapPicture), mapCentre, 0, eng::kInvalidTag, false)->setScale(S());
+    AddPicture(this, "interface/grid.png", mapCentre, 0, eng::kInvalidTag, false)->setScale(S());
+
+    haGameModel& model = *haGameModel::Instance();
+    model.queue.InitQueue();
+
+    haHistoryManager* history = haHistoryManager::Instance();
+    for (int x = 0; x < haMap::kColumns; ++x) {
+        for (int y = 0; y < haMap::kRows; ++y) {
+            const eng::Vec2 centre = CellCentre(x, y);
+            for (auto* markers : {&humansMarkers, &afoulMarkers}) {
+                const char* picture =
+                    markers == &humansMarkers ? "interface/humansMoveable.png" : "interface/afoulMoveable.png";
+                eng::MenuItem* marker = eng::MenuItem::create(picture, "interface/position.png", nullptr);
+                marker->setPosition(centre);
+                marker->setScale(S());
+                marker->setVisible(false);
+                addChild(marker, 1, kMarkerTag);
+                (*markers)[CellIndex(x, y)] = marker;
+            }
+            haPosition* position = model.map.GetPosition(x, y);
+            if (position->info && position->info->type != haPosition::Type::Nothing)
+                AddPicture(this, Format("position/position_%d.png", position->info->id), centre, 3, kPositionKindTag,
+                           false)
+                    ->setScale(S());
+            position->listener = this;
+            position->historyListener = history;
+        }
+        // Beings summoned later report to the board from their first event on.
+        model.summoned.beings[x].listener = this;
+    }
+
+    const float firstColumn = -0.412f * W();
+    const float homeRow = -0.405f * H();
+    for (int order = 0; order < haPlayer::kSlots; ++order)
+        if (haBeing* being = model.afoul.GetBeingByOrder(order))
+            AddBeing(being->runtimeId, static_cast<int>(beingSprites.size()),
+                     firstColumn + static_cast<float>(order) * Cell(), homeRow + 9 * Cell());
+    for (int order = 0; order < haPlayer::kSlots; ++order)
+        if (haBeing* being = model.humans.GetBeingByOrder(order))
+            AddBeing(being->runtimeId, static_cast<int>(beingSprites.size()),
+                     firstColumn + static_cast<float>(order) * Cell(), homeRow + Cell());
+
+    nextButton = eng::MenuItem::create("interface/next.png", "interface/nextOver.png", "interface/nextDisabled.png",
+                                       [this](eng::MenuItem*) { nextCallback(); });
+    backButton = eng::MenuItem::create("interface/back.png", "interface/backOver.png", "interface/backDisabled.png",
+                                       [this](eng::MenuItem*) { backCallback(); });
+    nextButton->setPosition(haButtons::MenuPoint(0.5f, 0.07f));
+    backButton->setPosition(haButtons::MenuPoint(0.695f, 0.07f));
+    nextButton->setScale(S());
+    backButton->setScale(S());
+    eng::Menu* menu = eng::Menu::createWithItems({nextButton, backButton});
+    // The board's origin is the screen centre already.
+    menu->setPosition(0, 0);
+    addChild(menu, 0, 0);
+    backButton->setEnabled(history->GetLayerCount() > 1);
+
+    haGameController::Instance()->SetListener(this);
+    history->SetListener(this);
+    haAbilityController::Instance()->SetListener(this);
+    haAIController::Instance()->SetListener(this);
+
+    OnSwitchMove();
+
+    moveActions.reserve(20);
+    eng::Label* title = eng::Label::create(
+        haLocalizationManager::Instance()->GetString(static_cast<int>(settings.gameMode)), haButtons::kTextFont,
+        F() * S());
+    title->setAnchorPoint({0, 0});
+    title->setPosition(-0.48f * W(), 0.46f * H());
+    addChild(title, 0, 0);
+    const eng::Vec2 panelCentre(0, 0.04f * H());
+    substrate = AddPicture(this, "interface/substrate.png", panelCentre, kBackdropTag, kBackdropTag, false);
+    substrateOver = AddPicture(this, "interface/substrateOver.png", panelCentre, kPanelFrameTag, kPanelFrameTag, false);
+    for (eng::Sprite* panelPart : {substrate, substrateOver}) {
+        panelPart->setScale(S());
+        panelPart->setVisible(false);
+    }
+    return true;
+}
+
+haBoard::~haBoard() {
+    if (haGameController::Exists() && haGameController::Instance()->GetListener() == this)
+        haGameController::Instance()->SetListener(nullptr);
+    if (haHistoryManager::Exists() && haHistoryManager::Instance()->GetListener() == this)
+        haHistoryManager::Instance()->SetListener(nullptr);
+    if (haAbilityController::Exists() && haAbilityController::Instance()->GetListener() == this)
+        haAbilityController::Instance()->SetListener(nullptr);
+    if (haAIController::Exists() && haAIController::Instance()->GetListener() == this)
+        haAIController::Instance()->SetListener(nullptr);
+    // The model may outlive the board (the battle's screen renewed while its model is kept):
+    // nothing in it may keep calling a board that is gone.
+    if (haGameModel::Exists()) {
+        haGameModel& model = *haGameModel::Instance();
+        for (auto& column : model.map.positions)
+            for (haPosition& position : column)
+                if (position.listener == this) position.listener = nullptr;
+        for (int id = 0; id < haGameModel::kBeings; ++id) {
+            haBeing* being = model.GetBeing(id);
+            if (!being) continue;
+            if (being->listener == this) being->listener = nullptr;
+            for (haAbility& ability : being->abilities)
+                if (ability.listener == this) ability.listener = nullptr;
+        }
+    }
+    moveActions.clear();
+    removeAllChildrenWithCleanup(true);
+}
+
+void haBoard::AddBeing(int runtimeId, int index, float x, float y) {
+    haBeing* being = haGameModel::Instance()->GetBeing(runtimeId);
+    if (!being || !being->info) {
+        eng::Log::error("board: no being with run-time id %d to show", runtimeId);
+        return;
+    }
+    const int count = static_cast<int>(beingSprites.size());
+    if (index < 0 || index > count || (index == count && count >= kMaxBeingSprites)) {
+        eng::Log::error("board: no room for the sprite of being %d at entry %d of %d", runtimeId, index, count);
+        return;
+    }
+    eng::Sprite* sprite = eng::Sprite::create(Format("being/being_%d.png", being->info->id));
+    sprite->setPosition(x, y);
+    sprite->setScale(S());
+    sprite->setUserData(being);
+    addChild(sprite, kLivingZ, kBeingTag);
+    if (being->king) AddPicture(sprite, "interface/crown.png", {0, 0}, kCrownTag, kCrownTag, true)->setScale(0.75f);
+    eng::Sprite* timerFrame =
+        AddPicture(sprite, "interface/timerOver.png", InSprite(0.85f, 0.16f), kTimerFrameTag, kTimerFrameTag, false);
+    timerFrame->setScale(0.5f);
+    AddProgress(timerFrame, "interface/timer.png", eng::ProgressTimer::Type::Radial, kTimerTag, kTimerTag,
+                haGameModel::Instance()->queue.GetTimer(runtimeId));
+    eng::Sprite* healthFrame = AddPicture(sprite, "interface/healthBarOver.png", InSprite(0.4f, 0.08f),
+                                          kHealthFrameTag, kHealthFrameTag, false);
+    AddProgress(healthFrame, "interface/healthBar.png", eng::ProgressTimer::Type::HorizontalBar, kHealthBarTag,
+                kHealthBarTag, HealthPercent(being));
+    // A being rebuilt while dead (a transformation taken back, say) keeps its bones.
+    if (being->health == 0) ShowDeadLook(sprite);
+
+    if (index == count) {
+        beingSprites.push_back(sprite);
+        records.emplace_back();
+    } else {
+        beingSprites[index] = sprite;
+    }
+    being->listener = this;
+    being->historyListener = haHistoryManager::Instance();
+}
+
+int haBoard::IndexOf(int runtimeId) const {
+    for (int i = 0; i < static_cast<int>(beingSprites.size()); ++i)
+        if (BeingOf(beingSprites[i])->runtimeId == runtimeId) return i;
+    return -1;
+}
+
+eng::Sprite* haBoard::GetBeing(int runtimeId) const {
+    const int index = IndexOf(runtimeId);
+    return index < 0 ? nullptr : beingSprites[index];
+}
+
+bool haBoard::RemoveBeing(int runtimeId) {
+    const int index = IndexOf(runtimeId);
+    if (index < 0) return false;
+    RemoveSpriteAt(index);
+    return true;
+}
+
+void haBoard::RemoveSpriteAt(int index) {
+    eng::Sprite* sprite = beingSprites[index];
+    // Pointers kept to children of the sprite go with it.
+    if (selectionRing && selectionRing->getParent() == sprite) selectionRing = nullptr;
+    if (flagBar && flagBar->getParent() == sprite) flagBar = nullptr;
+    removeChild(sprite, true);
+    beingSprites.erase(beingSprites.begin() + index);
+    records.erase(records.begin() + index);
+}
+
+void haBoard::RebuildSpriteAt(int index) {
+    eng::Sprite* old = beingSprites[index];
+    const haBeing* being = BeingOf(old);
+    // Without a record there is no picture to change to: the old one stays.
+    if (!being->info) {
+        eng::Log::error("board: being %d has no record to be redrawn with", being->runtimeId);
+        return;
+    }
+    const eng::Vec2 at = old->getPosition();
+    if (selectionRing && selectionRing->getParent() == old) selectionRing = nullptr;
+    if (flagBar && flagBar->getParent() == old) flagBar = nullptr;
+    removeChild(old, true);
+    AddBeing(being->runtimeId, index, at.x, at.y);
+}
+
+void haBoard::ClearEffects() { RemoveChildrenByTag(this, kEffectTag); }
+
+// ---- life in the scene ----
+
+void haBoard::onEnter() {
+    eng::Layer::onEnter();
+    ClearEffects();
+    for (eng::Sprite* sprite : beingSprites) {
+        const haBeing* being = BeingOf(sprite);
+        if (!being->position) continue;
+        sprite->setPosition(-0.412f * W() + static_cast<float>(being->position->x) * Cell(),
+                            -0.405f * H() + static_cast<float>(being->position->y + 1) * Cell());
+    }
+    registerTouchHandler(kTouchPriority, false);
+    scheduleUpdate(kUpdateInterval);
+}
+
+void haBoard::onExit() {
+    unregisterTouchHandler();
+    eng::Layer::onExit();
+}
+
+void haBoard::update(float dt) {
+    boardTime += dt;
+    // The battle stands still while the player reads about a being.
+    if (!infoPanel) haGameController::Instance()->update(dt);
+    PlaybackStep();
+}
+
+void haBoard::nextCallback() {
+    haButtons::Click();
+    haGameController::Instance()->SwitchMove();
+}
+
+void haBoard::backCallback() {
+    haButtons::Click();
+    haHistoryManager::Instance()->RollBack();
+}
+
+// ---- touches ----
+
+bool haBoard::ccTouchBegan(eng::Touch* touch) {
+    if (infoPanel) return true;
+    const eng::Vec2 point = touch->getLocation();
+    int column = 0;
+    int row = 0;
+    if (CellAt(point, column, row)) {
+        touchColumn = column;
+        touchRow = row;
+        haGameController::Instance()->PositionTouchBegin(column, row);
+        touchTime = boardTime;
+    } else if (int slot = AbilitySlotAt(point); slot >= 0) {
+        haGameController::Instance()->AbilityTouch(slot);
+    }
+    return true;
+}
+
+void haBoard::ccTouchMoved(eng::Touch* touch) {
+    if (infoPanel) return;
+    int column = 0;
+    int row = 0;
+    if (!CellAt(touch->getLocation(), column, row)) {
+        RemoveSword();
+        return;
+    }
+    if (hoverColumn >= 0 && (hoverColumn != column || hoverRow != row)) ForgetHover();
+    const int cell = CellIndex(column, row);
+    if (!humansMarkers[cell]->isVisible() && !afoulMarkers[cell]->isVisible()) {
+        RemoveSword();
+        return;
+    }
+    SetCellHighlighted(column, row, true);
+    hoverColumn = column;
+    hoverRow = row;
+    UpdateSword(column, row);
+}
+
+void haBoard::ccTouchEnded(eng::Touch* touch) { FinishTouch(touch); }
+
+void haBoard::ccTouchCancelled(eng::Touch* touch) { FinishTouch(touch); }
+
+void haBoard::FinishTouch(eng::Touch* touch) {
+    if (infoPanel) {
+        if (InfoPanelAsksToClose()) CloseInfoPanel();
+        return;
+    }
+    int column = 0;
+    int row = 0;
+    const bool onBoard = CellAt(touch->getLocation(), column, row);
+    // A highlight under a lifted finger would linger until the markers change.
+    ForgetHover();
+    if (!onBoard) return;
+    const bool longPress = column == touchColumn && row == touchRow && boardTime - touchTime > kLongPressSeconds;
+    if (!longPress) {
+        haGameController::Instance()->PositionTouchEnd(column, row);
+        return;
+    }
+    if (const haBeing* being = haGameModel::Instance()->map.GetPosition(column, row)->GetBeing())
+        OnInfoScreen(being->info->id, being->runtimeId);
+}
+
+void haBoard::SetCellHighlighted(int column, int row, bool highlighted) {
+    const int cell = CellIndex(column, row);
+    for (eng::MenuItem* marker : {humansMarkers[cell], afoulMarkers[cell]})
+        if (marker->isVisible()) marker->setSelected(highlighted);
+}
+
+void haBoard::ForgetHover() {
+    if (hoverColumn < 0) return;
+    SetCellHighlighted(hoverColumn, hoverRow, false);
+    hoverColumn = -1;
+    hoverRow = -1;
+}
+
+void haBoard::UpdateSword(int column, int row) {
+    const int dx = column - touchColumn;
+    const int dy = row - touchRow;
+    if (!sideAttackShown || std::abs(dx) > 1 || std::abs(dy) > 1 || (dx == 0 && dy == 0)) {
+        RemoveSword();
+        return;
+    }
+    if (!sword) {
+        eng::Vec2 at = CellCentre(touchColumn, touchRow);
+        at.y += 0.001f * H();
+        sword = AddPicture(this, "interface/sword.png", at, kSwordTag, kSwordTag, false);
+        sword->setScale(S());
+        sword->setAnchorPoint({0.5f, 0.5f + 0.65f});
+    }
+    sword->setRotation(PointerAngle(static_cast<float>(dx), static_cast<float>(dy)));
+}
+
+void haBoard::RemoveSword() {
+    if (!sword) return;
+    removeChild(sword, true);
+    sword = nullptr;
+}
+
+// ---- the information panel ----
+
+// INTERIM until the panel's class lands.
+eng::Layer* haBoard::CreateInfoPanel(int beingKindId, int id) {
+    (void)beingKindId;
+    (void)id;
+    return eng::Layer::create();
+}
+
+bool haBoard::InfoPanelAsksToClose() const { return true; }
+
+void haBoard::OnInfoScreen(int beingKindId, int id) {
+    if (infoPanel) return;
+    infoPanel = CreateInfoPanel(beingKindId, id);
+    if (!infoPanel) {
+        eng::Log::error("board: the information panel of being kind %d could not be built", beingKindId);
+        return;
+    }
+    infoPanel->setPosition(-0.33f * H(), -0.47f * H());
+    addChild(infoPanel, kInfoPanelTag, kInfoPanelTag);
+    nextButton->setEnabled(false);
+    backButton->setEnabled(false);
+    substrate->setVisible(true);
+    substrateOver->setVisible(true);
+    haGameController::Instance()->SetInfoShown(true);
+}
+
+void haBoard::CloseInfoPanel() {
+    removeChild(infoPanel, true);
+    infoPanel = nullptr;
+    haGameController* controller = haGameController::Instance();
+    controller->SetInfoShown(false);
+    // A panel opened during the computer's turn must not hand the player its next button.
+    RefreshButtons(controller->IsInputBlocked());
+    substrate->setVisible(false);
+    substrateOver->setVisible(false);
+}
+
+void haBoard::RefreshButtons(bool blocked) {
+    nextButton->setEnabled(!blocked);
+    backButton->setEnabled(!blocked && haHistoryManager::Instance()->GetLayerCount() > 1);
+}
+
+// ---- immediate reactions ----
+
+void haBoard::OnSelected(int id, bool selected, bool computerSide) {
+    eng::Sprite* sprite = GetBeing(id);
+    if (selected) {
+        if (!sprite) return;
+        if (selectionRing) selectionRing->removeFromParent();
+        const haBeing* being = BeingOf(sprite);
+        selectionRing = AddPicture(sprite,
+                                   being->GetSide() != haBeing::Side::Afoul ? "interface/humansOver.png"
+                                                                            : "interface/afoulOver.png",
+                                   {0, 0}, kRingTag, kRingTag, true);
+        reorderChild(sprite, kRaisedZ);
+        if (computerSide) return;
+        RemoveAbilityIcons();
+        haBeing* owner = BeingOf(sprite);
+        for (int slot = 0; slot < 2; ++slot) {
+            haAbility& ability = owner->abilities[slot];
+            if (!ability.info) continue;
+            eng::Sprite* icon = AddPicture(this, Format("ability/ability_%d.png", ability.info->id),
+                                           {-0.392f * W() + 0.19f * W() * static_cast<float>(slot), -0.43f * H()},
+                                           14, eng::kInvalidTag, false);
+            icon->setScale(S());
+            icon->setUserData(owner);
+            abilityIcons[slot] = icon;
+            ability.listener = this;
+        }
+        return;
+    }
+    if (sprite) {
+        if (selectionRing && selectionRing->getParent() == sprite) {
+            sprite->removeChild(selectionRing, true);
+            selectionRing = nullptr;
+        }
+        reorderChild(sprite, kLivingZ);
+    }
+    if (computerSide) return;
+    RemoveAbilityIcons();
+    if (haBeing* being = haGameModel::Instance()->GetBeing(id))
+        for (haAbility& ability : being->abilities)
+            if (ability.listener == this) ability.listener = nullptr;
+}
+
+void haBoard::RemoveAbilityIcons() {
+    for (eng::Sprite*& icon : abilityIcons) {
+        if (!icon) continue;
+        if (abilityHighlight && abilityHighlight->getParent() == icon) abilityHighlight = nullptr;
+        removeChild(icon, true);
+        icon = nullptr;
+    }
+}
+
+void haBoard::OnAbilitySelected(int abilityId, bool selected) {
+    for (int slot = 0; slot < 2; ++slot) {
+        eng::Sprite* icon = abilityIcons[slot];
+        if (!icon) continue;
+        const haAbility::Info* info = BeingOf(icon)->abilities[slot].info;
+        if (!info || info->id != abilityId) continue;
+        if (selected) {
+            if (abilityHighlight) abilityHighlight->removeFromParent();
+            abilityHighlight = AddPicture(icon, "interface/abilityOver.png", {0, 0}, 1, eng::kInvalidTag, true);
+        } else if (abilityHighlight && abilityHighlight->getParent() == icon) {
+            icon->removeChild(abilityHighlight, true);
+            abilityHighlight = nullptr;
+        }
+    }
+}
+
+void haBoard::OnShadow(int id, bool shadow) {
+    eng::Sprite* sprite = GetBeing(id);
+    if (!sprite) return;
+    if (!shadow) {
+        RemoveChildrenByTag(sprite, kShadowTag);
+    } else if (!sprite->getChildByTag(kShadowTag)) {
+        AddPicture(sprite, "interface/shadow.png", {0, 0}, kShadowTag, kShadowTag, true);
+    }
+}
+
+void haBoard::OnMoveable(bool show) {
+    for (int x = 0; x < haMap::kColumns; ++x)
+        for (int y = 0; y < haMap::kRows; ++y) show ? ShowCellMarkers(x, y) : HideCellMarkers(x, y);
+}
+
+void haBoard::ShowCellMarkers(int column, int row) {
+    const int cell = CellIndex(column, row);
+    haGameModel& model = *haGameModel::Instance();
+    const haPosition* position = model.map.GetPosition(column, row);
+    const haBeing* head = model.queue.GetBeingFromQueue();
+    const int side = head ? static_cast<int>(head->GetSide()) : haGameController::Instance()->GetSide();
+    const bool isFree = position->moveable && !HoldsLivingBeing(position);
+    eng::MenuItem* shown = side == static_cast<int>(haBeing::Side::Afoul) ? afoulMarkers[cell] : humansMarkers[cell];
+    for (eng::MenuItem* marker : {humansMarkers[cell], afoulMarkers[cell]}) {
+        marker->setVisible(isFree && marker == shown);
+        if (!marker->isVisible()) marker->setSelected(false);
+    }
+}
+
+void haBoard::HideCellMarkers(int column, int row) {
+    const int cell = CellIndex(column, row);
+    for (eng::MenuItem* marker : {humansMarkers[cell], afoulMarkers[cell]}) {
+        marker->setVisible(false);
+        marker->setSelected(false);
+    }
+}
+
+void haBoard::OnTarget(int x, int y, int id, bool target, float purePower, float addinPower, int abilityId) {
+    if (x < 0 || x >= haMap::kColumns || y < 0 || y >= haMap::kRows) return;
+    const haAbility::Info* ability = haResourceManager::Instance()->GetAbilityInfo(abilityId);
+    const int cell = CellIndex(x, y);
+    if (id == -1) {
+        if (targetMarkers[cell]) {
+            removeChild(targetMarkers[cell], true);
+            targetMarkers[cell] = nullptr;
+        }
+        if (!target) {
+            ShowCellMarkers(x, y);
+            return;
+        }
+        if (!ability) return;
+        targetMarkers[cell] = AddPicture(this, PurposePicture(ability->purpose), CellCentre(x, y), 23,
+                                         eng::kInvalidTag, false);
+        targetMarkers[cell]->setScale(S());
+        HideCellMarkers(x, y);
+        return;
+    }
+    eng::Sprite* sprite = GetBeing(id);
+    if (!sprite) return;
+    if (!target) {
+        for (int tag : {11, kPreviewNumberTag, kPreviewPictureTag, kPurposeTag}) RemoveChildrenByTag(sprite, tag);
+        // A dead target (to be raised) goes back to its dead look, without bars.
+        SetBarsVisible(sprite, BeingOf(sprite)->health != 0);
+        return;
+    }
+    if (!ability) return;
+    SetBarsVisible(sprite, false);
+    ShowDamage(sprite, *ability, purePower, addinPower);
+}
+
+void haBoard::ShowDamage(eng::Sprite* sprite, const haAbility::Info& ability, float purePower, float addinPower) {
+    AddPicture(sprite, PurposePicture(ability.purpose), InSprite(0.5f, 0.5f), kPurposeTag, kPurposeTag, false);
+    const char* preview = PreviewPicture(ability.type);
+    if (!preview) return;
+    char text[32];
+    if (ability.type == haAbility::Type::Health)
+        std::snprintf(text, sizeof text, "%2.0f-%2.0f", std::fabs(purePower), std::fabs(addinPower));
+    else
+        std::snprintf(text, sizeof text, "%+2.0f", purePower);
+    eng::Label* number = eng::Label::create(text, haButtons::kTextFont, 0.9f * F() * S());
+    number->setColor(NumberColour(purePower));
+    number->setPosition(InSprite(0.3f, 0.1f));
+    sprite->addChild(number, kPreviewNumberTag, kPreviewNumberTag);
+    AddPicture(sprite, preview, InSprite(0.8f, 0.14f), kPreviewPictureTag, kPreviewPictureTag, false)
+        ->setScale(0.7f);
+}
+
+void haBoard::OnTrap(int trapAbility, int x, int y, bool valid) {
+    if (x < 0 || x >= haMap::kColumns || y < 0 || y >= haMap::kRows) return;
+    eng::Sprite*& trap = trapSprites[CellIndex(x, y)];
+    if (trap) {
+        removeChild(trap, true);
+        trap = nullptr;
+    }
+    if (!valid) return;
+    trap = AddPicture(this, Format("position/trap_%d.png", trapAbility), CellCentre(x, y), 10, eng::kInvalidTag,
+                      false);
+    trap->setScale(S());
+}
+
+void haBoard::OnValid(int id, int x, int y, bool valid) {
+    if (!valid) {
+        AddRecord(id, haEffectRecord::MakeRemoval(id));
+        return;
+    }
+    const eng::Vec2 at = CellCentre(x, y);
+    AddBeing(id, static_cast<int>(beingSprites.size()), at.x, at.y);
+}
+
+void haBoard::OnAttackSideMode(bool on) {
+    sideAttackShown = on;
+    if (!on) RemoveSword();
+}
+
+void haBoard::OnBlockInput(bool block) { RefreshButtons(block); }
+
+void haBoard::OnSwitchMove() {
+    ClearEffects();
+    playing = true;
+    playedLayer = 0;
+    RebuildCaptureBar();
+}
+
+void haBoard::RebuildCaptureBar() {
+    if (flagBar) {
+        flagBar->removeFromParent();
+        flagBar = nullptr;
+    }
+    if (haSettingsManager::Instance()->gameMode != haSettingsManager::Mode::CaptureFlag) return;
+    haMap& map = haGameModel::Instance()->map;
+    haPosition* flag = map.GetFlagPosition();
+    if (!flag || !HoldsLivingBeing(flag)) return;
+    eng::Sprite* holder = GetBeing(flag->GetBeing()->runtimeId);
+    if (!holder) return;
+    eng::Sprite* frame = AddPicture(holder, "interface/healthBarOver.png", InSprite(0.4f, 0.16f), kCaptureFrameTag,
+                                    kCaptureFrameTag, false);
+    AddProgress(frame, "interface/flagBar.png", eng::ProgressTimer::Type::HorizontalBar, kCaptureBarTag,
+                kCaptureBarTag, static_cast<float>(map.captureCounter) / kCaptureTurns * 100.0f);
+    flagBar = frame;
+}
+
+void haBoard::OnNewEffectsLayer() { ++openLayer; }
+
+void haBoard::OnGameEnd() {
+    if (gameEndHandled) return;
+    gameEndHandled = true;
+    const haSettingsManager& settings = *haSettingsManager::Instance();
+    const int mission = settings.mission;
+    const bool humansWon = settings.winner == haBeing::Side::Humans;
+    const bool wonHumansChain = humansWon && mission >= 1 && mission <= 8;
+    const bool wonAfoulChain = !humansWon && mission >= 9 && mission <= haSettingsManager::kMissions;
+    // The last mission of the afoul chain has no mission after it.
+    if ((wonHumansChain || wonAfoulChain) && mission < haSettingsManager::kMissions)
+        haPlayerProfile::Instance()->AddOpenedMission(mission + 1);
+    const bool chainEnded = (mission == 8 && humansWon) || (mission == haSettingsManager::kMissions && !humansWon);
+    const haScreenManager::Scenes next =
+        chainEnded ? haScreenManager::Scenes::EndScene : haScreenManager::Scenes::ResultsScene;
+    haScreenManager* screens = haScreenManager::Instance();
+    screens->RenewScene(next);
+    screens->SetScene(next);
+}
+
+// ---- effect records ----
+
+void haBoard::AddRecord(int runtimeId, haEffectRecord record) {
+    const int index = IndexOf(runtimeId);
+    if (index < 0) return;
+    record.layer = openLayer;
+    records[index].push_back(record);
+}
+
+void haBoard::OnMove(int x, int y, int id, float duration) {
+    AddRecord(id, haEffectRecord::MakeMoveStep(id, x, y, duration));
+}
+
+void haBoard::OnHealthChanged(int id, float delta, bool dead, int sourceAbilityId) {
+    AddRecord(id, haEffectRecord::MakeHealthChange(id, delta, dead, sourceAbilityId));
+}
+
+void haBoard::OnPostEffect(int id, float power, int abilityId) {
+    const haAbility::Info* ability = haResourceManager::Instance()->GetAbilityInfo(abilityId);
+    // A heal shows as its health change.
+    if (ability && ability->type == haAbility::Type::Health) return;
+    AddRecord(id, haEffectRecord::MakePostEffect(id, power, abilityId));
+}
+
+void haBoard::OnAbilityEffect(int fromId, int toId, haAbility::Effect effect) {
+    switch (effect) {
+        case haAbility::Effect::Arrow:
+            AddRecord(fromId, haEffectRecord::MakeProjectile(haEffectRecord::Arrow, fromId, toId));
+            break;
+        case haAbility::Effect::Bullet:
+            AddRecord(fromId, haEffectRecord::MakeProjectile(haEffectRecord::Bullet, fromId, toId));
+            break;
+        case haAbility::Effect::Faery: AddRecord(fromId, haEffectRecord::MakeFaery(toId)); break;
+        case haAbility::Effect::Nothing: break;
+    }
+}
+
+void haBoard::OnTransform(int id) { AddRecord(id, haEffectRecord::MakeTransform(id)); }
+
+// ---- rollback ----
+
+void haBoard::OnRollBackMove(int x, int y, int id) {
+    eng::Sprite* sprite = GetBeing(id);
+    if (!sprite) return;
+    const eng::Vec2 to = CellCentre(x, y);
+    sprite->stopAllActions();
+    sprite->runAction(eng::MoveTo::create(kRollBackSecondsPerUnit * sprite->getPosition().distance(to), to));
+}
+
+void haBoard::OnRollBackValid(int x, int y, int id, bool valid) {
+    if (!valid) {
+        RemoveBeing(id);
+        return;
+    }
+    const eng::Vec2 at = CellCentre(x, y);
+    AddBeing(id, static_cast<int>(beingSprites.size()), at.x, at.y);
+}
+
+void haBoard::OnRollBackTrap(int trapAbility, int x, int y, bool valid) { OnTrap(trapAbility, x, y, valid); }
+
+void haBoard::OnRollBackTransform(int id) {
+    const int index = IndexOf(id);
+    if (index >= 0) RebuildSpriteAt(index);
+}
+
+void haBoard::OnRollBackDead(int id) {
+    eng::Sprite* sprite = GetBeing(id);
+    if (!sprite) return;
+    BeingOf(sprite)->health != 0 ? ShowLivingLook(sprite) : ShowDeadLook(sprite);
+}
+
+void haBoard::OnRollBack() {
+    backButton->setEnabled(haHistoryManager::Instance()->GetLayerCount() > 1);
+    OnSwitchMove();
+    for (eng::Sprite* sprite : beingSprites)
+        if (BeingOf(sprite)->valid) RefreshHealthBar(sprite);
+}
+
+// ---- looks ----
+
+void haBoard::ShowDeadLook(eng::Sprite* sprite) {
+    if (!sprite->getChildByTag(kBonesTag))
+        AddPicture(sprite, "interface/kosti.png", {0, 0}, kBonesTag, kBonesTag, true);
+    reorderChild(sprite, kDeadZ);
+    SetBarsVisible(sprite, false);
+}
+
+void haBoard::ShowLivingLook(eng::Sprite* sprite) {
+    RemoveChildrenByTag(sprite, kBonesTag);
+    reorderChild(sprite, kLivingZ);
+    SetBarsVisible(sprite, true);
+}
+
+void haBoard::SetBarsVisible(eng::Sprite* sprite, bool visible) {
+    for (int tag : {kHealthFrameTag, kTimerFrameTag, kCaptureFrameTag}) SetChildVisible(sprite, tag, visible);
+}
+
+void haBoard::RefreshHealthBar(eng::Sprite* sprite) {
+    eng::Node* frame = sprite->getChildByTag(kHealthFrameTag);
+    if (!frame) return;
+    if (auto* bar = dynamic_cast<eng::ProgressTimer*>(frame->getChildByTag(kHealthBarTag)))
+        bar->setPercentage(HealthPercent(BeingOf(sprite)));
+}
+
+void haBoard::RefreshTurnIndicators() {
+    const haQueue& queue = haGameModel::Instance()->queue;
+    for (eng::Sprite* sprite : beingSprites) {
+        eng::Node* frame = sprite->getChildByTag(kTimerFrameTag);
+        if (!frame) continue;
+        if (auto* timer = dynamic_cast<eng::ProgressTimer*>(frame->getChildByTag(kTimerTag)))
+            timer->setPercentage(queue.GetTimer(BeingOf(sprite)->runtimeId));
+    }
+}
+
+// ---- playback ----
+
+void haBoard::RiseAndFade(eng::Node* node, float duration) {
+    addChild(node, kEffectTag, kEffectTag);
+    node->runAction(eng::Sequence::create(
+        {eng::MoveBy::create(duration, {0, Cell()}), eng::FadeOut::create(kFadeSeconds)}));
+}
+
+void haBoard::ShowEffect(int abilityId, int id, float duration, float value, const std::string& picture) {
+    eng::Sprite* sprite = GetBeing(id);
+    if (!sprite) return;
+    const eng::Vec2 at = sprite->getPosition();
+    char text[32];
+    std::snprintf(text, sizeof text, "%+2.0f", value);
+    eng::Label* number = eng::Label::create(text, haButtons::kTextFont, 0.8f * F() * S());
+    number->setColor(NumberColour(value));
+    number->setPosition(at.x - 0.05f * W(), at.y - 0.006f * W());
+    RiseAndFade(number, duration);
+    eng::Sprite* stat = eng::Sprite::create(picture);
+    stat->setPosition(at.x - 0.005f * W(), at.y);
+    stat->setScale(0.7f * S());
+    RiseAndFade(stat, duration);
+    if (haResourceManager::Instance()->GetAbilityInfo(abilityId)) {
+        eng::Sprite* ability = eng::Sprite::create(Format("ability/ability_%d.png", abilityId));
+        ability->setPosition(at.x + 0.042f * W(), at.y);
+        ability->setScale(0.35f * S());
+        RiseAndFade(ability, duration);
+    }
+    RefreshHealthBar(sprite);
+}
+
+void haBoard::ShowEffect(int abilityId, int id, float duration) {
+    eng::Sprite* sprite = GetBeing(id);
+    if (!sprite) return;
+    eng::Sprite* ability = eng::Sprite::create(Format("ability/ability_%d.png", abilityId));
+    ability->setPosition(sprite->getPosition());
+    ability->setScale(0.4f * S());
+    RiseAndFade(ability, duration);
+}
+
+void haBoard::PlaybackStep() {
+    if (!playing || boardTime < nextLayerTime) return;
+    eng::AudioEngine::shared().stopAllEffects();
+    if (playedLayer >= openLayer) {
+        FinishPlayback();
+        return;
+    }
+    UpdateEffects(playedLayer);
+    ++playedLayer;
+}
+
+void haBoard::FinishPlayback() {
+    haGameController::Instance()->SetEffectsDone();
+    openLayer = 0;
+    playedLayer = 0;
+    playing = false;
+    // Records of a layer its producer never closed are dropped here.
+    for (std::vector<haEffectRecord>& list : records) list.clear();
+    RefreshTurnIndicators();
+}
+
+void haBoard::UpdateEffects(int layer) {
+    float length = 0.0f;
+    for (int index = 0; index < static_cast<int>(beingSprites.size());) {
+        moveActions.clear();
+        float moveTime = 0.0f;
+        bool removed = false;
+        // By position: playing a record may rebuild the sprite, never this list.
+        for (size_t k = 0; k < records[index].size(); ++k) {
+            const haEffectRecord record = records[index][k];
+            if (record.layer != layer) continue;
+            if (record.kind == haEffectRecord::Removal) {
+                RemoveSpriteAt(index);
+                removed = true;
+                break;
+            }
+            PlayRecord(index, record, length, moveTime);
+        }
+        if (removed) {
+            moveActions.clear();
+            continue;
+        }
+        if (!moveActions.empty()) RunMoves(index, moveTime, length);
+        ++index;
+    }
+    nextLayerTime = boardTime + length;
+}
+
+void haBoard::PlayRecord(int index, const haEffectRecord& record, float& length, float& moveTime) {
+    switch (record.kind) {
+        case haEffectRecord::PostEffect: {
+            const haAbility::Info* ability = haResourceManager::Instance()->GetAbilityInfo(record.abilityId);
+            if (!ability) {
+                eng::Log::error("board: no ability %d to show the effect of", record.abilityId);
+                return;
+            }
+            if (const char* picture = StatPicture(ability->type))
+                ShowEffect(ability->id, record.beingId, record.duration, record.value, picture);
+            else
+                ShowEffect(ability->id, record.beingId, record.duration);
+            haSoundManager::Instance()->PlayEffect(ability->id);
+            length = std::max(length, record.duration);
+            return;
+        }
+        case haEffectRecord::HealthChange: {
+            ShowEffect(record.abilityId, record.beingId, record.duration, record.value, "interface/health.png");
+            eng::Sprite* sprite = beingSprites[index];
+            if (record.value < 0) {
+                haSoundManager::Instance()->PlayHurt(record.beingId);
+                if (record.died) ShowDeadLook(sprite);
+            } else {
+                if (BeingOf(sprite)->health != 0) ShowLivingLook(sprite);
+                if (haResourceManager::Instance()->GetAbilityInfo(record.abilityId))
+                    haSoundManager::Instance()->PlayEffect(record.abilityId);
+            }
+            length = std::max(length, record.duration);
+            return;
+        }
+        case haEffectRecord::Arrow:
+        case haEffectRecord::Bullet: PlayProjectile(record, length); return;
+        case haEffectRecord::Faery: PlayFaery(record, length); return;
+        case haEffectRecord::MoveStep: {
+            const eng::Vec2 to = CellCentre(record.x, record.y);
+            moveActions.push_back(eng::MoveTo::create(record.duration, to));
+            moveTime += record.duration;
+            return;
+        }
+        case haEffectRecord::Transform: RebuildSpriteAt(index); return;
+        default: eng::Log::error("board: effect record of unknown kind %d", record.kind); return;
+    }
+}
+
+void haBoard::PlayProjectile(const haEffectRecord& record, float& length) {
+    eng::Sprite* caster = GetBeing(record.beingId);
+    eng::Sprite* target = GetBeing(record.targetId);
+    if (!caster || !target) return;
+    const eng::Vec2 from = caster->getPosition();
+    const eng::Vec2 to = target->getPosition();
+    eng::Sprite* projectile = eng::Sprite::create(record.kind == haEffectRecord::Arrow ? "interface/arrow.png"
+                                                                                      : "interface/bullet.png");
+    projectile->setPosition(from);
+    projectile->setScale(S());
+    projectile->setRotation(PointerAngle(from.x - to.x, from.y - to.y));
+    addChild(projectile, kEffectTag, kEffectTag);
+    const float flight = kProjectileSecondsPerUnit * from.distance(to);
+    projectile->runAction(
+        eng::Sequence::create({eng::MoveTo::create(flight, to), eng::FadeOut::create(kProjectileFadeSeconds)}));
+    length = std::max(length, flight);
+}
+
+void haBoard::PlayFaery(const haEffectRecord& record, float& length) {
+    eng::Sprite* target = GetBeing(record.beingId);
+    if (!target) return;
+    std::vector<eng::SpriteFrame*> frames;
+    for (int frame = 0; frame < 2 * kFaeryFramesPerRow; ++frame)
+        frames.push_back(eng::SpriteFrame::create(
+            "interface/faery.png",
+            eng::Rect(static_cast<float>((frame % kFaeryFramesPerRow) * kFaeryFrameSize),
+                      static_cast<float>((frame / kFaeryFramesPerRow) * kFaeryFrameSize), kFaeryFrameSize,
+                      kFaeryFrameSize)));
+    eng::Sprite* faery = eng::Sprite::createWithSpriteFrame(frames.front());
+    faery->setPosition(target->getPosition());
+    addChild(faery, kEffectTag, kEffectTag);
+    faery->runAction(eng::Sequence::create({eng::Animate::create(eng::Animation::create(frames, kFaeryFrameSeconds)),
+                                            eng::FadeOut::create(kFadeSeconds)}));
+    length = std::max(length, record.duration);
+}
+
+void haBoard::RunMoves(int index, float moveTime, float& length) {
+    eng::Sprite* sprite = beingSprites[index];
+    reorderChild(sprite, kRaisedZ);
+    std::vector<eng::Action*> chain = moveActions;
+    // Once it stands, the walker goes back among the others (or under them, if it fell).
+    chain.push_back(eng::CallFunc::create([this, sprite] {
+        reorderChild(sprite, sprite->getChildByTag(kBonesTag) ? kDeadZ : kLivingZ);
+    }));
+    sprite->runAction(eng::Sequence::create(chain));
+    moveActions.clear();
+    haSoundManager::Instance()->PlayMove(BeingOf(sprite)->runtimeId);
+    length = std::max(length, moveTime);
+}

@@ -1,0 +1,224 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "haAIControllerListener.h"
+#include "haAbilityControllerListener.h"
+#include "haAbilityListener.h"
+#include "haBeingListener.h"
+#include "haEffectRecord.h"
+#include "haGameListener.h"
+#include "haHistoryListener.h"
+#include "haMap.h"
+#include "haPositionlListener.h"
+#include "scene/Layer.h"
+
+namespace eng {
+class Action;
+class MenuItem;
+class Node;
+class Sprite;
+class Touch;
+}  // namespace eng
+class haBeing;
+class haInfoMenu;
+
+// The layer on which a battle is seen and played. Building it starts a new battle. It draws
+// the map, the cells and the beings, turns touches into calls of the turn controller, drives
+// the controller once per frame, and listens to every battle object: what an action did is
+// recorded in numbered effects layers and played layer by layer after the turn switch, while
+// the controller waits.
+//
+// The game screen puts the board at the centre of the screen: every child is placed around
+// the board's origin, and the board's menu sits on that origin.
+class haBoard : public eng::Layer,
+                public haPositionlListener,
+                public haAbilityListener,
+                public haBeingListener,
+                public haGameListener,
+                public haHistoryListener,
+                public haAbilityControllerListener,
+                public haAIControllerListener {
+public:
+    static constexpr int kMaxBeingSprites = 21;
+    static constexpr float kUpdateInterval = 0.016f;
+    static constexpr float kLongPressSeconds = 0.5f;
+    static constexpr int kTouchPriority = -150;
+
+    // Tags of the board's own children.
+    static constexpr int kMarkerTag = 1;
+    static constexpr int kPositionKindTag = 3;
+    static constexpr int kBeingTag = 4;
+    static constexpr int kEffectTag = 25;
+    static constexpr int kSwordTag = 26;
+    static constexpr int kBackdropTag = 27;
+    static constexpr int kInfoPanelTag = 28;
+    static constexpr int kPanelFrameTag = 29;
+    // Tags of the children of a being sprite.
+    static constexpr int kCrownTag = 5;
+    static constexpr int kShadowTag = 6;
+    static constexpr int kRingTag = 9;
+    static constexpr int kBonesTag = 12;
+    static constexpr int kPreviewPictureTag = 13;
+    static constexpr int kTimerFrameTag = 16;
+    static constexpr int kTimerTag = 17;
+    static constexpr int kHealthFrameTag = 18;
+    static constexpr int kHealthBarTag = 19;
+    static constexpr int kCaptureFrameTag = 20;
+    static constexpr int kCaptureBarTag = 21;
+    static constexpr int kPreviewNumberTag = 22;
+    static constexpr int kPurposeTag = 23;
+    // Board z-orders.
+    static constexpr int kLivingZ = 4;
+    static constexpr int kDeadZ = 2;
+    static constexpr int kRaisedZ = 9;
+    // The flag holder's bar is full at this many counted turns.
+    static constexpr float kCaptureTurns = 14.0f;
+
+    static haBoard* create();
+    ~haBoard() override;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    bool ccTouchBegan(eng::Touch* touch) override;
+    void ccTouchMoved(eng::Touch* touch) override;
+    void ccTouchEnded(eng::Touch* touch) override;
+    void ccTouchCancelled(eng::Touch* touch) override;
+
+    // Creates the sprite of the being as entry `index` (the next free one, or one to rebuild).
+    void AddBeing(int runtimeId, int index, float x, float y);
+    // Removes the being's sprite; the following sprites and their records move one place down.
+    bool RemoveBeing(int runtimeId);
+    // The first sprite showing the being, or null.
+    eng::Sprite* GetBeing(int runtimeId) const;
+    // Removes the rising numbers, pictures and projectiles.
+    void ClearEffects();
+
+    void nextCallback();
+    void backCallback();
+
+    // --- Geometry, in board coordinates (origin at the screen centre) or screen points
+    // (origin at the bottom left, y up).
+    // The cell size.
+    static float Cell();
+    static eng::Vec2 CellCentre(int column, int row);
+    // The cell under a screen point; false outside the board area.
+    static bool CellAt(const eng::Vec2& screenPoint, int& column, int& row);
+    // 0 or 1 for a point on an ability button; -1 elsewhere.
+    static int AbilitySlotAt(const eng::Vec2& screenPoint);
+    // Degrees clockwise that turn a picture pointing up so that it points along (-dx, -dy):
+    // from the finger back to the target, from the caster on to the target.
+    static float PointerAngle(float dx, float dy);
+
+    // --- Listener operations.
+    void OnSelected(int id, bool selected, bool computerSide) override;
+    void OnAbilitySelected(int abilityId, bool selected) override;
+    void OnMove(int x, int y, int id, float duration) override;
+    void OnMoveable(bool show) override;
+    void OnTarget(int x, int y, int id, bool target, float purePower, float addinPower, int abilityId) override;
+    void OnShadow(int id, bool shadow) override;
+    void OnHealthChanged(int id, float delta, bool dead, int sourceAbilityId) override;
+    void OnPostEffect(int id, float power, int abilityId) override;
+    void OnValid(int id, int x, int y, bool valid) override;
+    void OnTrap(int trapAbility, int x, int y, bool valid) override;
+    void OnGameEnd() override;
+    void OnInfoScreen(int beingKindId, int id) override;
+    void OnSwitchMove() override;
+    void OnBlockInput(bool block) override;
+    void OnAttackSideMode(bool on) override;
+    void OnAbilityEffect(int fromId, int toId, haAbility::Effect effect) override;
+    void OnTransform(int id) override;
+    void OnNewEffectsLayer() override;
+    void OnRollBackMove(int x, int y, int id) override;
+    void OnRollBackValid(int x, int y, int id, bool valid) override;
+    void OnRollBackTrap(int trapAbility, int x, int y, bool valid) override;
+    void OnRollBackTransform(int id) override;
+    void OnRollBackDead(int id) override;
+    void OnRollBack() override;
+
+    // --- Drawing used by playback.
+    // The number, the picture and the ability's picture rise over the being and fade.
+    void ShowEffect(int abilityId, int id, float duration, float value, const std::string& picture);
+    // The ability's picture alone rises over the being and fades.
+    void ShowEffect(int abilityId, int id, float duration);
+    // The target preview on a being's sprite: the purpose marker and the expected change.
+    void ShowDamage(eng::Sprite* sprite, const haAbility::Info& ability, float purePower, float addinPower);
+    // Plays the records of one effects layer; they all start now.
+    void UpdateEffects(int layer);
+
+    std::array<eng::MenuItem*, haMap::kCells> humansMarkers{};
+    std::array<eng::MenuItem*, haMap::kCells> afoulMarkers{};
+    std::array<eng::Sprite*, haMap::kCells> targetMarkers{};
+    // In the order they were added; records[i] belongs to beingSprites[i].
+    std::vector<eng::Sprite*> beingSprites;
+    // Every record of the turn, however many an action makes.
+    std::vector<std::vector<haEffectRecord>> records;
+    std::array<eng::Sprite*, haMap::kCells> trapSprites{};
+    std::array<eng::Sprite*, 2> abilityIcons{};
+    eng::MenuItem* backButton = nullptr;
+    eng::MenuItem* nextButton = nullptr;
+    eng::Sprite* selectionRing = nullptr;
+    eng::Sprite* abilityHighlight = nullptr;
+    float boardTime = 0.0f;
+    eng::Layer* infoPanel = nullptr;
+    int touchColumn = -1;
+    int touchRow = -1;
+    int hoverColumn = -1;
+    int hoverRow = -1;
+    float touchTime = 0.0f;
+    bool sideAttackShown = false;
+    eng::Sprite* sword = nullptr;
+    int openLayer = 0;
+    float nextLayerTime = 0.0f;
+    bool playing = false;
+    int playedLayer = 0;
+    // The steps of one being's walk, gathered while a layer is played.
+    std::vector<eng::Action*> moveActions;
+    eng::Node* flagBar = nullptr;
+    eng::Sprite* substrate = nullptr;
+    eng::Sprite* substrateOver = nullptr;
+    // The controller repeats the end of the battle every frame; the board leaves only once.
+    bool gameEndHandled = false;
+
+private:
+    static int CellIndex(int column, int row) { return column * haMap::kRows + row; }
+    int IndexOf(int runtimeId) const;
+    // Stores the record with the sprite of `runtimeId` in the open layer; dropped without a sprite.
+    void AddRecord(int runtimeId, haEffectRecord record);
+    void RemoveSpriteAt(int index);
+    // A new sprite for the being in place of entry `index`, where the old one stood.
+    void RebuildSpriteAt(int index);
+    void PlayRecord(int index, const haEffectRecord& record, float& length, float& moveTime);
+    void PlayProjectile(const haEffectRecord& record, float& length);
+    void PlayFaery(const haEffectRecord& record, float& length);
+    void RunMoves(int index, float moveTime, float& length);
+    void FinishPlayback();
+    void PlaybackStep();
+
+    void ShowDeadLook(eng::Sprite* sprite);
+    void ShowLivingLook(eng::Sprite* sprite);
+    void SetBarsVisible(eng::Sprite* sprite, bool visible);
+    void RefreshHealthBar(eng::Sprite* sprite);
+    void RefreshTurnIndicators();
+    // The marker of the acting side on a free moveable cell, the other one hidden.
+    void ShowCellMarkers(int column, int row);
+    void HideCellMarkers(int column, int row);
+    void SetCellHighlighted(int column, int row, bool highlighted);
+    void ForgetHover();
+    void UpdateSword(int column, int row);
+    void RemoveSword();
+    void RemoveAbilityIcons();
+    void RebuildCaptureBar();
+    // Next and back as the controller's input lock and the history allow.
+    void RefreshButtons(bool blocked);
+    // The rising, fading end of every number and picture of playback.
+    void RiseAndFade(eng::Node* node, float duration);
+    // The being information panel's own calls, kept in one place.
+    eng::Layer* CreateInfoPanel(int beingKindId, int id);
+    bool InfoPanelAsksToClose() const;
+    void CloseInfoPanel();
+    void FinishTouch(eng::Touch* touch);
+};
