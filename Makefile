@@ -4,7 +4,7 @@ TEST_BUILD ?= build/sanitize
 JOBS       ?= $(shell nproc)
 STAMP      := $(BUILD)/.deps-installed
 
-.PHONY: all build play test bench deps clean
+.PHONY: all build play test bench deps clean assets
 
 all: build
 
@@ -34,3 +34,6 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+assets: deps
+	tools/assets/build-assets

@@ -112,8 +112,13 @@ def purpose_badge(purpose):
     return circle(0, -3, 2.6, fill=ink) + path("M-4.5 6 C-4.5 0 4.5 0 4.5 6 Z", fill=ink)
 
 
-def icon(ability, content, with_badges=True):
+def icon(ability, content):
     defs = Defs()
+    return document(SIZE, SIZE, icon_body(ability, content, defs), defs)
+
+
+def icon_body(ability, content, defs, with_badges=True):
+    """The icon drawn in an 88 x 88 box; rules pages reuse it."""
     light, dark = P.ELEMENTS.get(ability.get("element"), P.ELEMENTS["notheing"])
     rim_light, rim_dark = P.INFLUENCE_RIM.get(ability.get("influence"), P.INFLUENCE_RIM["negative"])
     rim = defs.linear([(0, shade(rim_light, 0.3)), (0.5, rim_light), (1, rim_dark)], 0, 0, 1, 1)
@@ -137,7 +142,7 @@ def icon(ability, content, with_badges=True):
             body += circle(15, 73, 10, fill=chip, stroke="#1a0e08", stroke_width=1.3)
             body += text(15, 78.5, "%d" % turns, 14, family=LABEL_FONT, fill="#1a0e08")
             body += path("M21 64 h6 l-3 4 l3 4 h-6 l3 -4 z", fill="#1a0e08", transform="translate(2 -2)")
-    return document(SIZE, SIZE, body, defs)
+    return body
 
 
 def all_pictures(content):

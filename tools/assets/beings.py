@@ -165,9 +165,14 @@ def side_of(record):
 
 
 def token(being_id, content):
+    defs = Defs()
+    return document(CELL, CELL, token_body(being_id, content, defs), defs)
+
+
+def token_body(being_id, content, defs):
+    """The token drawn in an 88 x 88 box; rules pages and scenes reuse it."""
     record = content.beings[being_id]
     side = side_of(record)
-    defs = Defs()
     inner = defs.radial([(0, shade(side["light"], 0.45)), (0.75, side["main"]), (1, side["dark"])], cy=0.4, r=0.62)
     rim = defs.linear([(0, shade(side["trim"], 0.4)), (0.5, side["trim"]), (1, side["trim_dark"])], 0, 0, 1, 1)
     body = circle(44, 44, 43, fill=rim)
@@ -178,7 +183,7 @@ def token(being_id, content):
     body += ellipse(44, 76, 24, 5, fill="#000000", fill_opacity=0.3)
     figure = figures.draw(spec_of(being_id, content), side)
     body += embed(-3, -4, 94, 94, (0, 0, 100, 100), group(figure, filter=defs.shadow(0, 1.2, 1.2, 0.5)))
-    return document(CELL, CELL, body, defs)
+    return body
 
 
 def portrait(being_id, content):
