@@ -1,9 +1,12 @@
 #include "haScreenManager.h"
 
 #include "core/Log.h"
+#include "haGameScreen.h"
 #include "haLocalizationManager.h"
 #include "haMainMenuScreen.h"
+#include "haPauseScreen.h"
 #include "haPlayerProfile.h"
+#include "haResultsScreen.h"
 #include "haSettingsManager.h"
 #include "haSoundManager.h"
 #include "scene/AudioEngine.h"
@@ -28,6 +31,9 @@ struct Screen {
 // The screens of the game, one line each. A scene id without a line stays empty.
 const Screen kScreens[] = {
     {Scenes::MainMenuScene, &Make<haMainMenuScreen>},
+    {Scenes::GameScene, &Make<haGameScreen>},
+    {Scenes::PauseScene, &Make<haPauseScreen>},
+    {Scenes::ResultsScene, &Make<haResultsScreen>},
 };
 
 LayerFactory FactoryOf(Scenes id) {

@@ -1,0 +1,56 @@
+#include "haGameScreen.h"
+
+#include "haAligmentManager.h"
+#include "haBoard.h"
+#include "haButtons.h"
+#include "haLocalizationManager.h"
+#include "haScreenManager.h"
+#include "scene/AudioEngine.h"
+#include "scene/Label.h"
+#include "scene/Menu.h"
+#include "scene/MenuItem.h"
+#include "scene/Sprite.h"
+
+haGameScreen* haGameScreen::create() { return eng::create<haGameScreen>(); }
+
+bool haGameScreen::init() {
+    if (!eng::Layer::init()) return false;
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    haButtons::AddBackground(this);
+
+    // Not the shared button: the battle's sounds must stop before the click, not after it.
+    eng::MenuItem* menuButton = eng::MenuItem::create("interface/middleButton.png", "interface/middleButtonOver.png",
+                                                      [this](eng::MenuItem*) { menuCallback(); });
+    menuButton->setScale(metrics->scale);
+    menuButton->setCaption(eng::Label::create(haLocalizationManager::Instance()->GetString(kMenuCaption),
+                                              haButtons::kLabelFont,
+                                              kMenuCaptionSizeFactor * metrics->labelFontSize));
+    menuButton->setPosition(metrics->At(0.39f, -0.43f));
+    haButtons::AddMenu(this, 0)->addChild(menuButton);
+
+    const struct {
+        const char* picture;
+        float widthFraction;
+    } slots[] = {{"interface/abilitySlot01.png", 0.11f}, {"interface/abilitySlot02.png", 0.3f}};
+    for (const auto& slot : slots) {
+        eng::Sprite* frame = eng::Sprite::create(slot.picture);
+        frame->setScale(metrics->scale);
+        frame->setPosition(metrics->At(slot.widthFraction, 0.07f));
+        addChild(frame, 1);
+    }
+
+    board = haBoard::create();
+    if (!board) return false;
+    board->setPosition(metrics->At(0.5f, 0.5f));
+    addChild(board, 2);
+    setBackKeyEnabled(true);
+    return true;
+}
+
+void haGameScreen::keyBackClicked() { menuCallback(); }
+
+void haGameScreen::menuCallback() {
+    eng::AudioEngine::shared().stopAllEffects();
+    haButtons::Click();
+    haScreenManager::Instance()->SetScene(haScreenManager::Scenes::PauseScene);
+}

@@ -1,0 +1,270 @@
+#include "haInfoMenu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/Log.h"
+#include "haAligmentManager.h"
+#include "haButtons.h"
+#include "haGameModel.h"
+#include "haLocalizationManager.h"
+#include "haResourceManager.h"
+#include "haScreenManager.h"
+#include "scene/Actions.h"
+#include "scene/Label.h"
+#include "scene/Sprite.h"
+#include "scene/Touch.h"
+
+namespace {
+
+// The common page's rows, top to bottom: caption string id and its offset from the page centre.
+struct StatRow {
+    int captionId;
+    float heightFraction;
+};
+constexpr StatRow kStatRows[] = {
+    {47, 0.06f}, {45, 0.02f}, {46, -0.02f}, {48, -0.06f}, {51, -0.10f}, {49, -0.14f},
+};
+constexpr int kStatCount = sizeof kStatRows / sizeof kStatRows[0];
+constexpr int kEffectsTitleId = 54;
+// Strings of an ability or being: the name has its id, the description its id + 1000.
+constexpr int kDescriptionOffset = 1000;
+// A value label's horizontal anchor is its width over this: short numbers stay nearly
+// left-aligned on the column, longer ones shift left towards a right-aligned look.
+constexpr float kValueAnchorWidth = 50;
+
+std::string PicturePath(const char* format, int id) {
+    char path[64];
+    std::snprintf(path, sizeof path, format, id);
+    return path;
+}
+
+std::string FormatValue(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
+const char* StringOf(int id) { return haLocalizationManager::Instance()->GetString(id); }
+
+eng::Label* AddText(eng::Node* page, const std::string& text, const char* font, float fontSize, const eng::Vec2& at) {
+    eng::Label* label = eng::Label::create(text, font, fontSize * haAligmentManager::Instance()->scale);
+    label->setPosition(at);
+    page->addChild(label);
+    return label;
+}
+
+// Left-aligned text in a box of the given size in design units before the layout scale.
+eng::Label* AddBoxedText(eng::Node* page, int stringId, float width, float height, const eng::Vec2& at,
+                         eng::VerticalTextAlignment vertical = eng::VerticalTextAlignment::Top) {
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    eng::Label* label = eng::Label::create(StringOf(stringId), haButtons::kTextFont,
+                                           metrics->textFontSize * metrics->scale,
+                                           eng::Size(width * metrics->scale, height * metrics->scale),
+                                           eng::TextAlignment::Left, vertical);
+    label->setPosition(at);
+    page->addChild(label);
+    return label;
+}
+
+eng::Sprite* AddPicture(eng::Node* page, const std::string& path, float scale, const eng::Vec2& at) {
+    eng::Sprite* picture = eng::Sprite::create(path);
+    picture->setScale(scale * haAligmentManager::Instance()->scale);
+    picture->setPosition(at);
+    page->addChild(picture);
+    return picture;
+}
+
+}  // namespace
+
+haInfoMenu* haInfoMenu::create(int kindId, int runtimeId) { return eng::create<haInfoMenu>(kindId, runtimeId); }
+
+bool haInfoMenu::init(int kind, int runtime) {
+    if (!eng::Layer::init()) return false;
+    if (!haResourceManager::Instance()->GetBeingInfo(kind)) {
+        eng::Log::error("info panel: the content has no being kind %d, nothing to show", kind);
+        return false;
+    }
+    if (runtime != kNoBeing && !LiveBeing(runtime)) {
+        eng::Log::error("info panel: no being %d in a running battle; showing the record of kind %d", runtime,
+                        kind);
+        runtime = kNoBeing;
+    }
+    kindId = kind;
+    runtimeId = runtime;
+    Build();
+    return true;
+}
+
+const haBeing* haInfoMenu::LiveBeing(int runtime) {
+    if (runtime < 0 || !haScreenManager::Exists() || !haScreenManager::Instance()->inBattle || !haGameModel::Exists())
+        return nullptr;
+    return haGameModel::Instance()->GetBeing(runtime);
+}
+
+void haInfoMenu::Build() {
+    strip = eng::Node::create();
+    addChild(strip, kStripDepth, kStripTag);
+    BuildBeingCommon(kindId, runtimeId);
+}
+
+eng::Node* haInfoMenu::AddPage(int index) {
+    eng::Node* page = eng::Node::create();
+    page->setPosition(haAligmentManager::Instance()->At(static_cast<float>(index) + 0.5f, 0.5f));
+    strip->addChild(page);
+    return page;
+}
+
+void haInfoMenu::BuildBeingCommon(int kind, int runtime) {
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    const haBeing::Info* record = haResourceManager::Instance()->GetBeingInfo(kind);
+    commonPage = AddPage(0);
+
+    eng::Sprite* portrait = AddPicture(commonPage, PicturePath("being_great/being_great_%d.jpg", kind), 1,
+                                       metrics->At(-0.4f, -0.13f));
+    portrait->setAnchorPoint({0, 0});
+    AddPicture(commonPage, "interface/icons.png", 1, metrics->At(0.02f, -0.02f));
+    eng::Label* name = AddText(commonPage, StringOf(kind), haButtons::kLabelFont, metrics->labelFontSize,
+                               metrics->At(-0.4f, 0.09f));
+    name->setAnchorPoint({0, 0});
+
+    float values[kStatCount] = {record->health, record->attack, record->defense,
+                                record->luck,   record->morale, record->speed};
+    if (const haBeing* being = LiveBeing(runtime)) {
+        const float live[kStatCount] = {being->health,    being->GetAttack(), being->GetDefense(),
+                                        being->GetLuck(), being->GetMorale(), being->GetSpeed()};
+        std::copy(live, live + kStatCount, values);
+    }
+    for (int row = 0; row < kStatCount; ++row) {
+        float height = kStatRows[row].heightFraction;
+        eng::Label* caption = AddText(commonPage, StringOf(kStatRows[row].captionId), haButtons::kTextFont,
+                                      metrics->textFontSize, metrics->At(0.08f, height));
+        caption->setAnchorPoint({0, 0});
+        eng::Label* value = AddText(commonPage, FormatValue(values[row]), haButtons::kTextFont, metrics->textFontSize,
+                                    metrics->At(0.38f, height));
+        value->setAnchorPoint({value->getContentSize().width / kValueAnchorWidth, 0});
+    }
+}
+
+void haInfoMenu::BuildBeingAbilities(int kind) {
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    const haBeing::Info* record = haResourceManager::Instance()->GetBeingInfo(kind);
+    abilitiesPage = AddPage(1);
+    struct Slot {
+        int abilityId;
+        float iconHeight, nameHeight, descriptionHeight;
+    };
+    const Slot slots[] = {
+        {record->firstAbilityId, 0.08f, 0.12f, 0.06f},
+        {record->secondAbilityId, -0.08f, -0.04f, -0.1f},
+    };
+    for (const Slot& slot : slots) {
+        if (!haResourceManager::Instance()->GetAbilityInfo(slot.abilityId)) {
+            eng::Log::error("info panel: being kind %d names ability %d, which the content does not have", kind,
+                            slot.abilityId);
+            continue;
+        }
+        AddPicture(abilitiesPage, PicturePath("ability/ability_%d.png", slot.abilityId), 1,
+                   metrics->At(-0.35f, slot.iconHeight));
+        AddBoxedText(abilitiesPage, slot.abilityId, 440, 40, metrics->At(0.1f, slot.nameHeight));
+        AddBoxedText(abilitiesPage, slot.abilityId + kDescriptionOffset, 440, 80,
+                     metrics->At(0.1f, slot.descriptionHeight));
+    }
+}
+
+void haInfoMenu::BuildBeingDesc(int kind) {
+    descriptionPage = AddPage(2);
+    AddBoxedText(descriptionPage, kind + kDescriptionOffset, 580, 360, {0, 0}, eng::VerticalTextAlignment::Center);
+}
+
+void haInfoMenu::BuildBeingEffects(int runtime) {
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    effectsPage = AddPage(3);
+    AddText(effectsPage, StringOf(kEffectsTitleId), haButtons::kLabelFont, metrics->labelFontSize,
+            metrics->At(-0.25f, 0.13f));
+    const haBeing* being = LiveBeing(runtime);
+    if (!being) return;
+    for (int slot = 0; slot < being->postEffectCount; ++slot) {
+        int effectId = being->postEffects[slot].id;
+        float offset = 0.05f * static_cast<float>(slot);
+        AddPicture(effectsPage, PicturePath("ability/ability_%d.png", effectId), 0.4f,
+                   metrics->At(-0.35f, 0.07f - offset));
+        AddBoxedText(effectsPage, effectId, 440, 40, metrics->At(0.05f, 0.065f - offset));
+    }
+}
+
+void haInfoMenu::onEnter() {
+    eng::Layer::onEnter();
+    scheduleUpdate(kUpdateInterval);
+    registerTouchHandler(kTouchPriority, false);
+}
+
+void haInfoMenu::onExit() {
+    unregisterTouchHandler();
+    eng::Layer::onExit();
+}
+
+bool haInfoMenu::ccTouchBegan(eng::Touch* touch) {
+    float fromTop = touch->getLocationInView().y / haAligmentManager::Instance()->size.height;
+    if (fromTop < kBandTop || fromTop > kBandBottom) {
+        if (InBattle()) closeRequested = true;
+        return true;
+    }
+    strip->stopAllActions();
+    velocity = 0;
+    touchId = touch->getId();
+    if (!abilitiesPage) {
+        BuildBeingAbilities(kindId);
+        BuildBeingDesc(kindId);
+        if (InBattle()) BuildBeingEffects(runtimeId);
+    }
+    return true;
+}
+
+void haInfoMenu::ccTouchMoved(eng::Touch* touch) {
+    if (touch->getId() != touchId) return;
+    float dx = touch->getLocation().x - touch->getPreviousLocation().x;
+    strip->setPositionX(strip->getPositionX() + dx);
+    velocity = -dx / lastFrameSeconds;
+}
+
+void haInfoMenu::ccTouchEnded(eng::Touch* touch) { EndDrag(touch); }
+
+void haInfoMenu::ccTouchCancelled(eng::Touch* touch) { EndDrag(touch); }
+
+void haInfoMenu::EndDrag(eng::Touch* touch) {
+    if (touch->getId() != touchId) return;
+    Return();
+    touchId = -1;
+}
+
+int haInfoMenu::LastPage() const { return effectsPage ? 3 : 2; }
+
+float haInfoMenu::MinStripX() const {
+    return -static_cast<float>(LastPage()) * haAligmentManager::Instance()->size.width;
+}
+
+void haInfoMenu::Return() {
+    if (velocity != 0) return;
+    float x = strip->getPositionX();
+    float end = std::clamp(x, MinStripX(), 0.0f);
+    if (end == x) return;
+    strip->stopAllActions();
+    strip->runAction(eng::MoveTo::create(kSpringSeconds, {end, strip->getPositionY()}));
+}
+
+void haInfoMenu::update(float dt) {
+    if (dt > 0) lastFrameSeconds = dt;
+    if (touchId != -1 || velocity == 0) return;
+    float x = strip->getPositionX();
+    if (x < MinStripX() || x > 0) velocity *= kOverrunFriction;
+    if (std::fabs(velocity * dt) < 1) {
+        velocity = 0;
+        Return();
+        return;
+    }
+    velocity *= kGlideFriction;
+    strip->setPositionX(x - dt * velocity);
+}

@@ -1,0 +1,90 @@
+#include "haResultsScreen.h"
+
+#include <cstdio>
+
+#include "haAligmentManager.h"
+#include "haButtons.h"
+#include "haGameModel.h"
+#include "haLocalizationManager.h"
+#include "haScreenManager.h"
+#include "haSettingsManager.h"
+#include "scene/Label.h"
+#include "scene/Menu.h"
+#include "scene/MenuItem.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+constexpr int kHumansLossesCaption = 43;
+constexpr int kAfoulLossesCaption = 44;
+constexpr float kCellWidthFraction = 0.1375f;
+
+}  // namespace
+
+haResultsScreen* haResultsScreen::create() { return eng::create<haResultsScreen>(); }
+
+bool haResultsScreen::init() {
+    if (!eng::Layer::init()) return false;
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    haButtons::AddBackground(this);
+    bool afoulWon = haSettingsManager::Instance()->winner == haBeing::Side::Afoul;
+    title = haButtons::AddTitle(this, afoulWon ? kAfoulWinTitle : kHumansWinTitle);
+
+    // This screen leads on without the click.
+    eng::MenuItem* next =
+        eng::MenuItem::create(haButtons::kSmallButton, haButtons::kSmallButtonPressed, [this](eng::MenuItem*) {
+            nextCallback();
+        });
+    next->setScale(metrics->scale);
+    next->setCaption(eng::Label::create(haLocalizationManager::Instance()->GetString(haButtons::kNextCaption),
+                                        haButtons::kLabelFont, metrics->labelFontSize));
+    next->setPosition(metrics->At(0.25f, -0.44f));
+    haButtons::AddMenu(this)->addChild(next);
+
+    AddLossesCaption(kHumansLossesCaption, 0.75f);
+    AddLossesCaption(kAfoulLossesCaption, 0.45f);
+    haGameModel* model = haGameModel::Exists() ? haGameModel::Instance() : nullptr;
+    humansFallen = AddFallenRow(model ? &model->humans : nullptr, 0.65f);
+    afoulFallen = AddFallenRow(model ? &model->afoul : nullptr, 0.35f);
+
+    setBackKeyEnabled(true);
+    return true;
+}
+
+void haResultsScreen::AddLossesCaption(int stringId, float heightFraction) {
+    eng::Label* caption =
+        haButtons::MakeLabel(stringId, haButtons::kLabelFont, haAligmentManager::Instance()->labelFontSize);
+    caption->setAnchorPoint({0, 0.5f});
+    caption->setPosition(haAligmentManager::Instance()->At(0.1f, heightFraction));
+    addChild(caption, 1);
+}
+
+eng::Node* haResultsScreen::AddFallenRow(const haPlayer* army, float heightFraction) {
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    eng::Node* row = eng::Node::create();
+    addChild(row, 1);
+    if (!army) return row;
+    for (const haBeing& being : army->beings) {
+        if (!being.valid || being.health != 0.0f || !being.info) continue;
+        char path[48];
+        std::snprintf(path, sizeof path, "being/being_%d.png", being.info->id);
+        eng::Sprite* picture = eng::Sprite::create(path);
+        picture->setScale(metrics->scale);
+        float k = static_cast<float>(row->getChildrenCount());
+        picture->setPosition(metrics->At(0.09f + k * kCellWidthFraction, heightFraction));
+        row->addChild(picture);
+    }
+    return row;
+}
+
+void haResultsScreen::keyBackClicked() { nextCallback(); }
+
+void haResultsScreen::nextCallback() {
+    haSettingsManager* settings = haSettingsManager::Instance();
+    if (settings->mission == -1) {
+        haScreenManager::Instance()->SetScene(haScreenManager::Scenes::MainMenuScene);
+        return;
+    }
+    settings->SetMission(-1);
+    haScreenManager::Instance()->SetScene(haScreenManager::Scenes::CampaignScene);
+}
