@@ -1,0 +1,117 @@
+// The simulator's runner: its invariant check must notice a broken model, and a battle it
+// plays must end (or reach its cap) the same way for the same seed.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BattleRunner.h"
+#include "core/Assets.h"
+#include "haTestContent.h"
+
+namespace {
+
+struct Corruption {
+    const char* name;
+    std::function<void(haGameModel&)> apply;
+    const char* message;
+};
+
+class InvariantTest : public ::testing::TestWithParam<Corruption> {
+protected:
+    void SetUp() override {
+        haTest::UseContent("opponent");
+        model = haTest::StartBattle(500, {{100, 103}}, {{128, 130}});
+        model->queue.InitQueue();
+    }
+    haGameModel* model = nullptr;
+};
+
+TEST_F(InvariantTest, AFreshBattleKeepsThemAll) {
+    std::vector<std::string> messages;
+    EXPECT_EQ(BattleRunner::CheckInvariants(*model, &messages), 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_P(InvariantTest, NoticesABrokenModel) {
+    GetParam().apply(*model);
+    std::vector<std::string> messages;
+    EXPECT_GE(BattleRunner::CheckInvariants(*model, &messages), 1);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.front().find(GetParam().message), std::string::npos) << messages.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corruptions, InvariantTest,
+    ::testing::Values(Corruption{"OnTwoStacks",
+                                 [](haGameModel& m) { m.map.GetPosition(3, 3)->PushBeing(m.GetBeing(0)); },
+                                 "living being 0 stands on 2 stacks"},
+                      Corruption{"PointsElsewhere",
+                                 [](haGameModel& m) { m.GetBeing(0)->position = m.map.GetPosition(5, 5); },
+                                 "living being 0 does not point at its stack"},
+                      Corruption{"RemovedButOnAStack", [](haGameModel& m) { m.GetBeing(7)->valid = false; },
+                                 "removed being 7 is still on 1 stacks"},
+                      Corruption{"OverfullStack", [](haGameModel& m) { m.map.GetPosition(2, 4)->beingCount = 3; },
+                                 "position 22 holds 3 beings"},
+                      Corruption{"TwiceInTheQueue", [](haGameModel& m) { m.queue.AddToQueue(m.GetBeing(1)); },
+                                 "being 1 is twice in the queue"}),
+    [](const ::testing::TestParamInfo<Corruption>& info) { return std::string(info.param.name); });
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The game's own content, read afresh.
+        haTest::UseContent("");
+        eng::Assets::setRoot(HA_GAME_ASSETS);
+    }
+    static BattleSetup Setup(haSettingsManager::Mode mode, haSettingsManager::Player humans,
+                             haSettingsManager::Player afoul, uint64_t seed) {
+        BattleSetup setup;
+        setup.mode = mode;
+        setup.humans = humans;
+        setup.afoul = afoul;
+        setup.seed = seed;
+        setup.maxTurns = 200;
+        return setup;
+    }
+};
+
+TEST_F(RunnerTest, APersonAgainstTheComputerPlaysTheSameBattleForTheSameSeed) {
+    const BattleSetup setup =
+        Setup(haSettingsManager::Mode::KillAll, haSettingsManager::Player::Person, haSettingsManager::Player::Easy, 5);
+    BattleRunner runner;
+    const BattleOutcome first = runner.Run(setup);
+    const BattleOutcome second = runner.Run(setup);
+
+    EXPECT_TRUE(first.end == BattleOutcome::End::Won || first.end == BattleOutcome::End::TurnCap);
+    EXPECT_EQ(first.invariantViolations, 0);
+    EXPECT_GT(first.turns, 0);
+    ASSERT_FALSE(first.decisions.empty());
+    for (const Decision& decision : first.decisions) EXPECT_EQ(decision.level, 1);
+    EXPECT_EQ(second.end, first.end);
+    EXPECT_EQ(second.winner, first.winner);
+    EXPECT_EQ(second.turns, first.turns);
+    EXPECT_EQ(second.fingerprint, first.fingerprint);
+}
+
+TEST_F(RunnerTest, TwoPersonsOnOneDevicePlayByTouch) {
+    BattleRunner runner;
+    const BattleOutcome outcome = runner.Run(Setup(haSettingsManager::Mode::KillKing, haSettingsManager::Player::Person,
+                                                   haSettingsManager::Player::Person, 8));
+    EXPECT_TRUE(outcome.end == BattleOutcome::End::Won || outcome.end == BattleOutcome::End::TurnCap);
+    EXPECT_GT(outcome.turns, 10);
+    EXPECT_EQ(outcome.invariantViolations, 0);
+    EXPECT_TRUE(outcome.decisions.empty());
+}
+
+TEST_F(RunnerTest, ContentWithoutTheChosenBeingsIsReported) {
+    haTest::UseContent("opponent");
+    BattleRunner runner;
+    const BattleOutcome outcome = runner.Run(
+        Setup(haSettingsManager::Mode::KillAll, haSettingsManager::Player::Easy, haSettingsManager::Player::Easy, 1));
+    EXPECT_EQ(outcome.end, BattleOutcome::End::BadContent);
+    EXPECT_EQ(outcome.problem.rfind("being ", 0), 0u) << outcome.problem;
+}
+
+}  // namespace
