@@ -33,7 +33,8 @@ void Scheduler::unscheduleUpdate(Node* target) {
 }
 
 bool Scheduler::isUpdateScheduled(const Node* target) const {
-    return const_cast<Scheduler*>(this)->findUpdate(target) != nullptr;
+    auto scheduled = [target](const Timer& timer) { return !timer.removed && timer.isUpdate && timer.target == target; };
+    return std::any_of(timers_.begin(), timers_.end(), scheduled) || std::any_of(added_.begin(), added_.end(), scheduled);
 }
 
 void Scheduler::scheduleOnce(Node* target, std::function<void()> callback, float delay, const std::string& key) {
