@@ -246,3 +246,38 @@ TEST_F(EngineDrawingTest, ProgressBarsShowTheirPercentage) {
     EXPECT_TRUE(Shows(radialQ.bottomRight(*shot), kBlack));
     EXPECT_TRUE(Shows(radialQ.bottomLeft(*shot), kBlack));
 }
+
+TEST_F(EngineDrawingTest, ShowAllFitsTheDesignAreaIntoAnyOutput) {
+    // A 900 x 600 output: the 640 x 960 design area becomes 400 x 600, centred, borders black.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 900, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    eng::RenderBackend* headless = &director().getRenderBackend();
+    {
+        eng::SdlRenderBackend wide(renderer);
+        director().setRenderBackend(&wide);
+        EXPECT_FLOAT_EQ(wide.getPixelScale(), 0.625f);
+        eng::Vec2 view = wide.windowToView(450, 300, 900, 600);
+        EXPECT_FLOAT_EQ(view.x, 320);
+        EXPECT_FLOAT_EQ(view.y, 480);
+
+        eng::Sprite* cover = eng::Sprite::create("quadrants.png");
+        cover->setAnchorPoint({0, 0});
+        cover->setScale(40, 60);  // the whole design area
+        scene->addChild(cover);
+        Step();
+        auto pixel = [surface](int x, int y) {
+            Uint32 value = static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
+            return SDL_Color{static_cast<Uint8>(value >> 16), static_cast<Uint8>(value >> 8), static_cast<Uint8>(value), 255};
+        };
+        EXPECT_TRUE(Shows(pixel(245, 100), kBlack)) << "left border";
+        EXPECT_TRUE(Shows(pixel(260, 100), kRed));
+        EXPECT_TRUE(Shows(pixel(640, 500), kWhite));
+        EXPECT_TRUE(Shows(pixel(655, 500), kBlack)) << "right border";
+        director().setRenderBackend(headless);
+    }
+    // Its pictures outlive that renderer; drawing them now shows nothing and breaks nothing.
+    Step();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
