@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +24,8 @@ public:
 
 protected:
     void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         eng::Assets::setRoot(HA_TEST_DATA "/engine");
         eng::SdlRuntimeOptions options;
         options.headless = true;
