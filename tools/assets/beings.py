@@ -215,8 +215,10 @@ def portrait(being_id, content):
     body += path("M0 172 C80 156 150 176 232 164 V208 H0 Z", fill=land)
     glow = defs.radial([(0, side["light"], 0.5), (1, side["light"], 0)], r=0.5)
     body += ellipse(116, 120, 100, 90, fill=glow)
-    figure = figures.draw(spec_of(being_id, content), side)
-    body += embed(21, 8, 190, 190, (0, 0, 100, 100), group(figure, filter=defs.shadow(0, 2, 2, 0.6)))
+    spec = spec_of(being_id, content)
+    # A rider sits above the figure box's top, so mounted beings are drawn a little smaller.
+    x, y, size = (21, 14, 190) if spec.get("rider") else (6, 6, 220)
+    body += embed(x, y, size, size, (0, 0, 100, 100), group(figures.draw(spec, side), filter=defs.shadow(0, 2, 2, 0.6)))
     gold = defs.linear([(0, "#fff0b0"), (0.5, side["trim"]), (1, side["trim_dark"])], 0, 0, 1, 1)
     body += rect(3, 3, w - 6, h - 6, 8, fill="none", stroke=gold, stroke_width=6)
     body += rect(9, 9, w - 18, h - 18, 5, fill="none", stroke="#000000", stroke_opacity=0.5, stroke_width=1.5)

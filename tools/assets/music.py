@@ -259,9 +259,10 @@ def render(name, out_dir, sox, lame, work):
     raw = os.path.join(work, name + ".raw.wav")
     room = os.path.join(work, name + ".wav")
     write_wav(raw, [max(-1.0, min(1.0, v * 0.8)) for v in TRACKS[name]().interleaved()], RATE, channels=2)
-    # -R keeps sox repeatable; the fades pin both ends of the loop to silence.
+    # -R keeps sox repeatable. The fades pin both ends of the loop to silence, and a few
+    # milliseconds of silence in front keep the encoder's smear off the first sample.
     subprocess.run([sox, "-R", raw, room, "reverb", "35", "50", "80", "gain", "-n", "-1", "fade", "t", "0.005",
-                    "-0", "1.2"], check=True)
+                    "-0", "1.2", "pad", "0.03", "0"], check=True)
     subprocess.run([lame, "--silent", "--noreplaygain", "-b", "128", "-q", "2", room, os.path.join(out_dir, name)],
                    check=True)
     os.remove(raw)
