@@ -1,13 +1,24 @@
 #include "haScreenManager.h"
 
 #include "core/Log.h"
+#include "haAfoulScreen.h"
+#include "haAuthorsScreen.h"
+#include "haCampaignScreen.h"
+#include "haEndScreen.h"
 #include "haGameScreen.h"
+#include "haGameSettingsScreen.h"
+#include "haHumansScreen.h"
 #include "haLocalizationManager.h"
 #include "haMainMenuScreen.h"
+#include "haMissionScreen.h"
+#include "haMapScreen.h"
 #include "haPauseScreen.h"
 #include "haPlayerProfile.h"
+#include "haRankingScreen.h"
 #include "haResultsScreen.h"
+#include "haRulesScreen.h"
 #include "haSettingsManager.h"
+#include "haSettingsScreen.h"
 #include "haSoundManager.h"
 #include "scene/AudioEngine.h"
 #include "scene/Director.h"
@@ -31,9 +42,20 @@ struct Screen {
 // The screens of the game, one line each. A scene id without a line stays empty.
 const Screen kScreens[] = {
     {Scenes::MainMenuScene, &Make<haMainMenuScreen>},
+    {Scenes::GameSettingsScene, &Make<haGameSettingsScreen>},
+    {Scenes::HumansScene, &Make<haHumansScreen>},
+    {Scenes::AfoulScene, &Make<haAfoulScreen>},
+    {Scenes::MapScene, &Make<haMapScreen>},
+    {Scenes::RankingScene, &Make<haRankingScreen>},
     {Scenes::GameScene, &Make<haGameScreen>},
     {Scenes::PauseScene, &Make<haPauseScreen>},
     {Scenes::ResultsScene, &Make<haResultsScreen>},
+    {Scenes::RulesScene, &Make<haRulesScreen>},
+    {Scenes::SettingsScene, &Make<haSettingsScreen>},
+    {Scenes::CampaignScene, &Make<haCampaignScreen>},
+    {Scenes::AuthorsScene, &Make<haAuthorsScreen>},
+    {Scenes::MissionScene, &Make<haMissionScreen>},
+    {Scenes::EndScene, &Make<haEndScreen>},
 };
 
 LayerFactory FactoryOf(Scenes id) {

@@ -1,0 +1,159 @@
+#include "haGameSettingsMenu.h"
+
+#include "haAligmentManager.h"
+#include "haButtons.h"
+#include "haLocalizationManager.h"
+#include "scene/Label.h"
+#include "scene/MenuItem.h"
+
+namespace {
+
+using Player = haSettingsManager::Player;
+using Mode = haSettingsManager::Mode;
+
+constexpr const char* kOption = "interface/miliButton.png";
+constexpr const char* kOptionChosen = "interface/miliButtonOver.png";
+constexpr float kCaptionX = 0.18f;
+constexpr float kHumansRowY = 0.75f;
+constexpr float kAfoulRowY = 0.60f;
+constexpr float kModeRowY = 0.45f;
+constexpr float kPlayerX[haGameSettingsMenu::kPlayers] = {0.42f, 0.58f, 0.74f, 0.90f};
+constexpr int kPlayerText[haGameSettingsMenu::kPlayers] = {17, 18, 19, 20};
+constexpr float kModeX[haGameSettingsMenu::kModes] = {0.42f, 0.58f, 0.74f};
+// The mode names wrap inside boxes of these widths, centred vertically.
+constexpr float kModeBoxWidth[haGameSettingsMenu::kModes] = {70, 80, 80};
+constexpr float kModeBoxHeight = 90;
+constexpr int kHumansCaption = 25;
+constexpr int kAfoulCaption = 26;
+constexpr int kModeCaption = 33;
+
+int ModeIndex(Mode mode) { return static_cast<int>(mode) - static_cast<int>(Mode::KillAll); }
+
+void SelectOnly(eng::MenuItem* const* items, int count, int chosen) {
+    for (int i = 0; i < count; ++i) items[i]->setSelected(i == chosen);
+}
+
+}  // namespace
+
+haGameSettingsMenu* haGameSettingsMenu::create() { return eng::create<haGameSettingsMenu>(); }
+
+bool haGameSettingsMenu::init() {
+    if (!eng::Menu::init()) return false;
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    haLocalizationManager* strings = haLocalizationManager::Instance();
+
+    auto addOption = [&](eng::Label* text, float x, float y, void (haGameSettingsMenu::*callback)()) {
+        eng::MenuItem* item =
+            eng::MenuItem::create(kOption, kOptionChosen, [this, callback](eng::MenuItem*) { (this->*callback)(); });
+        item->setScale(metrics->scale);
+        item->setCaption(text);
+        item->setPosition(haButtons::MenuPoint(x, y));
+        addChild(item);
+        return item;
+    };
+    auto addRowCaption = [&](int stringId, float y) {
+        eng::MenuItem* caption = eng::MenuItem::createWithSprites(nullptr, nullptr, nullptr, nullptr);
+        caption->setCaption(haButtons::MakeLabel(stringId, haButtons::kLabelFont, metrics->labelFontSize));
+        caption->setPosition(haButtons::MenuPoint(kCaptionX, y));
+        caption->setScale(metrics->scale);
+        addChild(caption);
+    };
+
+    using Callback = void (haGameSettingsMenu::*)();
+    const Callback humansCallbacks[kPlayers] = {&haGameSettingsMenu::playerHumansCallback,
+                                                &haGameSettingsMenu::easyHumansCallback,
+                                                &haGameSettingsMenu::mediumHumansCallback,
+                                                &haGameSettingsMenu::hardHumansCallback};
+    const Callback afoulCallbacks[kPlayers] = {&haGameSettingsMenu::playerAfoulCallback,
+                                               &haGameSettingsMenu::easyAfoulCallback,
+                                               &haGameSettingsMenu::mediumAfoulCallback,
+                                               &haGameSettingsMenu::hardAfoulCallback};
+    const Callback modeCallbacks[kModes] = {&haGameSettingsMenu::killAllCallback,
+                                            &haGameSettingsMenu::killKingCallback,
+                                            &haGameSettingsMenu::captureFlagCallback};
+
+    addRowCaption(kHumansCaption, kHumansRowY);
+    addRowCaption(kAfoulCaption, kAfoulRowY);
+    addRowCaption(kModeCaption, kModeRowY);
+    // The option items carry the layout scale, so their texts are made at the plain size.
+    for (int i = 0; i < kPlayers; ++i) {
+        humansItems[i] = addOption(eng::Label::create(strings->GetString(kPlayerText[i]), haButtons::kTextFont,
+                                                      metrics->textFontSize),
+                                   kPlayerX[i], kHumansRowY, humansCallbacks[i]);
+    }
+    for (int i = 0; i < kPlayers; ++i) {
+        afoulItems[i] = addOption(eng::Label::create(strings->GetString(kPlayerText[i]), haButtons::kTextFont,
+                                                     metrics->textFontSize),
+                                  kPlayerX[i], kAfoulRowY, afoulCallbacks[i]);
+    }
+    for (int i = 0; i < kModes; ++i) {
+        int text = static_cast<int>(Mode::KillAll) + i;
+        eng::Label* name = eng::Label::create(strings->GetString(text), haButtons::kTextFont, metrics->textFontSize,
+                                              eng::Size(kModeBoxWidth[i], kModeBoxHeight), eng::TextAlignment::Center,
+                                              eng::VerticalTextAlignment::Center);
+        modeItems[i] = addOption(name, kModeX[i], kModeRowY, modeCallbacks[i]);
+    }
+
+    haSettingsManager::Instance()->gameSettingsListener = this;
+    ReapplyChoices();
+    return true;
+}
+
+haGameSettingsMenu::~haGameSettingsMenu() {
+    // A rebuilt screen may already have put its own menu in this slot.
+    if (haSettingsManager::Exists() && haSettingsManager::Instance()->gameSettingsListener == this)
+        haSettingsManager::Instance()->gameSettingsListener = nullptr;
+}
+
+void haGameSettingsMenu::playerHumansCallback() { ChooseHumans(Player::Person); }
+void haGameSettingsMenu::easyHumansCallback() { ChooseHumans(Player::Easy); }
+void haGameSettingsMenu::mediumHumansCallback() { ChooseHumans(Player::Medium); }
+void haGameSettingsMenu::hardHumansCallback() { ChooseHumans(Player::Hard); }
+void haGameSettingsMenu::playerAfoulCallback() { ChooseAfoul(Player::Person); }
+void haGameSettingsMenu::easyAfoulCallback() { ChooseAfoul(Player::Easy); }
+void haGameSettingsMenu::mediumAfoulCallback() { ChooseAfoul(Player::Medium); }
+void haGameSettingsMenu::hardAfoulCallback() { ChooseAfoul(Player::Hard); }
+void haGameSettingsMenu::killAllCallback() { ChooseMode(Mode::KillAll); }
+void haGameSettingsMenu::killKingCallback() { ChooseMode(Mode::KillKing); }
+void haGameSettingsMenu::captureFlagCallback() { ChooseMode(Mode::CaptureFlag); }
+
+void haGameSettingsMenu::ChooseHumans(Player player) {
+    haButtons::Click();
+    haSettingsManager::Instance()->SetHumans(player);
+}
+
+void haGameSettingsMenu::ChooseAfoul(Player player) {
+    haButtons::Click();
+    haSettingsManager::Instance()->SetAfoul(player);
+}
+
+void haGameSettingsMenu::ChooseMode(Mode mode) {
+    haButtons::Click();
+    haSettingsManager::Instance()->SetGameMode(mode);
+}
+
+void haGameSettingsMenu::OnHumansChanged(Player player) {
+    SelectOnly(humansItems, kPlayers, static_cast<int>(player));
+}
+
+void haGameSettingsMenu::OnAfoulChanged(Player player) { SelectOnly(afoulItems, kPlayers, static_cast<int>(player)); }
+
+// A mode outside the three (an old stored profile) selects none of them.
+void haGameSettingsMenu::OnGameModeChanged(Mode mode) { SelectOnly(modeItems, kModes, ModeIndex(mode)); }
+
+void haGameSettingsMenu::ccTouchEnded(eng::Touch* touch) {
+    ReapplyChoices();
+    eng::Menu::ccTouchEnded(touch);
+}
+
+void haGameSettingsMenu::ccTouchCancelled(eng::Touch* touch) {
+    ReapplyChoices();
+    eng::Menu::ccTouchCancelled(touch);
+}
+
+void haGameSettingsMenu::ReapplyChoices() {
+    const haSettingsManager* settings = haSettingsManager::Instance();
+    OnHumansChanged(settings->humans);
+    OnAfoulChanged(settings->afoul);
+    OnGameModeChanged(settings->gameMode);
+}
