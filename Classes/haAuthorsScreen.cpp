@@ -1,0 +1,62 @@
+#include "haAuthorsScreen.h"
+
+#include <span>
+
+#include "haAligmentManager.h"
+#include "haButtons.h"
+#include "haScreenManager.h"
+#include "scene/Label.h"
+#include "scene/Menu.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+constexpr int kTitle = 55;
+constexpr const char* kLogo = "interface/logo.png";
+
+struct Line {
+    int stringId;
+    float height;
+};
+
+// Who did what, in the name font.
+constexpr Line kHeadings[] = {{56, 0.79f}, {59, 0.72f}, {57, 0.60f}, {58, 0.53f}};
+// Music, fonts and thanks, in the body font.
+constexpr Line kDetails[] = {{9, 0.42f}, {21, 0.39f}, {22, 0.36f}, {23, 0.32f}, {24, 0.29f}, {27, 0.26f}};
+
+void AddLines(eng::Node* parent, std::span<const Line> lines, const char* font, float fontSize) {
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    for (const Line& line : lines) {
+        eng::Label* label = haButtons::MakeLabel(line.stringId, font, fontSize);
+        label->setPosition(metrics->At(0.5f, line.height));
+        parent->addChild(label, 0);
+    }
+}
+
+}  // namespace
+
+haAuthorsScreen* haAuthorsScreen::create() { return eng::create<haAuthorsScreen>(); }
+
+bool haAuthorsScreen::init() {
+    if (!eng::Layer::init()) return false;
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    haButtons::AddBackground(this);
+    haButtons::AddTitle(this, kTitle, 0.91f, 0);
+    AddLines(this, kHeadings, haButtons::kLabelFont, metrics->labelFontSize);
+    AddLines(this, kDetails, haButtons::kTextFont, metrics->textFontSize);
+    eng::Menu* buttons = haButtons::AddMenu(this, 0);
+    haButtons::AddBackButton(buttons, [this] { settingsCallback(); });
+    eng::Sprite* logo = eng::Sprite::create(kLogo);
+    logo->setScale(metrics->scale);
+    logo->setPosition(metrics->At(0.5f, 0.18f));
+    addChild(logo, 0);
+    setBackKeyEnabled(true);
+    return true;
+}
+
+void haAuthorsScreen::keyBackClicked() {
+    haButtons::Click();
+    settingsCallback();
+}
+
+void haAuthorsScreen::settingsCallback() { haScreenManager::Instance()->SetScene(haScreenManager::Scenes::SettingsScene); }

@@ -1,0 +1,37 @@
+#pragma once
+#include "scene/Layer.h"
+
+namespace eng {
+class Menu;
+class MenuItem;
+}  // namespace eng
+
+// The sixteen missions in two chains of eight, humans then afoul; a mission's button is enabled
+// only while the profile has it open. The afoul buttons are built anew on every entry and
+// removed on every exit, and every button's state is read again on entry, so missions opened
+// by the last battle show at once and entering many times never stacks buttons.
+class haCampaignScreen : public eng::Layer {
+public:
+    static constexpr int kMissions = 16;
+    static constexpr int kChainLength = 8;
+
+    static haCampaignScreen* create();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void keyBackClicked() override;
+
+    // Sets the mission up and opens its briefing, built anew.
+    void ProcessMission(int number);
+    void backCallback();
+
+    // The button of mission n at index n - 1; the afoul ones exist only while the screen is entered.
+    eng::MenuItem* missionItems[kMissions] = {};
+    eng::Menu* humansMenu = nullptr;
+    eng::Menu* afoulMenu = nullptr;
+
+private:
+    // Mission buttons first..first + 7 into the menu, four to a row.
+    void AddMissionButtons(eng::Menu* menu, int first, float firstRow, float secondRow);
+    void RemoveAfoulButtons();
+};

@@ -1,0 +1,189 @@
+#include "haTour.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "core/KeyValueStore.h"
+#include "core/Log.h"
+#include "haAppDelegate.h"
+#include "haSettingsManager.h"
+#include "scene/Director.h"
+
+namespace {
+
+using Scenes = haScreenManager::Scenes;
+
+void Step(float seconds, float dt = haTour::kFrame) {
+    eng::Director& director = eng::Director::shared();
+    for (float elapsed = 0; elapsed < seconds; elapsed += dt) director.step(dt);
+}
+
+// Through the fade, then a little longer so entering moves have ended.
+void Settle() {
+    eng::Director& director = eng::Director::shared();
+    for (int i = 0; i < 120 && director.isInTransition(); ++i) director.step(haTour::kFrame);
+    Step(0.5f);
+}
+
+// A store in a fresh temporary folder, put back and removed when the tour ends.
+class ScratchStore {
+public:
+    ScratchStore() : previousPath(eng::KeyValueStore::shared().path()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ha-tour-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        folder = pattern;
+        eng::KeyValueStore::shared().setPath(folder + "/store.txt");
+    }
+    bool IsReady() const { return !folder.empty(); }
+    ~ScratchStore() {
+        if (!IsReady()) return;
+        eng::KeyValueStore::shared().setPath(previousPath);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    ScratchStore(const ScratchStore&) = delete;
+    ScratchStore& operator=(const ScratchStore&) = delete;
+
+private:
+    std::string previousPath;
+    std::string folder;
+};
+
+}  // namespace
+
+haTour::haTour(std::string directory) : directory(std::move(directory)) {}
+
+std::string haTour::PictureName(Scenes id) {
+    char name[32];
+    std::snprintf(name, sizeof name, "scene-%02d.png", static_cast<int>(id));
+    return name;
+}
+
+bool haTour::Run() {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error) {
+        eng::Log::error("tour: the folder %s could not be made: %s", directory.c_str(), error.message().c_str());
+        return false;
+    }
+    ok = true;
+    pictures.clear();
+    emptyScenes.clear();
+    {
+        ScratchStore store;
+        if (!store.IsReady()) {
+            eng::Log::error("tour: no temporary folder for its own store; the player's store is left alone");
+            return false;
+        }
+        // A player some way into the campaign: the humans' first three missions won.
+        for (const char* key : {"mission_opened_02", "mission_opened_03", "mission_opened_04"})
+            eng::KeyValueStore::shared().setBool(key, true);
+        {
+            haAppDelegate application;
+            if (!application.applicationDidFinishLaunching()) {
+                eng::Log::error("tour: the game did not start");
+                return false;
+            }
+            Visit();
+        }
+        eng::Director::shared().purge();
+    }
+    eng::Log::info("tour: %zu pictures in %s", pictures.size(), directory.c_str());
+    return ok;
+}
+
+void haTour::Visit() {
+    haSettingsManager* settings = haSettingsManager::Instance();
+    eng::Director::shared().step(kFrame);
+    Settle();
+    Shoot(Scenes::MainMenuScene);
+
+    Enter(Scenes::SettingsScene);
+    Shoot(Scenes::SettingsScene);
+    Enter(Scenes::AuthorsScene);
+    Shoot(Scenes::AuthorsScene);
+
+    Enter(Scenes::CampaignScene);
+    Shoot(Scenes::CampaignScene);
+    settings->SetMission(4);
+    Enter(Scenes::MissionScene, true);
+    Shoot(Scenes::MissionScene);
+    // The afoul's last mission won: its epilogue.
+    settings->SetMission(16);
+    settings->winner = haBeing::Side::Afoul;
+    Enter(Scenes::EndScene, true);
+    Shoot(Scenes::EndScene);
+    settings->SetMission(-1);
+    settings->winner = haBeing::Side::Humans;
+
+    // A quick game set up step by step: both armies half chosen, a map picked, the line-up.
+    Enter(Scenes::MainMenuScene);
+    Enter(Scenes::GameSettingsScene);
+    settings->SetGameMode(haSettingsManager::Mode::KillAll);
+    settings->SetHumans(haSettingsManager::Player::Easy);
+    settings->SetAfoul(haSettingsManager::Player::Medium);
+    Shoot(Scenes::GameSettingsScene);
+    settings->ClearBeings();
+    for (int being : {100, 104, 107, 110}) settings->AddHumansBeing(being);
+    settings->SetHumansKing(107);
+    Enter(Scenes::HumansScene, true);
+    Shoot(Scenes::HumansScene);
+    for (int being : {128, 133, 136, 141}) settings->AddAfoulBeing(being);
+    settings->SetAfoulKing(141);
+    Enter(Scenes::AfoulScene, true);
+    Shoot(Scenes::AfoulScene);
+    settings->map = 503;
+    Enter(Scenes::MapScene, true);
+    Shoot(Scenes::MapScene);
+    Enter(Scenes::RankingScene, true);
+    Shoot(Scenes::RankingScene);
+
+    // Both sides played by the computer, so the battle moves on by itself.
+    Enter(Scenes::GameScene, true);
+    Step(kBattleSeconds);
+    Shoot(Scenes::GameScene);
+    Enter(Scenes::PauseScene);
+    Shoot(Scenes::PauseScene);
+    Enter(Scenes::RulesScene);
+    Shoot(Scenes::RulesScene);
+    Enter(Scenes::GameScene);
+    PlayBattleToItsEnd();
+    Shoot(Scenes::ResultsScene);
+}
+
+void haTour::Enter(Scenes id, bool renew) {
+    haScreenManager* screens = haScreenManager::Instance();
+    if (renew) screens->RenewScene(id);
+    screens->SetScene(id);
+    Settle();
+}
+
+void haTour::PlayBattleToItsEnd() {
+    haScreenManager* screens = haScreenManager::Instance();
+    for (float elapsed = 0; elapsed < kBattleEndLimitSeconds && screens->current == Scenes::GameScene; elapsed += kFastFrame)
+        eng::Director::shared().step(kFastFrame);
+    if (screens->current != Scenes::ResultsScene) {
+        eng::Log::info("tour: the battle did not end by itself; its results are shown as they stand");
+        Enter(Scenes::ResultsScene, true);
+        return;
+    }
+    Settle();
+}
+
+void haTour::Shoot(Scenes id) {
+    haScreenManager* screens = haScreenManager::Instance();
+    if (screens->current != id) Enter(id);
+    if (!screens->IsFilled(id)) {
+        eng::Log::info("tour: scene %d has no screen", static_cast<int>(id));
+        emptyScenes.push_back(static_cast<int>(id));
+    }
+    std::string path = (std::filesystem::path(directory) / PictureName(id)).string();
+    if (!eng::Director::shared().saveScreenshot(path)) {
+        eng::Log::error("tour: the picture %s could not be written", path.c_str());
+        ok = false;
+        return;
+    }
+    pictures.push_back(path);
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "haScreenManager.h"
+
+// Plays the game through all fifteen screens, each in a state a player would see (a battle
+// under way, a briefing, an army half chosen, the results of a battle that ended), and writes
+// one picture per screen, DIR/scene-NN.png by scene id. Runs the whole game itself, on a store
+// of its own, so the player's settings and progress stay as they were. Needs the renderer of
+// an SdlRuntime.
+class haTour {
+public:
+    static constexpr float kFrame = 1.0f / 60;
+    // Long stretches (the battle played to its end) run in coarser frames.
+    static constexpr float kFastFrame = 0.1f;
+    static constexpr float kBattleSeconds = 8.0f;
+    static constexpr float kBattleEndLimitSeconds = 600.0f;
+
+    explicit haTour(std::string directory);
+
+    // False (logged) when the folder or a picture could not be written.
+    bool Run();
+
+    // The pictures written, in the order of the visit.
+    const std::vector<std::string>& GetPictures() const { return pictures; }
+    // Scenes that had no screen when their picture was taken.
+    const std::vector<int>& GetEmptyScenes() const { return emptyScenes; }
+
+    static std::string PictureName(haScreenManager::Scenes id);
+
+private:
+    void Visit();
+    void Enter(haScreenManager::Scenes id, bool renew = false);
+    void Shoot(haScreenManager::Scenes id);
+    // The battle's own end, or the results screen entered by hand when it takes too long.
+    void PlayBattleToItsEnd();
+
+    std::string directory;
+    std::vector<std::string> pictures;
+    std::vector<int> emptyScenes;
+    bool ok = true;
+};
