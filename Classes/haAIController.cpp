@@ -79,9 +79,10 @@ void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& 
         return;
     }
 
-    // A being acting for the side it was turned to: the level passes without a ply. One hop
-    // is enough; a being of neither side would otherwise hop for ever.
-    if (home != expected && node.kind != haMove::OtherSide) {
+    // A being acting for the side it was turned to: the level passes without a ply. A being of
+    // neither side would hop for ever; it acts at the level it meets.
+    const bool ofEitherSide = home == haBeing::Side::Humans || home == haBeing::Side::Afoul;
+    if (home != expected && ofEitherSide) {
         haMove child = node.MakeChild(haMove::OtherSide);
         CreateMoveTree(model, being, child, nodeDepth);
         Merge(node, child, nodeDepth);

@@ -182,6 +182,23 @@ TEST_F(AIControllerTest, ABeingTurnedByTheEnemyLeavesTheMoveToTheOtherSide) {
     EXPECT_EQ(MoveNotValidFrom("Move"), 0);
 }
 
+TEST_F(AIControllerTest, AfterATurnedBeingPassesTheNextBeingActsForItsOwnSide) {
+    // The turncoat, turned and frozen, has nobody to strike and nowhere to go.
+    haGameModel& model = Start(kPlainMap, {{kTurncoat}}, {{kAfoulArcher}});
+    haBeing* turncoat = model.GetBeing(0);
+    AddEffect(model, turncoat, kSubmission);
+    AddEffect(model, turncoat, kFreezing);
+    haAIController* ai = haAIController::Instance();
+
+    ai->FindMove(1, Side::Afoul);
+
+    ASSERT_TRUE(ai->bestMove.valid);
+    EXPECT_EQ(ai->bestMove.kind, haMove::OtherSide);
+    // Then the computer's archer shoots the turncoat, a Near fighter, so the ranged shot hits
+    // half as hard again: 30 down to 15, scored for the computer.
+    EXPECT_NEAR(ai->bestMove.value, 40.0f / 15.0f * 1.1f, 1e-4f);
+}
+
 TEST_F(AIControllerTest, AFrozenBeingWithNothingToDoPassesAndTheNextOneActs) {
     haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulBrawler, kAfoulArcher}}, Mode::KillAll,
                                Player::Person, Player::Easy);
