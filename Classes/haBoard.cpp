@@ -13,6 +13,7 @@
 #include "haGameController.h"
 #include "haGameModel.h"
 #include "haHistoryManager.h"
+#include "haInfoMenu.h"
 #include "haLocalizationManager.h"
 #include "haPathManager.h"
 #include "haPlayerProfile.h"
@@ -243,7 +244,8 @@ bool haBoard::init() {
     // The board's origin is the screen centre already.
     menu->setPosition(0, 0);
     addChild(menu, 0, 0);
-    backButton->setEnabled(history->GetLayerCount() > 1);
+    // Nobody may pass a turn before the first one has begun.
+    RefreshButtons(haGameController::Instance()->IsInputBlocked());
 
     haGameController::Instance()->SetListener(this);
     history->SetListener(this);
@@ -518,14 +520,9 @@ void haBoard::RemoveSword() {
 
 // ---- the information panel ----
 
-// INTERIM until the panel's class lands.
-eng::Layer* haBoard::CreateInfoPanel(int beingKindId, int id) {
-    (void)beingKindId;
-    (void)id;
-    return eng::Layer::create();
-}
+haInfoMenu* haBoard::CreateInfoPanel(int beingKindId, int id) { return haInfoMenu::create(beingKindId, id); }
 
-bool haBoard::InfoPanelAsksToClose() const { return true; }
+bool haBoard::InfoPanelAsksToClose() const { return infoPanel->closeRequested; }
 
 void haBoard::OnInfoScreen(int beingKindId, int id) {
     if (infoPanel) return;

@@ -13,12 +13,12 @@
 #include "haMap.h"
 #include "haPositionlListener.h"
 #include "scene/Layer.h"
+#include "scene/MenuItem.h"
+#include "scene/Sprite.h"
 
 namespace eng {
 class Action;
-class MenuItem;
 class Node;
-class Sprite;
 class Touch;
 }  // namespace eng
 class haBeing;
@@ -163,7 +163,7 @@ public:
     eng::Sprite* selectionRing = nullptr;
     eng::Sprite* abilityHighlight = nullptr;
     float boardTime = 0.0f;
-    eng::Layer* infoPanel = nullptr;
+    haInfoMenu* infoPanel = nullptr;
     int touchColumn = -1;
     int touchRow = -1;
     int hoverColumn = -1;
@@ -217,7 +217,7 @@ private:
     // The rising, fading end of every number and picture of playback.
     void RiseAndFade(eng::Node* node, float duration);
     // The being information panel's own calls, kept in one place.
-    eng::Layer* CreateInfoPanel(int beingKindId, int id);
+    haInfoMenu* CreateInfoPanel(int beingKindId, int id);
     bool InfoPanelAsksToClose() const;
     void CloseInfoPanel();
     void FinishTouch(eng::Touch* touch);
