@@ -20,6 +20,8 @@ sys.path.insert(0, HERE)
 
 import content as content_mod  # noqa: E402
 
+CONTENT_FOLDERS = ["being", "being_great", "ability", "position"]
+
 FONTS = [
     # (file the game opens, installed font, licence file, Debian package)
     ("fonts/Lombardina Initial One.ttf", "/usr/share/fonts/truetype/fonts-oldstandard/OldStandard-Bold.ttf",
@@ -79,6 +81,15 @@ def pictures(content, keep_svg, only):
     jobs += scenes.all_pictures(content)
     if only:
         jobs = [j for j in jobs if j[0].startswith(tuple(only))]
+    else:
+        # Pictures keyed by content ids: drop those of ids the content no longer defines.
+        wanted = {j[0] for j in jobs}
+        for folder in CONTENT_FOLDERS:
+            for name in os.listdir(os.path.join(ASSETS, folder)) if os.path.isdir(os.path.join(ASSETS, folder)) else []:
+                rel = folder + "/" + name
+                if rel not in wanted:
+                    os.remove(os.path.join(ASSETS, rel))
+                    print("build-assets: removed %s, no longer requested" % rel)
     work = keep_svg or tempfile.mkdtemp(prefix="ha-assets-")
     os.makedirs(work, exist_ok=True)
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
