@@ -36,11 +36,17 @@ bool haScrollList::init() {
 eng::Node* haScrollList::AddParagraph(int stringId) {
     haLocalizationManager* strings = haLocalizationManager::Instance();
     const haAligmentManager* metrics = haAligmentManager::Instance();
-    float height = static_cast<float>(strings->GetStringLenth(stringId)) * 0.75f * metrics->scale + 15;
-    eng::Label* paragraph = eng::Label::create(strings->GetString(stringId), haButtons::kTextFont,
-                                               metrics->textFontSize * metrics->scale,
-                                               eng::Size(kParagraphWidth * metrics->scale, height),
-                                               eng::TextAlignment::Left, eng::VerticalTextAlignment::Top);
+    const float width = kParagraphWidth * metrics->scale;
+    const float estimate = static_cast<float>(strings->GetStringLenth(stringId)) * 0.75f * metrics->scale + 15;
+    auto make = [&](float height) {
+        return eng::Label::create(strings->GetString(stringId), haButtons::kTextFont,
+                                  metrics->textFontSize * metrics->scale, eng::Size(width, height),
+                                  eng::TextAlignment::Left, eng::VerticalTextAlignment::Top);
+    };
+    eng::Label* paragraph = make(estimate);
+    // The box is cut at its bottom, and the estimate from the length runs short for our fonts:
+    // a text that does not fit gets a box as tall as the text itself, so no line is lost.
+    if (paragraph->getTextSize().height > estimate) paragraph = make(paragraph->getTextSize().height);
     addChild(paragraph);
     return paragraph;
 }

@@ -1,0 +1,224 @@
+#include <string>
+
+#include "haAuthorsScreen.h"
+#include "haRulesScreen.h"
+#include "haScreenTest.h"
+#include "haScrollList.h"
+#include "haSettingsMenu.h"
+#include "haSettingsScreen.h"
+#include "scene/Label.h"
+#include "scene/Menu.h"
+#include "scene/MenuItem.h"
+
+namespace {
+
+using Scenes = haScreenManager::Scenes;
+using Language = haLocalizationManager::Language;
+
+class SettingsScreenTest : public haScreenTest {
+protected:
+    void Open(Scenes id) {
+        haScreenManager::Instance()->SetScene(id);
+        Settle();
+    }
+    haSettingsMenu* Menu() { return ScreenOf<haSettingsScreen>(Scenes::SettingsScene)->settingsMenu; }
+    static std::string Title(eng::Layer* screen) {
+        for (eng::Node* child : screen->getChildren())
+            if (auto* label = dynamic_cast<eng::Label*>(child)) return label->getString();
+        return "";
+    }
+    static bool MusicPaused() { return eng::AudioEngine::shared().isBackgroundMusicPaused(); }
+    static std::string Music() { return eng::AudioEngine::shared().getBackgroundMusic(); }
+    static size_t Effects() { return eng::AudioEngine::shared().getPlayedEffects().size(); }
+    static eng::Vec2 LanguageButton(Language language) {
+        const float columns[] = {0.44f, 0.6f, 0.76f};
+        return At(columns[static_cast<int>(language)], 0.45f);
+    }
+    // As the program ends and starts again: every manager goes, the store stays.
+    void Restart() {
+        application.reset();
+        haScreenManager::Discard();
+        haSoundManager::Discard();
+        haSettingsManager::Discard();
+        haLocalizationManager::Discard();
+        haResourceManager::Discard();
+        haPlayerProfile::Discard();
+        eng::Director::shared().purge();
+        eng::KeyValueStore::shared().setPath(StorePath());
+        Launch();
+    }
+};
+
+TEST_F(SettingsScreenTest, MusicOffPausesTheTrackAtOnceAndOnResumesTheSameOne) {
+    Launch();
+    Open(Scenes::SettingsScene);
+    const std::string track = Music();
+    ASSERT_FALSE(track.empty());
+    ASSERT_FALSE(MusicPaused());
+
+    Tap(At(0.6f, 0.6f));
+    EXPECT_TRUE(MusicPaused());
+    EXPECT_FALSE(haSettingsManager::Instance()->musicOn);
+    EXPECT_TRUE(Menu()->musicOffItem->isSelected());
+    EXPECT_FALSE(Menu()->musicOnItem->isSelected());
+
+    Tap(At(0.44f, 0.6f));
+    EXPECT_FALSE(MusicPaused());
+    EXPECT_EQ(Music(), track);
+    EXPECT_TRUE(haSettingsManager::Instance()->musicOn);
+    EXPECT_TRUE(Menu()->musicOnItem->isSelected());
+    EXPECT_FALSE(Menu()->musicOffItem->isSelected());
+}
+
+TEST_F(SettingsScreenTest, TogglesPlayNoClickAndAlwaysShowTheActiveChoice) {
+    Launch();
+    Open(Scenes::SettingsScene);
+    eng::AudioEngine::shared().clearRecord();
+    Tap(At(0.6f, 0.75f));
+    EXPECT_FALSE(haSettingsManager::Instance()->soundOn);
+    EXPECT_TRUE(Menu()->soundOffItem->isSelected());
+    EXPECT_FALSE(Menu()->soundOnItem->isSelected());
+
+    // Tapping the active choice, or pressing it and lifting the finger elsewhere, keeps it shown.
+    Tap(At(0.6f, 0.75f));
+    EXPECT_TRUE(Menu()->soundOffItem->isSelected());
+    Drag(At(0.6f, 0.75f), At(0.9f, 0.95f));
+    EXPECT_TRUE(Menu()->soundOffItem->isSelected());
+    EXPECT_FALSE(Menu()->soundOnItem->isSelected());
+    EXPECT_FALSE(haSettingsManager::Instance()->soundOn);
+
+    Tap(At(0.44f, 0.75f));
+    EXPECT_TRUE(haSettingsManager::Instance()->soundOn);
+    EXPECT_TRUE(Menu()->soundOnItem->isSelected());
+    EXPECT_EQ(Effects(), 0u);
+}
+
+TEST_F(SettingsScreenTest, ChangingTheLanguageRebuildsEveryScreenAndIsRememberedAfterARestart) {
+    Launch();
+    haLocalizationManager* strings = haLocalizationManager::Instance();
+    const Language before = strings->currentLanguage;
+    const Language chosen = before == Language::En ? Language::Ru : Language::En;
+    Open(Scenes::CampaignScene);
+    Open(Scenes::SettingsScene);
+    const std::string oldTitle = Title(ScreenOf<haSettingsScreen>(Scenes::SettingsScene));
+
+    Tap(LanguageButton(chosen));
+    haScreenManager* screens = haScreenManager::Instance();
+    EXPECT_EQ(strings->currentLanguage, chosen);
+    ASSERT_TRUE(screens->IsFilled(Scenes::SettingsScene)) << "the screen shown is rebuilt at once";
+    const std::string newTitle = Title(ScreenOf<haSettingsScreen>(Scenes::SettingsScene));
+    EXPECT_EQ(newTitle, strings->GetString(3));
+    EXPECT_NE(newTitle, oldTitle);
+    EXPECT_FALSE(screens->IsFilled(Scenes::CampaignScene));
+    EXPECT_FALSE(screens->IsFilled(Scenes::MainMenuScene));
+    EXPECT_EQ(strings->listener, Menu()) << "the rebuilt menu hears the next change";
+    eng::MenuItem* chosenItem = chosen == Language::En ? Menu()->enItem : Menu()->ruItem;
+    eng::MenuItem* oldItem = chosen == Language::En ? Menu()->ruItem : Menu()->enItem;
+    EXPECT_TRUE(chosenItem->isSelected());
+    EXPECT_FALSE(oldItem->isSelected());
+
+    Restart();
+    EXPECT_EQ(haLocalizationManager::Instance()->currentLanguage, chosen);
+    EXPECT_EQ(Title(ScreenOf<eng::Layer>(Scenes::MainMenuScene)), haLocalizationManager::Instance()->GetString(0));
+}
+
+TEST_F(SettingsScreenTest, TheCurrentLanguageRebuildsNothing) {
+    Launch();
+    Open(Scenes::CampaignScene);
+    Open(Scenes::SettingsScene);
+    haSettingsScreen* screen = ScreenOf<haSettingsScreen>(Scenes::SettingsScene);
+    const Language current = haLocalizationManager::Instance()->currentLanguage;
+    Tap(LanguageButton(current));
+    EXPECT_EQ(ScreenOf<haSettingsScreen>(Scenes::SettingsScene), screen);
+    EXPECT_TRUE(haScreenManager::Instance()->IsFilled(Scenes::CampaignScene));
+    eng::MenuItem* items[] = {screen->settingsMenu->ruItem, screen->settingsMenu->enItem, screen->settingsMenu->byItem};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(items[i]->isSelected(), i == static_cast<int>(current)) << i;
+}
+
+TEST_F(SettingsScreenTest, TheLanguageRowIsHiddenInABattle) {
+    Launch();
+    Open(Scenes::SettingsScene);
+    EXPECT_TRUE(Menu()->languageCaption->isVisible());
+    EXPECT_TRUE(Menu()->byItem->isVisible());
+
+    haScreenManager::Instance()->inBattle = true;
+    Open(Scenes::PauseScene);
+    Open(Scenes::SettingsScene);
+    for (eng::Node* node : {static_cast<eng::Node*>(Menu()->languageCaption), static_cast<eng::Node*>(Menu()->ruItem),
+                            static_cast<eng::Node*>(Menu()->enItem), static_cast<eng::Node*>(Menu()->byItem)})
+        EXPECT_FALSE(node->isVisible());
+    const Language current = haLocalizationManager::Instance()->currentLanguage;
+    Tap(LanguageButton(Language::By));
+    EXPECT_EQ(haLocalizationManager::Instance()->currentLanguage, current);
+    EXPECT_TRUE(Menu()->musicOnItem->isVisible());
+}
+
+TEST_F(SettingsScreenTest, BackLeadsToThePauseInABattleAndToTheMenuOtherwise) {
+    struct Case {
+        Scenes screen;
+        bool inBattle;
+        Scenes expected;
+    };
+    const Case cases[] = {
+        {Scenes::SettingsScene, false, Scenes::MainMenuScene},
+        {Scenes::SettingsScene, true, Scenes::PauseScene},
+        {Scenes::RulesScene, false, Scenes::MainMenuScene},
+        {Scenes::RulesScene, true, Scenes::PauseScene},
+        {Scenes::AuthorsScene, false, Scenes::SettingsScene},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scene " << static_cast<int>(c.screen) << " in battle " << c.inBattle);
+        Launch();
+        haScreenManager::Instance()->inBattle = c.inBattle;
+        Open(c.screen);
+        eng::AudioEngine::shared().clearRecord();
+        Back();
+        EXPECT_EQ(haScreenManager::Instance()->current, c.expected);
+        EXPECT_EQ(Effects(), 1u) << "the back key clicks once";
+        application.reset();
+        eng::Director::shared().purge();
+    }
+}
+
+TEST_F(SettingsScreenTest, TheButtonsLeadToTheCreditsAndBackToThePause) {
+    Launch();
+    haScreenManager::Instance()->inBattle = true;
+    Open(Scenes::SettingsScene);
+    Tap(At(0.75f, 0.06f));
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::AuthorsScene);
+    Settle();
+    Tap(At(0.25f, 0.06f));
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::SettingsScene);
+    Settle();
+    Tap(At(0.25f, 0.06f));
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::PauseScene);
+}
+
+TEST_F(SettingsScreenTest, TheRulesScrollToTheirBackButtonAtTheEnd) {
+    Launch();
+    haScreenManager::Instance()->inBattle = true;
+    Open(Scenes::RulesScene);
+    haRulesScreen* rules = ScreenOf<haRulesScreen>(Scenes::RulesScene);
+    ASSERT_EQ(rules->list->getChildrenCount(), 1u + 2 * haRulesScreen::kPages + 1);
+    auto* page = dynamic_cast<eng::Label*>(rules->list->getChildren()[2]);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getString(), haLocalizationManager::Instance()->GetString(1400));
+    EXPECT_GE(page->getContentSize().height, page->getTextSize().height) << "no line of a page is cut";
+
+    for (int i = 0; i < 60 && rules->list->getPositionY() < rules->list->HighestY(); ++i) {
+        Drag(At(0.5f, 0.15f), At(0.5f, 0.85f), 4);
+        Step(20);
+    }
+    Step(60);
+    ASSERT_FLOAT_EQ(rules->list->getPositionY(), rules->list->HighestY());
+    auto* buttons = dynamic_cast<eng::Menu*>(rules->list->getChildren().back());
+    ASSERT_NE(buttons, nullptr);
+    eng::Node* back = buttons->getChildren().front();
+    eng::Vec2 onScreen = buttons->convertToWorldSpace(back->getPosition());
+    EXPECT_NEAR(onScreen.x, 0.25f * 640, 1);
+    EXPECT_GT(onScreen.y, 0);
+    Tap(onScreen);
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::PauseScene);
+}
+
+}  // namespace
