@@ -35,6 +35,8 @@ const std::vector<Flag>& flags() {
          [](DesktopOptions& o, const std::string& v) { o.assetsDir = v; return !v.empty(); }},
         {"--data", "DIR", "keep the saved settings and progress in DIR/store.txt",
          [](DesktopOptions& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
+        {"--tour", "DIR", "visit every screen and write DIR/scene-NN.png for each, then quit",
+         [](DesktopOptions& o, const std::string& v) { o.tourDir = v; return !v.empty(); }},
         {"--help", nullptr, "show this help",
          [](DesktopOptions& o, const std::string&) { return o.help = true; }},
     };

@@ -10,6 +10,7 @@ struct DesktopOptions {
     std::string screenshotPath;
     std::string assetsDir;
     std::string dataDir;
+    std::string tourDir;
     bool help = false;
 
     // False with `problem` set when a flag is unknown or its value is missing or wrong.

@@ -8,6 +8,7 @@
 #include "core/KeyValueStore.h"
 #include "core/Log.h"
 #include "haAppDelegate.h"
+#include "haTour.h"
 #include "sdl/SdlRuntime.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ha-game: %s\n", runtime.error().c_str());
         return 1;
     }
+    if (!options.tourDir.empty()) return haTour(options.tourDir).Run() ? 0 : 1;
     eng::RunOptions run;
     run.frames = options.frames;
     run.screenshotPath = options.screenshotPath;
