@@ -152,14 +152,16 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 class AssetFiles : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
+        // Decoding needs no sound card: the silent driver serves on every machine.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
         Mix_Init(MIX_INIT_MP3);
         ASSERT_EQ(Mix_OpenAudio(kMixRate, AUDIO_S16SYS, 2, 2048), 0) << Mix_GetError();
     }
-    static void TearDownTestSuite() {
+    void TearDown() override {
         Mix_CloseAudio();
         Mix_Quit();
         TTF_Quit();
