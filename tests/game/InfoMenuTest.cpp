@@ -1,0 +1,281 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "haBoard.h"
+#include "haGameScreen.h"
+#include "haInfoMenu.h"
+#include "haScreenTest.h"
+#include "scene/Label.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+using Scenes = haScreenManager::Scenes;
+
+// The common page's value column, top to bottom: health, attack, defense, luck, morale, speed.
+constexpr float kValueHeights[] = {0.06f, 0.02f, -0.02f, -0.06f, -0.10f, -0.14f};
+constexpr int kValueRows = 6;
+// Inside the band that drags the strip, and above and below it.
+constexpr float kBandHeight = 0.5f;
+constexpr float kAboveBand = 0.8f;
+constexpr float kBelowBand = 0.2f;
+
+class InfoMenuTest : public haScreenTest {
+protected:
+    void StartBattle() {
+        Launch();
+        haScreenManager::Instance()->SetScene(Scenes::GameScene);
+        Settle();
+        StepSeconds(1.0f);
+    }
+    static haBoard* Board() { return ScreenOf<haGameScreen>(Scenes::GameScene)->board; }
+    static haInfoMenu* Panel() { return dynamic_cast<haInfoMenu*>(Board()->infoPanel); }
+    static haBeing* Being(int runtimeId) { return haGameModel::Instance()->GetBeing(runtimeId); }
+
+    // Holds a finger on the being's cell for 0.6 s, as a player asks about a being.
+    static void LongPress(const haBeing* being) {
+        eng::Vec2 point = At(0.5f, 0.5f) + haBoard::CellCentre(being->position->x, being->position->y);
+        eng::Director& director = eng::Director::shared();
+        director.sendTouch(eng::TouchPhase::Began, 0, point);
+        StepSeconds(0.6f);
+        director.sendTouch(eng::TouchPhase::Ended, 0, point);
+        Step();
+    }
+    // A panel for a kind of being, alone in a running scene, as the army screens show it.
+    static haInfoMenu* ShowAlone(int kindId) {
+        haInfoMenu* panel = haInfoMenu::CreateForKind(kindId);
+        if (!panel) return nullptr;
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(panel);
+        eng::Director::shared().runWithScene(scene);
+        Step();
+        return panel;
+    }
+    static std::string Printed(float value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return text;
+    }
+    // The six numbers the common page shows.
+    static std::vector<std::string> ShownValues(const haInfoMenu* panel) {
+        std::vector<std::string> shown(kValueRows, "(none)");
+        for (eng::Node* child : panel->commonPage->getChildren()) {
+            auto* label = dynamic_cast<eng::Label*>(child);
+            if (!label) continue;
+            for (int row = 0; row < kValueRows; ++row)
+                if (label->getPosition() == At(0.38f, kValueHeights[row])) shown[row] = label->getString();
+        }
+        return shown;
+    }
+    static float StripX(const haInfoMenu* panel) { return panel->strip->getPositionX(); }
+    static void Touch(float heightFraction) { Tap(At(0.5f, heightFraction)); }
+};
+
+TEST_F(InfoMenuTest, ALongPressOpensThePanelOfTheBeingAndTheBattleStandsStill) {
+    StartBattle();
+    haGameController* controller = haGameController::Instance();
+    const float before = controller->GetTurnTime();
+    StepSeconds(0.5f);
+    ASSERT_GT(controller->GetTurnTime(), before) << "the battle clock does not run at all";
+
+    haBeing* archer = Being(1);
+    LongPress(archer);
+    haInfoMenu* panel = Panel();
+    ASSERT_NE(panel, nullptr) << "a long press on a being opened no panel";
+    EXPECT_EQ(panel->kindId, archer->info->id);
+    EXPECT_EQ(panel->runtimeId, archer->runtimeId);
+    EXPECT_TRUE(controller->IsInfoShown());
+
+    const float turnTime = controller->GetTurnTime();
+    const float boardTime = Board()->boardTime;
+    StepSeconds(2.0f);
+    EXPECT_FLOAT_EQ(controller->GetTurnTime(), turnTime) << "the battle went on under the panel";
+    EXPECT_GT(Board()->boardTime, boardTime);
+}
+
+TEST_F(InfoMenuTest, ATouchAboveOrBelowTheBandClosesThePanelWhenItEnds) {
+    StartBattle();
+    for (float outside : {kAboveBand, kBelowBand}) {
+        SCOPED_TRACE(outside);
+        LongPress(Being(0));
+        ASSERT_NE(Panel(), nullptr);
+        Touch(kBandHeight);
+        ASSERT_NE(Panel(), nullptr) << "a touch inside the band closed the panel";
+        EXPECT_FALSE(Panel()->closeRequested);
+
+        eng::Director::shared().sendTouch(eng::TouchPhase::Began, 0, At(0.5f, outside));
+        ASSERT_NE(Panel(), nullptr) << "the panel closed before the touch ended";
+        EXPECT_TRUE(Panel()->closeRequested);
+        eng::Director::shared().sendTouch(eng::TouchPhase::Ended, 0, At(0.5f, outside));
+        Step();
+        EXPECT_EQ(Board()->infoPanel, nullptr);
+        EXPECT_FALSE(haGameController::Instance()->IsInfoShown());
+        const float turnTime = haGameController::Instance()->GetTurnTime();
+        Step(3);
+        EXPECT_GT(haGameController::Instance()->GetTurnTime(), turnTime) << "the battle stayed still after closing";
+    }
+}
+
+TEST_F(InfoMenuTest, PagesAreBuiltOnTheFirstTouchInTheBand) {
+    StartBattle();
+    LongPress(Being(0));
+    haInfoMenu* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->commonPage, nullptr);
+    EXPECT_EQ(panel->strip, panel->getChildByTag(haInfoMenu::kStripTag));
+    EXPECT_EQ(panel->abilitiesPage, nullptr);
+    EXPECT_EQ(panel->descriptionPage, nullptr);
+    EXPECT_EQ(panel->effectsPage, nullptr);
+
+    Touch(kBandHeight);
+    ASSERT_NE(panel->abilitiesPage, nullptr);
+    ASSERT_NE(panel->descriptionPage, nullptr);
+    ASSERT_NE(panel->effectsPage, nullptr) << "a being of a battle has an effects page";
+    const eng::Node* pages[] = {panel->commonPage, panel->abilitiesPage, panel->descriptionPage, panel->effectsPage};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(pages[k]->getPosition(), At(static_cast<float>(k) + 0.5f, 0.5f)) << k;
+    EXPECT_EQ(panel->strip->getChildrenCount(), 4u);
+
+    Touch(kBandHeight);
+    EXPECT_EQ(panel->strip->getChildrenCount(), 4u) << "a later touch built pages again";
+}
+
+TEST_F(InfoMenuTest, ABattleShowsTheLiveBeingAndOutsideOneTheRecord) {
+    StartBattle();
+    haBeing* spearman = Being(2);
+    spearman->ChangeHealth(-3, -1);
+    ASSERT_LT(spearman->health, spearman->info->health);
+    LongPress(spearman);
+    ASSERT_NE(Panel(), nullptr);
+    const std::vector<std::string> live = {Printed(spearman->health),    Printed(spearman->GetAttack()),
+                                           Printed(spearman->GetDefense()), Printed(spearman->GetLuck()),
+                                           Printed(spearman->GetMorale()),  Printed(spearman->GetSpeed())};
+    EXPECT_EQ(ShownValues(Panel()), live);
+
+    // The king's numbers differ from its record in a battle, so the record must not leak in.
+    haBeing* king = Being(0);
+    ASSERT_TRUE(king->king);
+    ASSERT_NE(king->GetAttack(), king->info->attack);
+    Touch(kAboveBand);
+    LongPress(king);
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(ShownValues(Panel())[1], Printed(king->GetAttack()));
+
+    haInfoMenu* alone = haInfoMenu::CreateForKind(king->info->id);
+    ASSERT_NE(alone, nullptr);
+    const haBeing::Info& record = *king->info;
+    const std::vector<std::string> recorded = {Printed(record.health), Printed(record.attack), Printed(record.defense),
+                                               Printed(record.luck),   Printed(record.morale), Printed(record.speed)};
+    EXPECT_EQ(ShownValues(alone), recorded);
+}
+
+TEST_F(InfoMenuTest, TheEffectsPageListsTheLastingEffectsInSlotOrder) {
+    StartBattle();
+    for (const std::vector<int>& effects : {std::vector<int>{}, std::vector<int>{216, 206, 240}}) {
+        SCOPED_TRACE(effects.size());
+        haBeing* being = Being(1);
+        for (int id : effects) {
+            const haAbility::Info* effect = haResourceManager::Instance()->GetAbilityInfo(id);
+            ASSERT_NE(effect, nullptr) << id;
+            being->AddPostEffect(*effect);
+        }
+        ASSERT_EQ(being->postEffectCount, static_cast<int>(effects.size()));
+        LongPress(being);
+        ASSERT_NE(Panel(), nullptr);
+        Touch(kBandHeight);
+        const eng::Node* page = Panel()->effectsPage;
+        ASSERT_NE(page, nullptr);
+
+        std::vector<std::string> icons, names;
+        int titles = 0;
+        for (eng::Node* child : page->getChildren()) {
+            if (auto* sprite = dynamic_cast<eng::Sprite*>(child))
+                icons.push_back(sprite->getTexture() ? sprite->getTexture()->getPath() : "?");
+            if (auto* label = dynamic_cast<eng::Label*>(child)) {
+                if (label->getString() == haLocalizationManager::Instance()->GetString(54))
+                    ++titles;
+                else
+                    names.push_back(label->getString());
+            }
+        }
+        EXPECT_EQ(titles, 1);
+        std::vector<std::string> expectedIcons, expectedNames;
+        for (int id : effects) {
+            expectedIcons.push_back("ability/ability_" + std::to_string(id) + ".png");
+            expectedNames.push_back(haLocalizationManager::Instance()->GetString(id));
+        }
+        EXPECT_EQ(icons, expectedIcons);
+        EXPECT_EQ(names, expectedNames);
+        Touch(kAboveBand);
+        ASSERT_EQ(Board()->infoPanel, nullptr);
+        for (int slot = being->postEffectCount - 1; slot >= 0; --slot) being->DelPostEffect(&being->postEffects[slot]);
+    }
+}
+
+TEST_F(InfoMenuTest, DraggingMovesTheStripAndItSpringsBackAtTheEnds) {
+    StartBattle();
+    LongPress(Being(0));
+    haInfoMenu* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    const float width = At(1, 0).x;
+
+    // Right, past the first page: back to it.
+    Drag(At(0.3f, kBandHeight), At(0.6f, kBandHeight));
+    EXPECT_GT(StripX(panel), 0.0f);
+    StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(StripX(panel), 0.0f);
+    EXPECT_EQ(panel->velocity, 0.0f);
+
+    // A slow drag glides a little and stays where it stops between the ends.
+    Drag(At(0.8f, kBandHeight), At(0.3f, kBandHeight), 60);
+    const float dragged = -0.5f * width;
+    StepSeconds(1.0f);
+    const float rest = StripX(panel);
+    EXPECT_LT(rest, dragged) << "no glide after the finger lifted";
+    EXPECT_GT(rest, dragged - 0.5f * width);
+    StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(StripX(panel), rest);
+
+    // A fast flick overshoots the last page, slows sharply and springs back to it.
+    Drag(At(0.9f, kBandHeight), At(0.1f, kBandHeight), 2);
+    float farthest = StripX(panel);
+    for (int frame = 0; frame < 120; ++frame) {
+        Step();
+        farthest = std::min(farthest, StripX(panel));
+    }
+    EXPECT_FLOAT_EQ(panel->MinStripX(), -3 * width);
+    EXPECT_LT(farthest, panel->MinStripX()) << "the flick never went past the last page";
+    EXPECT_GT(farthest, panel->MinStripX() - width) << "the overrun did not slow sharply";
+    EXPECT_FLOAT_EQ(StripX(panel), panel->MinStripX());
+}
+
+TEST_F(InfoMenuTest, OutsideABattleThreePagesScrollAndNoTouchClosesThePanel) {
+    haInfoMenu* panel = ShowAlone(101);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->runtimeId, haInfoMenu::kNoBeing);
+    Touch(kAboveBand);
+    EXPECT_FALSE(panel->closeRequested) << "only the opener closes a panel outside a battle";
+    EXPECT_EQ(panel->abilitiesPage, nullptr) << "a touch outside the band built pages";
+
+    Drag(At(0.9f, kBandHeight), At(0.1f, kBandHeight), 2);
+    EXPECT_EQ(panel->effectsPage, nullptr);
+    EXPECT_EQ(panel->LastPage(), 2);
+    StepSeconds(2.0f);
+    EXPECT_FLOAT_EQ(StripX(panel), -2 * At(1, 0).x);
+}
+
+TEST_F(InfoMenuTest, BadIdsAreLoggedAndShowNothingFalse) {
+    EXPECT_EQ(haInfoMenu::CreateForKind(199), nullptr);
+    EXPECT_EQ(log.CountContaining("no being kind 199"), 1);
+
+    // Outside a battle a runtime id has no being to show: the record stands in.
+    haInfoMenu* panel = haInfoMenu::create(101, 4);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->runtimeId, haInfoMenu::kNoBeing);
+    EXPECT_EQ(log.CountContaining("no being 4 in a running battle"), 1);
+    const haBeing::Info& record = *haResourceManager::Instance()->GetBeingInfo(101);
+    EXPECT_EQ(ShownValues(panel)[0], Printed(record.health));
+}
+
+}  // namespace
