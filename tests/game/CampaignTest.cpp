@@ -1,0 +1,189 @@
+#include <string>
+#include <vector>
+
+#include "haCampaignScreen.h"
+#include "haEndScreen.h"
+#include "haMissionScreen.h"
+#include "haScreenTest.h"
+#include "haScrollList.h"
+#include "scene/Label.h"
+#include "scene/Menu.h"
+#include "scene/MenuItem.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+using Scenes = haScreenManager::Scenes;
+
+class CampaignTest : public haScreenTest {
+protected:
+    void Open(Scenes id) {
+        haScreenManager::Instance()->SetScene(id);
+        Settle();
+    }
+    haCampaignScreen* Campaign() { return ScreenOf<haCampaignScreen>(Scenes::CampaignScene); }
+    // Where mission n's button is on the screen.
+    static eng::Vec2 MissionButton(int number) {
+        const float columns[] = {0.2f, 0.4f, 0.6f, 0.8f};
+        const float rows[] = {0.7f, 0.565f, 0.36f, 0.225f};
+        return At(columns[(number - 1) % 4], rows[(number - 1) / 4]);
+    }
+    // Every enabled mission number, read from what the screen shows.
+    std::vector<int> EnabledMissions() {
+        std::vector<int> enabled;
+        for (int number = 1; number <= haCampaignScreen::kMissions; ++number) {
+            eng::MenuItem* item = Campaign()->missionItems[number - 1];
+            if (item && item->isEnabled() && item->getVisibleImage() == item->getNormalImage()) enabled.push_back(number);
+        }
+        return enabled;
+    }
+    // The menu items on the campaign screen, its back button included.
+    int ButtonsOnScreen() {
+        int count = 0;
+        for (eng::Node* child : Campaign()->getChildren())
+            if (dynamic_cast<eng::Menu*>(child))
+                for (eng::Node* item : child->getChildren()) count += dynamic_cast<eng::MenuItem*>(item) != nullptr;
+        return count;
+    }
+    // The column's items as the story form writes them: "T800" for a paragraph, "P800" for a picture.
+    static std::vector<std::string> Story(const haScrollList* list) {
+        std::vector<std::string> story;
+        for (eng::Node* item : list->getChildren()) {
+            if (auto* paragraph = dynamic_cast<eng::Label*>(item)) {
+                for (int id = 800; id <= 839; ++id)
+                    if (paragraph->getString() == haLocalizationManager::Instance()->GetString(id))
+                        story.push_back("T" + std::to_string(id));
+            } else if (auto* picture = dynamic_cast<eng::Sprite*>(item)) {
+                std::string path = picture->getTexture() ? picture->getTexture()->getPath() : "(missing)";
+                story.push_back("P" + path.substr(path.size() - 7, 3));
+            }
+        }
+        return story;
+    }
+};
+
+TEST_F(CampaignTest, ANewProfileOpensOnlyTheFirstMission) {
+    Launch();
+    Open(Scenes::CampaignScene);
+    EXPECT_EQ(EnabledMissions(), std::vector<int>{1});
+    eng::MenuItem* second = Campaign()->missionItems[1];
+    EXPECT_EQ(second->getVisibleImage(), second->getDisabledImage());
+
+    eng::AudioEngine::shared().clearRecord();
+    Tap(MissionButton(2));
+    Tap(MissionButton(9));
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::CampaignScene);
+    EXPECT_EQ(haSettingsManager::Instance()->mission, -1);
+    EXPECT_TRUE(eng::AudioEngine::shared().getPlayedEffects().empty());
+
+    Tap(MissionButton(1));
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::MissionScene);
+    EXPECT_EQ(haSettingsManager::Instance()->mission, 1);
+    EXPECT_EQ(eng::AudioEngine::shared().getPlayedEffects().size(), 1u);
+}
+
+TEST_F(CampaignTest, AWonMissionShowsTheNextEnabledOnTheNextEntry) {
+    Launch();
+    Open(Scenes::CampaignScene);
+    // What the board does when missions are won: the humans' first three and 8th, the afoul's 11th.
+    haPlayerProfile* profile = haPlayerProfile::Instance();
+    for (int opened : {2, 3, 4, 9, 12}) profile->AddOpenedMission(opened);
+    EXPECT_EQ(EnabledMissions(), std::vector<int>{1}) << "read again only on entry";
+
+    Open(Scenes::MainMenuScene);
+    Open(Scenes::CampaignScene);
+    EXPECT_EQ(EnabledMissions(), (std::vector<int>{1, 2, 3, 4, 9, 12}));
+    Tap(MissionButton(12));
+    EXPECT_EQ(haSettingsManager::Instance()->mission, 12);
+    EXPECT_EQ(haSettingsManager::Instance()->afoul, haSettingsManager::Player::Person);
+}
+
+TEST_F(CampaignTest, EnteringAndLeavingManyTimesNeverStacksButtons) {
+    Launch();
+    for (int visit = 0; visit < 4; ++visit) {
+        Open(Scenes::CampaignScene);
+        EXPECT_EQ(ButtonsOnScreen(), haCampaignScreen::kMissions + 1) << "visit " << visit;
+        Open(Scenes::MainMenuScene);
+    }
+    EXPECT_EQ(Campaign()->afoulMenu, nullptr) << "the afoul buttons leave with the screen";
+}
+
+TEST_F(CampaignTest, BackOnTheBriefingGivesTheMissionUpAndKeepsTheCampaign) {
+    Launch();
+    Open(Scenes::CampaignScene);
+    haCampaignScreen* campaign = Campaign();
+    Tap(MissionButton(1));
+    Settle();
+    Tap(At(0.25f, 0.06f));
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::CampaignScene);
+    EXPECT_EQ(haSettingsManager::Instance()->mission, -1);
+    EXPECT_EQ(Campaign(), campaign) << "the campaign screen is not rebuilt";
+    Settle();
+
+    // The back key does the same.
+    Tap(MissionButton(1));
+    Settle();
+    Back();
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::CampaignScene);
+    EXPECT_EQ(haSettingsManager::Instance()->mission, -1);
+}
+
+TEST_F(CampaignTest, PlayOnTheBriefingStartsTheMissionsBattle) {
+    Launch();
+    Open(Scenes::CampaignScene);
+    Tap(MissionButton(1));
+    Settle();
+    Tap(At(0.75f, 0.06f));
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::GameScene);
+    EXPECT_TRUE(haScreenManager::Instance()->IsFilled(Scenes::GameScene));
+    EXPECT_EQ(haSettingsManager::Instance()->mission, 1) << "the end of the battle needs it";
+    EXPECT_EQ(haSettingsManager::Instance()->map, 501);
+}
+
+TEST_F(CampaignTest, EachPageTellsItsStoryInOrder) {
+    struct Case {
+        Scenes scene;
+        int mission;
+        std::vector<std::string> story;
+    };
+    const Case cases[] = {
+        {Scenes::MissionScene, 1, {"T800", "P800", "T801", "P801", "T802", "P802", "T803", "P803", "T804"}},
+        {Scenes::MissionScene, 6, {"T814", "P809"}},
+        {Scenes::MissionScene, 9, {"P814", "T821", "P815", "T822"}},
+        {Scenes::MissionScene, 11, {"T825", "P824", "T826"}},
+        {Scenes::MissionScene, -1, {}},
+        {Scenes::EndScene, 8, {"T820", "P813"}},
+        {Scenes::EndScene, 16, {"T837", "P822", "T838", "P823", "T839"}},
+        {Scenes::EndScene, 3, {}},
+    };
+    Launch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scene " << static_cast<int>(c.scene) << " mission " << c.mission);
+        haSettingsManager::Instance()->SetMission(c.mission);
+        haScreenManager::Instance()->RenewScene(c.scene);
+        Open(c.scene);
+        const haScrollList* list = c.scene == Scenes::EndScene ? ScreenOf<haEndScreen>(c.scene)->list
+                                                                : ScreenOf<haMissionScreen>(c.scene)->list;
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(Story(list), c.story);
+        if (!c.story.empty()) {
+            EXPECT_FLOAT_EQ(list->getPositionY(), 896) << "the story starts at the top";
+        }
+    }
+}
+
+TEST_F(CampaignTest, TheEndingLeadsOnToTheResults) {
+    Launch();
+    haSettingsManager::Instance()->SetMission(8);
+    haScreenManager::Instance()->RenewScene(Scenes::EndScene);
+    Open(Scenes::EndScene);
+    Tap(At(0.75f, 0.06f));
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::ResultsScene);
+    Settle();
+    haScreenManager::Instance()->RenewScene(Scenes::EndScene);
+    Open(Scenes::EndScene);
+    Back();
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::ResultsScene);
+}
+
+}  // namespace
