@@ -18,6 +18,7 @@ namespace {
 constexpr int kHumansLossesCaption = 43;
 constexpr int kAfoulLossesCaption = 44;
 constexpr float kCellWidthFraction = 0.1375f;
+constexpr float kTitleWidthFraction = 0.94f;
 
 }  // namespace
 
@@ -29,6 +30,9 @@ bool haResultsScreen::init() {
     haButtons::AddBackground(this);
     bool afoulWon = haSettingsManager::Instance()->winner == haBeing::Side::Afoul;
     title = haButtons::AddTitle(this, afoulWon ? kAfoulWinTitle : kHumansWinTitle);
+    // Some winners' titles are wider than the screen at the title size.
+    const float widest = kTitleWidthFraction * metrics->size.width;
+    if (title->getContentSize().width > widest) title->setScale(widest / title->getContentSize().width);
 
     // This screen leads on without the click.
     eng::MenuItem* next =

@@ -83,11 +83,18 @@ TEST_F(PauseResultsTest, TheTitleNamesTheWinner) {
     } cases[] = {{haBeing::Side::Humans, haResultsScreen::kHumansWinTitle},
                  {haBeing::Side::Afoul, haResultsScreen::kAfoulWinTitle}};
     Launch();
-    for (const auto& which : cases) {
-        haSettingsManager::Instance()->winner = which.winner;
-        ShowResults();
-        ASSERT_NE(Results(), nullptr);
-        EXPECT_EQ(Results()->title->getString(), haLocalizationManager::Instance()->GetString(which.titleId));
+    for (auto language : {haLocalizationManager::Language::En, haLocalizationManager::Language::Ru,
+                          haLocalizationManager::Language::By}) {
+        haLocalizationManager::Instance()->SetCurrentLanguage(language);
+        for (const auto& which : cases) {
+            SCOPED_TRACE(which.titleId);
+            haSettingsManager::Instance()->winner = which.winner;
+            ShowResults();
+            ASSERT_NE(Results(), nullptr);
+            const eng::Label* title = Results()->title;
+            EXPECT_EQ(title->getString(), haLocalizationManager::Instance()->GetString(which.titleId));
+            EXPECT_LE(title->getContentSize().width * title->getScale(), At(1, 0).x) << "the title runs off the screen";
+        }
     }
 }
 
