@@ -24,7 +24,7 @@ void Step(float seconds, float dt = haTour::kFrame) {
 void Settle() {
     eng::Director& director = eng::Director::shared();
     for (int i = 0; i < 120 && director.isInTransition(); ++i) director.step(haTour::kFrame);
-    Step(0.5f);
+    Step(0.2f);
 }
 
 // A store in a fresh temporary folder, put back and removed when the tour ends.
@@ -123,7 +123,7 @@ void haTour::Visit() {
     Enter(Scenes::GameSettingsScene);
     settings->SetGameMode(haSettingsManager::Mode::KillAll);
     settings->SetHumans(haSettingsManager::Player::Easy);
-    settings->SetAfoul(haSettingsManager::Player::Medium);
+    settings->SetAfoul(haSettingsManager::Player::Easy);
     Shoot(Scenes::GameSettingsScene);
     settings->ClearBeings();
     for (int being : {100, 104, 107, 110}) settings->AddHumansBeing(being);
@@ -142,7 +142,7 @@ void haTour::Visit() {
 
     // Both sides played by the computer, so the battle moves on by itself.
     Enter(Scenes::GameScene, true);
-    Step(kBattleSeconds);
+    Step(kBattleSeconds, kFastFrame);
     Shoot(Scenes::GameScene);
     Enter(Scenes::PauseScene);
     Shoot(Scenes::PauseScene);
@@ -162,8 +162,9 @@ void haTour::Enter(Scenes id, bool renew) {
 
 void haTour::PlayBattleToItsEnd() {
     haScreenManager* screens = haScreenManager::Instance();
-    for (float elapsed = 0; elapsed < kBattleEndLimitSeconds && screens->current == Scenes::GameScene; elapsed += kFastFrame)
-        eng::Director::shared().step(kFastFrame);
+    for (float elapsed = 0; elapsed < kBattleEndLimitSeconds && screens->current == Scenes::GameScene;
+         elapsed += kFastestFrame)
+        eng::Director::shared().step(kFastestFrame);
     if (screens->current != Scenes::ResultsScene) {
         eng::Log::info("tour: the battle did not end by itself; its results are shown as they stand");
         Enter(Scenes::ResultsScene, true);

@@ -14,6 +14,8 @@ public:
     static constexpr float kFrame = 1.0f / 60;
     // Long stretches (the battle played to its end) run in coarser frames.
     static constexpr float kFastFrame = 0.1f;
+    // Playing the battle to its end: no picture is taken of these frames.
+    static constexpr float kFastestFrame = 0.25f;
     static constexpr float kBattleSeconds = 8.0f;
     static constexpr float kBattleEndLimitSeconds = 600.0f;
 
