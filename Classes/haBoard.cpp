@@ -119,9 +119,9 @@ const char* PurposePicture(haAbility::Purpose purpose) {
     switch (purpose) {
         case haAbility::Purpose::Neighbor: return "interface/neighbor.png";
         case haAbility::Purpose::Massive: return "interface/massive.png";
-        case haAbility::Purpose::Position: return "interface/position.png";
-        // An ability on the actor itself marks one being, as a single-target one does.
+        // An ability on the actor itself gets the plain frame, not a crosshair: it is no attack.
         case haAbility::Purpose::Own:
+        case haAbility::Purpose::Position: return "interface/position.png";
         case haAbility::Purpose::Dotted: return "interface/dotted.png";
     }
     return "interface/dotted.png";
@@ -706,6 +706,9 @@ void haBoard::ShowDamage(eng::Sprite* sprite, const haAbility::Info& ability, fl
     eng::Label* number = eng::Label::create(text, haButtons::kTextFont, 0.9f * F() * S());
     number->setColor(NumberColour(purePower));
     number->setPosition(InSprite(0.3f, 0.1f));
+    // A wide range would run into the next cell: it keeps to the part of the cell left of the picture.
+    const float room = InSprite(0.6f, 0).x;
+    if (number->getContentSize().width > room) number->setScale(room / number->getContentSize().width);
     sprite->addChild(number, kPreviewNumberTag, kPreviewNumberTag);
     AddPicture(sprite, preview, InSprite(0.8f, 0.14f), kPreviewPictureTag, kPreviewPictureTag, false)
         ->setScale(0.7f);

@@ -21,7 +21,6 @@ class Action;
 class Node;
 class Touch;
 }  // namespace eng
-class haBeing;
 class haInfoMenu;
 
 // The layer on which a battle is seen and played. Building it starts a new battle. It draws

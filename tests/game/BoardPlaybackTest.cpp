@@ -171,6 +171,25 @@ TEST_F(BoardPlaybackTest, ListsHoldEveryRecordOfATurnAndDropAnUnclosedLayer) {
     EXPECT_EQ(EffectsShowing("interface/health.png"), 0);
 }
 
+TEST_F(BoardPlaybackTest, ARemovalTakesTheSpriteAndItsLaterRecordsButSparesTheNextSprite) {
+    StartPersonBattle();
+    constexpr int kSkeleton = 8;
+    const size_t sprites = board->beingSprites.size();
+    board->OnValid(kGoblin, 0, 8, false);
+    board->OnHealthChanged(kGoblin, -4, false, 200);
+    board->OnHealthChanged(kSkeleton, -6, false, 200);
+    board->OnNewEffectsLayer();
+    board->OnSwitchMove();
+    Step();
+    EXPECT_EQ(board->GetBeing(kGoblin), nullptr);
+    ASSERT_EQ(board->beingSprites.size(), sprites - 1);
+    EXPECT_EQ(board->records.size(), sprites - 1);
+    const eng::Label* number = EffectLabel();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getString(), "-6");
+    EXPECT_EQ(EffectsShowing("interface/health.png"), 1);
+}
+
 TEST_F(BoardPlaybackTest, TheFaeryPlaysItsEightFramesOnTheTarget) {
     StartPersonBattle();
     board->OnAbilityEffect(kArcher, kGoblin, haAbility::Effect::Faery);

@@ -316,6 +316,36 @@ TEST_F(BoardTest, ALongPressOnABeingOpensItsPanelAndStopsTheBattleClock) {
     EXPECT_EQ(Acting()->position, Model().map.GetPosition(0, 8));
 }
 
+TEST_F(BoardTest, TheFlagHolderCarriesACaptureBarRebuiltAtEveryTurnSwitch) {
+    StartBattle(kHumans, kAfoul, Person, Person, Mode::CaptureFlag, 509);
+    ASSERT_TRUE(WaitForPersonTurn());
+    haPosition* flag = Model().map.GetFlagPosition();
+    ASSERT_NE(flag, nullptr);
+    // The goblin stands on the flag for seven turns of fourteen, put there out of the board's sight.
+    haBeing* goblin = Model().GetBeing(kGoblin);
+    goblin->listener = nullptr;
+    goblin->Move(flag, true);
+    goblin->listener = board;
+    Model().map.captureCounter = 7;
+    for (int turn = 0; turn < 2; ++turn) {
+        board->OnSwitchMove();
+        eng::Sprite* holder = board->GetBeing(kGoblin);
+        int bars = 0;
+        for (eng::Node* child : holder->getChildren()) bars += child->getTag() == haBoard::kCaptureFrameTag;
+        EXPECT_EQ(bars, 1);
+        ASSERT_EQ(board->flagBar, holder->getChildByTag(haBoard::kCaptureFrameTag));
+        auto* bar = dynamic_cast<eng::ProgressTimer*>(board->flagBar->getChildByTag(haBoard::kCaptureBarTag));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FLOAT_EQ(bar->getPercentage(), 50.0f);
+        EXPECT_TRUE(Shows(bar->getSprite(), "interface/flagBar.png"));
+    }
+    goblin->listener = nullptr;
+    goblin->ChangeHealth(-1000, 200);
+    board->OnSwitchMove();
+    EXPECT_EQ(board->flagBar, nullptr);
+    EXPECT_EQ(board->GetBeing(kGoblin)->getChildByTag(haBoard::kCaptureFrameTag), nullptr);
+}
+
 class BoardGameEndTest : public BoardTest {};
 
 TEST_F(BoardGameEndTest, AWonMissionOpensTheNextAndTheLastOfAChainEndsIt) {
