@@ -4,7 +4,6 @@
 class haBeing;
 
 namespace eng {
-class Node;
 class Touch;
 }  // namespace eng
 
