@@ -26,11 +26,10 @@ eng::Scene* BattleLikeScene() {
         marker->setScale(5);
         scene->addChild(marker, 1);
     }
-    for (int i = 0; i < 21; ++i) {  // beings with a health bar and a turn timer
+    for (int i = 0; i < 21; ++i) {  // beings with a health bar and a radial turn timer
         eng::Sprite* being = eng::Sprite::create("quadrants.png");
         being->setPosition(40.0f + 88.0f * static_cast<float>(i % 7), 120.0f + 250.0f * static_cast<float>(i / 7));
         being->setScale(5);
-        being->setRotation(static_cast<float>(i * 7));
         auto* bar = eng::ProgressTimer::create(eng::Sprite::create("frames.png"));
         bar->setType(eng::ProgressTimer::Type::HorizontalBar);
         bar->setPercentage(60);
@@ -40,6 +39,11 @@ eng::Scene* BattleLikeScene() {
         being->addChild(timer, 17);
         scene->addChild(being, 4);
     }
+    eng::Sprite* pointer = eng::Sprite::create("quadrants.png");  // the one turned picture, like the sword
+    pointer->setPosition(320, 480);
+    pointer->setScale(4);
+    pointer->setRotation(135);
+    scene->addChild(pointer, 26);
     for (int i = 0; i < 6; ++i) {
         eng::Label* label = eng::Label::create("Label number " + std::to_string(i), "fonts/DejaVuSansMono.ttf", 32);
         label->setPosition(320, 900.0f - 40.0f * static_cast<float>(i));

@@ -20,13 +20,15 @@ namespace eng {
 class SdlTexture : public Texture {
 public:
     SdlTexture(SDL_Texture* handle, SdlRenderBackend* owner, const std::string& path, const Size& pixels,
-               const Size& content)
-        : Texture(path, pixels, content), handle_(handle), owner_(owner) {}
+               const Size& content, bool opaque)
+        : Texture(path, pixels, content), handle_(handle), owner_(owner), opaque_(opaque) {}
     ~SdlTexture() override {
         if (handle_) SDL_DestroyTexture(handle_);
         if (owner_) owner_->forget(this);
     }
     SDL_Texture* handle() const { return handle_; }
+    // Every pixel fully opaque: it can be copied without blending.
+    bool opaque() const { return opaque_; }
     // The renderer is going away: its textures go with it.
     void invalidate() {
         if (handle_) SDL_DestroyTexture(handle_);
@@ -37,6 +39,7 @@ public:
 private:
     SDL_Texture* handle_;
     SdlRenderBackend* owner_;
+    bool opaque_;
 };
 
 namespace {
@@ -73,6 +76,19 @@ std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, fl
     return lines;
 }
 
+bool isOpaque(SDL_Surface* surface) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!pixels) return false;
+    bool opaque = true;
+    for (int y = 0; y < pixels->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+        for (int x = 0; x < pixels->w && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
+    }
+    SDL_FreeSurface(pixels);
+    return opaque;
+}
+
 int lineWidth(TTF_Font* font, const std::string& line) {
     int width = 0;
     if (!line.empty()) TTF_SizeUTF8(font, line.c_str(), &width, nullptr);
@@ -92,9 +108,9 @@ SdlRenderBackend::~SdlRenderBackend() {
 }
 
 SdlTexture* SdlRenderBackend::adopt(SDL_Texture* handle, const std::string& path, const Size& pixels,
-                                    const Size& content) {
+                                    const Size& content, bool opaque) {
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    auto* texture = new SdlTexture(handle, this, path, pixels, content);
+    auto* texture = new SdlTexture(handle, this, path, pixels, content, opaque);
     live_.insert(texture);
     texture->autorelease();
     return texture;
@@ -104,16 +120,18 @@ Texture* SdlRenderBackend::loadTexture(const std::string& path) {
     if (auto cached = textures_.find(path); cached != textures_.end()) return cached->second.get();
     if (missing_.count(path)) return nullptr;
     std::string full = Assets::fullPath(path);
-    SDL_Texture* handle = full.empty() ? nullptr : IMG_LoadTexture(renderer_, full.c_str());
+    SDL_Surface* picture = full.empty() ? nullptr : IMG_Load(full.c_str());
+    SDL_Texture* handle = picture ? SDL_CreateTextureFromSurface(renderer_, picture) : nullptr;
     if (!handle) {
+        if (picture) SDL_FreeSurface(picture);
         missing_.insert(path);
         Log::error("picture \"%s\" could not be loaded (%s); it is not drawn", path.c_str(), IMG_GetError());
         return nullptr;
     }
-    int width = 0, height = 0;
-    SDL_QueryTexture(handle, nullptr, nullptr, &width, &height);
-    Size size(static_cast<float>(width), static_cast<float>(height));
-    SdlTexture* texture = adopt(handle, path, size, size);
+    Size size(static_cast<float>(picture->w), static_cast<float>(picture->h));
+    bool opaque = isOpaque(picture);
+    SDL_FreeSurface(picture);
+    SdlTexture* texture = adopt(handle, path, size, size, opaque);
     textures_.emplace(path, texture);
     return texture;
 }
@@ -187,7 +205,7 @@ TextImage SdlRenderBackend::renderText(const TextRequest& request) {
         return {nullptr, size};
     }
     Size pixels(static_cast<float>(surfaceWidth), static_cast<float>(surfaceHeight));
-    return {adopt(handle, request.fontPath, pixels, size), size};
+    return {adopt(handle, request.fontPath, pixels, size, false), size};
 }
 
 SdlRenderBackend::Viewport SdlRenderBackend::viewport() const {
@@ -260,8 +278,13 @@ void SdlRenderBackend::drawTexture(Texture* texture, const Rect& source, const S
         if (sourceRect.w <= 0 || sourceRect.h <= 0) return;
         SDL_SetTextureColorMod(handle, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(handle, color.a);
-        SDL_RenderCopyExF(renderer_, handle, &sourceRect, &destination,
-                          angle * 180 / std::numbers::pi_v<float>, nullptr,
+        float degrees = angle * 180 / std::numbers::pi_v<float>;
+        // An upright opaque picture is copied, not blended: SDL's software renderer blends a
+        // picture without an alpha channel some ten times slower than it copies one. A turned
+        // one it draws faster blended.
+        bool copy = sdlTexture->opaque() && color.a == 255 && std::fabs(degrees) < 1e-3f;
+        SDL_SetTextureBlendMode(handle, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyExF(renderer_, handle, &sourceRect, &destination, degrees, nullptr,
                           downTurned < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
         ++copyCount_;
         return;
@@ -279,6 +302,7 @@ void SdlRenderBackend::drawTexture(Texture* texture, const Rect& source, const S
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureColorMod(handle, 255, 255, 255);
     SDL_SetTextureAlphaMod(handle, 255);
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, handle, vertices, 4, indices, 6);
     ++geometryCount_;
 }
@@ -297,6 +321,7 @@ void SdlRenderBackend::drawTriangles(Texture* texture, const std::vector<Texture
     }
     SDL_SetTextureColorMod(sdlTexture->handle(), 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture->handle(), 255);
+    SDL_SetTextureBlendMode(sdlTexture->handle(), SDL_BLENDMODE_BLEND);
     int count = static_cast<int>(converted.size() / 3 * 3);
     SDL_RenderGeometry(renderer_, sdlTexture->handle(), converted.data(), count, nullptr, 0);
     ++geometryCount_;

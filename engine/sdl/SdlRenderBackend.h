@@ -55,7 +55,8 @@ private:
     Viewport viewport() const;
     AffineTransform designToPixels() const;
     TTF_Font* font(const std::string& path, int pixelSize);
-    SdlTexture* adopt(SDL_Texture* handle, const std::string& path, const Size& pixels, const Size& content);
+    SdlTexture* adopt(SDL_Texture* handle, const std::string& path, const Size& pixels, const Size& content,
+                      bool opaque);
 
     SDL_Renderer* renderer_;
     std::map<std::string, RefPtr<Texture>> textures_;

@@ -132,6 +132,29 @@ TEST_F(EngineDrawingTest, OpacityCascadesAndNegativeZDrawsBelowTheParent) {
     EXPECT_TRUE(SameColour(shot->at(120, 120), 0, 0, 128, 12));
 }
 
+TEST_F(EngineDrawingTest, TransparentPartsOfAPictureShowWhatLiesBelow) {
+    AddQuadrants({320, 480}, 4);
+    AddQuadrants({320, 480}, 4)->setTexture("ring.png");  // opaque frame, clear hole
+    Step();
+    auto shot = Screenshot();
+    EXPECT_TRUE(Shows(shot->at(312, 488), kRed)) << "through the hole";
+    EXPECT_TRUE(Shows(shot->at(328, 472), kWhite)) << "through the hole: the white quadrant";
+    EXPECT_TRUE(Shows(shot->at(312, 472), kBlue)) << "through the hole";
+    EXPECT_TRUE(Shows(shot->at(292, 500), kWhite)) << "the frame covers the red quadrant";
+}
+
+TEST_F(EngineDrawingTest, TurnedPictureLeavesWhatIsBesideItsCorners) {
+    eng::Sprite* ground = eng::Sprite::create("quadrants.png", eng::Rect(8, 8, 8, 8));  // the white quadrant
+    ground->setPosition(320, 480);
+    ground->setScale(40);  // white all around the turned picture
+    scene->addChild(ground);
+    AddQuadrants({320, 480}, 4)->setRotation(45);
+    Step();
+    auto shot = Screenshot();
+    EXPECT_TRUE(Shows(shot->at(290, 510), kWhite)) << "outside the turned square, inside its box";
+    EXPECT_FALSE(Shows(shot->at(320, 500), kWhite)) << "the turned square itself";
+}
+
 TEST_F(EngineDrawingTest, MissingPictureLogsOneLineAndDrawsNothing) {
     eng::Sprite* missing = eng::Sprite::create("interface/no-such-picture.png");
     eng::Sprite* again = eng::Sprite::create("interface/no-such-picture.png");
