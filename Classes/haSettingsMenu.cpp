@@ -15,6 +15,7 @@ using Language = haLocalizationManager::Language;
 constexpr const char* kToggle = "interface/miliButton.png";
 constexpr const char* kToggleSelected = "interface/miliButtonOver.png";
 constexpr float kCaptionColumn = 0.2f;
+constexpr float kCaptionMargin = 10;
 constexpr float kFirstColumn = 0.44f;
 constexpr float kSecondColumn = 0.6f;
 constexpr float kThirdColumn = 0.76f;
@@ -30,14 +31,15 @@ bool haSettingsMenu::init() {
     if (!eng::Menu::init()) return false;
     setPosition(0, 0);
 
-    AddRowCaption(8, kSoundRow);
+    eng::Label* soundCaption = AddRowCaption(8, kSoundRow);
     soundOnItem = AddToggle(11, kFirstColumn, kSoundRow, &haSettingsMenu::soundOnCallback);
     soundOffItem = AddToggle(12, kSecondColumn, kSoundRow, &haSettingsMenu::soundOffCallback);
-    AddRowCaption(9, kMusicRow);
+    eng::Label* musicCaption = AddRowCaption(9, kMusicRow);
     musicOnItem = AddToggle(11, kFirstColumn, kMusicRow, &haSettingsMenu::musicOnCallback);
     musicOffItem = AddToggle(12, kSecondColumn, kMusicRow, &haSettingsMenu::musicOffCallback);
     languageCaption = AddRowCaption(10, kLanguageRow);
     ruItem = AddToggle(13, kFirstColumn, kLanguageRow, &haSettingsMenu::ruLanguageCallback);
+    for (eng::Label* caption : {soundCaption, musicCaption, languageCaption}) FitBesideToggles(caption, ruItem);
     enItem = AddToggle(14, kSecondColumn, kLanguageRow, &haSettingsMenu::enLanguageCallback);
     byItem = AddToggle(15, kThirdColumn, kLanguageRow, &haSettingsMenu::byLanguageCallback);
 
@@ -77,6 +79,14 @@ eng::Label* haSettingsMenu::AddRowCaption(int captionId, float heightFraction) {
     caption->setPosition(metrics->At(kCaptionColumn, heightFraction));
     addChild(caption);
     return caption;
+}
+
+void haSettingsMenu::FitBesideToggles(eng::Label* caption, const eng::MenuItem* firstToggle) {
+    // A long word ("Language") at the label size reaches over the first toggle: it is shrunk to
+    // the room between the screen's frame and that toggle, centred where it stands.
+    const float room = firstToggle->getBoundingBox().origin.x - kCaptionMargin - caption->getPositionX();
+    const float halfWidth = caption->getContentSize().width * caption->getScaleX() / 2;
+    if (halfWidth > room && room > 0) caption->setScale(caption->getScaleX() * room / halfWidth);
 }
 
 void haSettingsMenu::soundOnCallback() { haSettingsManager::Instance()->SetSoundOn(true); }

@@ -36,6 +36,10 @@ protected:
     }
     // As the program ends and starts again: every manager goes, the store stays.
     void Restart() {
+        ShutDown();
+        Launch();
+    }
+    void ShutDown() {
         application.reset();
         haScreenManager::Discard();
         haSoundManager::Discard();
@@ -45,7 +49,6 @@ protected:
         haPlayerProfile::Discard();
         eng::Director::shared().purge();
         eng::KeyValueStore::shared().setPath(StorePath());
-        Launch();
     }
 };
 
@@ -133,6 +136,26 @@ TEST_F(SettingsScreenTest, TheCurrentLanguageRebuildsNothing) {
     EXPECT_TRUE(haScreenManager::Instance()->IsFilled(Scenes::CampaignScene));
     eng::MenuItem* items[] = {screen->settingsMenu->ruItem, screen->settingsMenu->enItem, screen->settingsMenu->byItem};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(items[i]->isSelected(), i == static_cast<int>(current)) << i;
+}
+
+TEST_F(SettingsScreenTest, RowCaptionsStayClearOfTheTogglesInEveryLanguage) {
+    for (Language language : {Language::Ru, Language::En, Language::By}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        eng::KeyValueStore::shared().setInt("language", static_cast<int>(language));
+        Launch();
+        Open(Scenes::SettingsScene);
+        const float togglesStart = Menu()->ruItem->getBoundingBox().origin.x;
+        int captions = 0;
+        for (eng::Node* child : Menu()->getChildren()) {
+            if (!dynamic_cast<eng::Label*>(child)) continue;
+            ++captions;
+            eng::Rect box = child->getBoundingBox();
+            EXPECT_LT(box.origin.x + box.size.width, togglesStart);
+            EXPECT_GT(box.origin.x, 0);
+        }
+        EXPECT_EQ(captions, 3);
+        ShutDown();
+    }
 }
 
 TEST_F(SettingsScreenTest, TheLanguageRowIsHiddenInABattle) {
