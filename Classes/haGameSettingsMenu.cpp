@@ -1,5 +1,9 @@
 #include "haGameSettingsMenu.h"
 
+#include <algorithm>
+#include <sstream>
+#include <string>
+
 #include "haAligmentManager.h"
 #include "haButtons.h"
 #include "haLocalizationManager.h"
@@ -23,9 +27,22 @@ constexpr float kModeX[haGameSettingsMenu::kModes] = {0.42f, 0.58f, 0.74f};
 // The mode names wrap inside boxes of these widths, centred vertically.
 constexpr float kModeBoxWidth[haGameSettingsMenu::kModes] = {70, 80, 80};
 constexpr float kModeBoxHeight = 90;
+// The room a controller's name has on its option.
+constexpr float kPlayerTextWidth = 86;
 constexpr int kHumansCaption = 25;
 constexpr int kAfoulCaption = 26;
 constexpr int kModeCaption = 33;
+
+// The text size at which the longest word of `text` fits `width`: a long name ("Medium", a
+// long word of another language) shrinks instead of running off its option.
+float FittingTextSize(const std::string& text, float width) {
+    const float size = haAligmentManager::Instance()->textFontSize;
+    float widest = 0;
+    std::istringstream words(text);
+    for (std::string word; words >> word;)
+        widest = std::max(widest, eng::Label::create(word, haButtons::kTextFont, size)->getContentSize().width);
+    return widest > width ? size * width / widest : size;
+}
 
 int ModeIndex(Mode mode) { return static_cast<int>(mode) - static_cast<int>(Mode::KillAll); }
 
@@ -76,19 +93,15 @@ bool haGameSettingsMenu::init() {
     addRowCaption(kAfoulCaption, kAfoulRowY);
     addRowCaption(kModeCaption, kModeRowY);
     // The option items carry the layout scale, so their texts are made at the plain size.
-    for (int i = 0; i < kPlayers; ++i) {
-        humansItems[i] = addOption(eng::Label::create(strings->GetString(kPlayerText[i]), haButtons::kTextFont,
-                                                      metrics->textFontSize),
-                                   kPlayerX[i], kHumansRowY, humansCallbacks[i]);
-    }
-    for (int i = 0; i < kPlayers; ++i) {
-        afoulItems[i] = addOption(eng::Label::create(strings->GetString(kPlayerText[i]), haButtons::kTextFont,
-                                                     metrics->textFontSize),
-                                  kPlayerX[i], kAfoulRowY, afoulCallbacks[i]);
-    }
+    auto playerName = [&](int i) {
+        const std::string& text = strings->GetString(kPlayerText[i]);
+        return eng::Label::create(text, haButtons::kTextFont, FittingTextSize(text, kPlayerTextWidth));
+    };
+    for (int i = 0; i < kPlayers; ++i) humansItems[i] = addOption(playerName(i), kPlayerX[i], kHumansRowY, humansCallbacks[i]);
+    for (int i = 0; i < kPlayers; ++i) afoulItems[i] = addOption(playerName(i), kPlayerX[i], kAfoulRowY, afoulCallbacks[i]);
     for (int i = 0; i < kModes; ++i) {
-        int text = static_cast<int>(Mode::KillAll) + i;
-        eng::Label* name = eng::Label::create(strings->GetString(text), haButtons::kTextFont, metrics->textFontSize,
+        const std::string& text = strings->GetString(static_cast<int>(Mode::KillAll) + i);
+        eng::Label* name = eng::Label::create(text, haButtons::kTextFont, FittingTextSize(text, kModeBoxWidth[i]),
                                               eng::Size(kModeBoxWidth[i], kModeBoxHeight), eng::TextAlignment::Center,
                                               eng::VerticalTextAlignment::Center);
         modeItems[i] = addOption(name, kModeX[i], kModeRowY, modeCallbacks[i]);
