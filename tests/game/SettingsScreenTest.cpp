@@ -87,6 +87,8 @@ TEST_F(SettingsScreenTest, TogglesPlayNoClickAndAlwaysShowTheActiveChoice) {
     EXPECT_TRUE(Menu()->soundOffItem->isSelected());
     Drag(At(0.6f, 0.75f), At(0.9f, 0.95f));
     EXPECT_TRUE(Menu()->soundOffItem->isSelected());
+    Drag(At(0.6f, 0.75f), At(0.9f, 0.95f), 0);
+    EXPECT_TRUE(Menu()->soundOffItem->isSelected()) << "lifted away without a move in between";
     EXPECT_FALSE(Menu()->soundOnItem->isSelected());
     EXPECT_FALSE(haSettingsManager::Instance()->soundOn);
 
