@@ -432,9 +432,12 @@ bool haBoard::ccTouchBegan(eng::Touch* touch) {
         touchRow = row;
         haGameController::Instance()->PositionTouchBegin(column, row);
         touchTime = boardTime;
-    } else if (int slot = AbilitySlotAt(point); slot >= 0) {
-        haGameController::Instance()->AbilityTouch(slot);
+        return true;
     }
+    // The cell of an earlier touch must not make a release there look like a long press.
+    touchColumn = -1;
+    touchRow = -1;
+    if (int slot = AbilitySlotAt(point); slot >= 0) haGameController::Instance()->AbilityTouch(slot);
     return true;
 }
 

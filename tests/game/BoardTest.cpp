@@ -346,6 +346,23 @@ TEST_F(BoardTest, TheFlagHolderCarriesACaptureBarRebuiltAtEveryTurnSwitch) {
     EXPECT_EQ(board->GetBeing(kGoblin)->getChildByTag(haBoard::kCaptureFrameTag), nullptr);
 }
 
+TEST_F(BoardTest, AReleaseOnTheBoardReachesTheControllerWhereverTheTouchWentDown) {
+    StartPersonBattle();
+    haPosition* cell = MoveableNearest(0, 6);
+    eng::Director& director = eng::Director::shared();
+    director.sendTouch(eng::TouchPhase::Began, 0, CellPoint(cell));
+    StepSeconds(0.6f);
+    director.sendTouch(eng::TouchPhase::Ended, 0, CellPoint(cell));
+    Step();
+    ASSERT_NE(Acting()->position, cell);
+    // Down above the board, a while later, up on the cell of that long press: a plain release.
+    director.sendTouch(eng::TouchPhase::Began, 0, At(0.5f, 0.99f));
+    StepSeconds(0.6f);
+    director.sendTouch(eng::TouchPhase::Ended, 0, CellPoint(cell));
+    Step();
+    EXPECT_EQ(Model().GetBeing(kGoblin)->position, cell);
+}
+
 class BoardGameEndTest : public BoardTest {};
 
 TEST_F(BoardGameEndTest, AWonMissionOpensTheNextAndTheLastOfAChainEndsIt) {
