@@ -363,6 +363,27 @@ TEST_F(BoardTest, AReleaseOnTheBoardReachesTheControllerWhereverTheTouchWentDown
     EXPECT_EQ(Model().GetBeing(kGoblin)->position, cell);
 }
 
+TEST_F(BoardTest, ABoardThatGoesLeavesNoListenerBehind) {
+    StartPersonBattle();
+    haScreenManager::Instance()->SetScene(haScreenManager::Scenes::MainMenuScene);
+    Settle();
+    haScreenManager::Instance()->RenewScene(haScreenManager::Scenes::GameScene);
+    Step();
+    EXPECT_EQ(Controller().GetListener(), nullptr);
+    EXPECT_EQ(haHistoryManager::Instance()->GetListener(), nullptr);
+    EXPECT_EQ(haAbilityController::Instance()->GetListener(), nullptr);
+    EXPECT_EQ(haAIController::Instance()->GetListener(), nullptr);
+    for (auto& column : Model().map.positions)
+        for (haPosition& position : column) ASSERT_EQ(position.listener, nullptr);
+    for (int id = 0; id < haGameModel::kBeings; ++id) {
+        haBeing* being = Model().GetBeing(id);
+        ASSERT_EQ(being->listener, nullptr) << id;
+        for (haAbility& ability : being->abilities) ASSERT_EQ(ability.listener, nullptr) << id;
+    }
+    // The model lives on and may still change: nobody is called.
+    Model().GetBeing(kGoblin)->ChangeHealth(-5, 200);
+}
+
 class BoardGameEndTest : public BoardTest {};
 
 TEST_F(BoardGameEndTest, AWonMissionOpensTheNextAndTheLastOfAChainEndsIt) {
