@@ -357,11 +357,7 @@ bool haBoard::RemoveBeing(int runtimeId) {
 }
 
 void haBoard::RemoveSpriteAt(int index) {
-    eng::Sprite* sprite = beingSprites[index];
-    // Pointers kept to children of the sprite go with it.
-    if (selectionRing && selectionRing->getParent() == sprite) selectionRing = nullptr;
-    if (flagBar && flagBar->getParent() == sprite) flagBar = nullptr;
-    removeChild(sprite, true);
+    DropSprite(beingSprites[index]);
     beingSprites.erase(beingSprites.begin() + index);
     records.erase(records.begin() + index);
 }
@@ -375,10 +371,21 @@ void haBoard::RebuildSpriteAt(int index) {
         return;
     }
     const eng::Vec2 at = old->getPosition();
-    if (selectionRing && selectionRing->getParent() == old) selectionRing = nullptr;
-    if (flagBar && flagBar->getParent() == old) flagBar = nullptr;
-    removeChild(old, true);
-    AddBeing(being->runtimeId, index, at.x, at.y);
+    const int runtimeId = being->runtimeId;
+    DropSprite(old);
+    AddBeing(runtimeId, index, at.x, at.y);
+}
+
+void haBoard::DropSprite(eng::Sprite* sprite) {
+    // Pointers kept to children of the sprite go with it.
+    if (selectionRing && selectionRing->getParent() == sprite) selectionRing = nullptr;
+    if (flagBar && flagBar->getParent() == sprite) flagBar = nullptr;
+    removeChild(sprite, true);
+}
+
+void haBoard::AppendBeing(int runtimeId, int column, int row) {
+    const eng::Vec2 at = CellCentre(column, row);
+    AddBeing(runtimeId, static_cast<int>(beingSprites.size()), at.x, at.y);
 }
 
 void haBoard::ClearEffects() { RemoveChildrenByTag(this, kEffectTag); }
@@ -735,8 +742,7 @@ void haBoard::OnValid(int id, int x, int y, bool valid) {
         AddRecord(id, haEffectRecord::MakeRemoval(id));
         return;
     }
-    const eng::Vec2 at = CellCentre(x, y);
-    AddBeing(id, static_cast<int>(beingSprites.size()), at.x, at.y);
+    AppendBeing(id, x, y);
 }
 
 void haBoard::OnAttackSideMode(bool on) {
@@ -846,8 +852,7 @@ void haBoard::OnRollBackValid(int x, int y, int id, bool valid) {
         RemoveBeing(id);
         return;
     }
-    const eng::Vec2 at = CellCentre(x, y);
-    AddBeing(id, static_cast<int>(beingSprites.size()), at.x, at.y);
+    AppendBeing(id, x, y);
 }
 
 void haBoard::OnRollBackTrap(int trapAbility, int x, int y, bool valid) { OnTrap(trapAbility, x, y, valid); }

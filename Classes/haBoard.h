@@ -187,7 +187,11 @@ private:
     int IndexOf(int runtimeId) const;
     // Stores the record with the sprite of `runtimeId` in the open layer; dropped without a sprite.
     void AddRecord(int runtimeId, haEffectRecord record);
+    // A new sprite for the being at the cell's centre, after the others.
+    void AppendBeing(int runtimeId, int column, int row);
     void RemoveSpriteAt(int index);
+    // Takes the sprite off the board, with the pointers kept to its children.
+    void DropSprite(eng::Sprite* sprite);
     // A new sprite for the being in place of entry `index`, where the old one stood.
     void RebuildSpriteAt(int index);
     void PlayRecord(int index, const haEffectRecord& record, float& length, float& moveTime);
