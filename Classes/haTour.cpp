@@ -27,30 +27,6 @@ void Settle() {
     Step(0.2f);
 }
 
-// A store in a fresh temporary folder, put back and removed when the tour ends.
-class ScratchStore {
-public:
-    ScratchStore() : previousPath(eng::KeyValueStore::shared().path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ha-tour-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        folder = pattern;
-        eng::KeyValueStore::shared().setPath(folder + "/store.txt");
-    }
-    bool IsReady() const { return !folder.empty(); }
-    ~ScratchStore() {
-        if (!IsReady()) return;
-        eng::KeyValueStore::shared().setPath(previousPath);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    ScratchStore(const ScratchStore&) = delete;
-    ScratchStore& operator=(const ScratchStore&) = delete;
-
-private:
-    std::string previousPath;
-    std::string folder;
-};
-
 }  // namespace
 
 haTour::haTour(std::string directory) : directory(std::move(directory)) {}
@@ -71,27 +47,42 @@ bool haTour::Run() {
     ok = true;
     pictures.clear();
     emptyScenes.clear();
-    {
-        ScratchStore store;
-        if (!store.IsReady()) {
-            eng::Log::error("tour: no temporary folder for its own store; the player's store is left alone");
-            return false;
-        }
-        // A player some way into the campaign: the humans' first three missions won.
-        for (const char* key : {"mission_opened_02", "mission_opened_03", "mission_opened_04"})
-            eng::KeyValueStore::shared().setBool(key, true);
-        {
-            haAppDelegate application;
-            if (!application.applicationDidFinishLaunching()) {
-                eng::Log::error("tour: the game did not start");
-                return false;
-            }
-            Visit();
-        }
-        eng::Director::shared().purge();
+    if (!UseScratchStore()) {
+        eng::Log::error("tour: no temporary folder for its own store; the player's store is left alone");
+        return false;
     }
+    // A player some way into the campaign: the humans' first three missions won.
+    for (const char* key : {"mission_opened_02", "mission_opened_03", "mission_opened_04"})
+        eng::KeyValueStore::shared().setBool(key, true);
+    {
+        haAppDelegate application;
+        if (application.applicationDidFinishLaunching()) {
+            Visit();
+        } else {
+            eng::Log::error("tour: the game did not start");
+            ok = false;
+        }
+    }
+    eng::Director::shared().purge();
+    RestoreStore();
     eng::Log::info("tour: %zu pictures in %s", pictures.size(), directory.c_str());
     return ok;
+}
+
+bool haTour::UseScratchStore() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ha-tour-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return false;
+    scratchFolder = pattern;
+    playerStorePath = eng::KeyValueStore::shared().path();
+    eng::KeyValueStore::shared().setPath(scratchFolder + "/store.txt");
+    return true;
+}
+
+void haTour::RestoreStore() {
+    eng::KeyValueStore::shared().setPath(playerStorePath);
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder, ignored);
+    scratchFolder.clear();
 }
 
 void haTour::Visit() {

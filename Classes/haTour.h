@@ -32,6 +32,9 @@ public:
     static std::string PictureName(haScreenManager::Scenes id);
 
 private:
+    // The game plays on a store in a fresh temporary folder, removed afterwards.
+    bool UseScratchStore();
+    void RestoreStore();
     void Visit();
     void Enter(haScreenManager::Scenes id, bool renew = false);
     void Shoot(haScreenManager::Scenes id);
@@ -39,6 +42,8 @@ private:
     void PlayBattleToItsEnd();
 
     std::string directory;
+    std::string playerStorePath;
+    std::string scratchFolder;
     std::vector<std::string> pictures;
     std::vector<int> emptyScenes;
     bool ok = true;
