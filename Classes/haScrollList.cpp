@@ -33,7 +33,7 @@ bool haScrollList::init() {
     return true;
 }
 
-eng::Node* haScrollList::AddParagraph(int stringId) {
+void haScrollList::AddParagraph(int stringId) {
     haLocalizationManager* strings = haLocalizationManager::Instance();
     const haAligmentManager* metrics = haAligmentManager::Instance();
     const float width = kParagraphWidth * metrics->scale;
@@ -48,14 +48,12 @@ eng::Node* haScrollList::AddParagraph(int stringId) {
     // a text that does not fit gets a box as tall as the text itself, so no line is lost.
     if (paragraph->getTextSize().height > estimate) paragraph = make(paragraph->getTextSize().height);
     addChild(paragraph);
-    return paragraph;
 }
 
-eng::Node* haScrollList::AddPicture(const std::string& path) {
+void haScrollList::AddPicture(const std::string& path) {
     eng::Sprite* picture = eng::Sprite::create(path);
     picture->setScale(haAligmentManager::Instance()->scale);
     addChild(picture);
-    return picture;
 }
 
 std::string haScrollList::ScenarioPicture(int number) {

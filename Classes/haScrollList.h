@@ -27,9 +27,9 @@ public:
     bool init() override;
 
     // A paragraph of the string in the body font, in a box sized after the string's length.
-    eng::Node* AddParagraph(int stringId);
+    void AddParagraph(int stringId);
     // A picture, scaled by the layout scale.
-    eng::Node* AddPicture(const std::string& path);
+    void AddPicture(const std::string& path);
     // Paragraphs and "scenario/scenario_pic_N.jpg" pictures, in order.
     void AddStory(std::span<const StoryItem> items);
     static std::string ScenarioPicture(int number);
