@@ -179,12 +179,7 @@ float haBoard::PointerAngle(float dx, float dy) {
 
 bool haBoard::init() {
     if (!eng::Layer::init()) return false;
-    haGameModel::Discard();
-    haGameController::Discard();
-    haHistoryManager::Discard();
-    haPathManager::Discard();
-    haAbilityController::Discard();
-    haAIController::Discard();
+    haGameModel::DiscardBattleSingletons();
 
     const haSettingsManager& settings = *haSettingsManager::Instance();
     const eng::Vec2 mapCentre(0, 0.054f * H());

@@ -1,6 +1,11 @@
 #include "haGameModel.h"
 
 #include "core/Log.h"
+#include "haAIController.h"
+#include "haAbilityController.h"
+#include "haGameController.h"
+#include "haHistoryManager.h"
+#include "haPathManager.h"
 #include "haResourceManager.h"
 #include "haSettingsManager.h"
 
@@ -21,6 +26,15 @@ bool IsAliveOnTop(const haPosition* position) {
 }
 
 }  // namespace
+
+void haGameModel::DiscardBattleSingletons() {
+    haAIController::Discard();
+    haGameController::Discard();
+    haHistoryManager::Discard();
+    haAbilityController::Discard();
+    haPathManager::Discard();
+    haGameModel::Discard();
+}
 
 haGameModel::haGameModel() : humans(this), afoul(this), summoned(this), queue(this) {
     const haSettingsManager* settings = haSettingsManager::Instance();

@@ -43,12 +43,7 @@ void UseGameContent() {
 }
 
 void StartBattle() {
-    haGameModel::Discard();
-    haGameController::Discard();
-    haHistoryManager::Discard();
-    haPathManager::Discard();
-    haAbilityController::Discard();
-    haAIController::Discard();
+    haGameModel::DiscardBattleSingletons();
     haGameModel::Instance()->queue.InitQueue();
 }
 

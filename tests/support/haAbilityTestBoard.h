@@ -61,7 +61,7 @@ public:
     void SetUp() override { haTest::UseContent("abilities"); }
     void TearDown() override {
         if (model) recorder.Detach(*model);
-        haTest::DiscardBattleSingletons();
+        haGameModel::DiscardBattleSingletons();
     }
 
     // Builds the live battle and the managers the resolution calls; beings start on their home

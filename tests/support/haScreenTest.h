@@ -62,12 +62,7 @@ protected:
 
     void TearDown() override {
         application.reset();
-        haAIController::Discard();
-        haGameController::Discard();
-        haHistoryManager::Discard();
-        haAbilityController::Discard();
-        haPathManager::Discard();
-        haGameModel::Discard();
+        haGameModel::DiscardBattleSingletons();
         haScreenManager::Discard();
         haSoundManager::Discard();
         haSettingsManager::Discard();

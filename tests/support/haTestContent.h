@@ -28,18 +28,9 @@ inline std::string ScratchStorePath() {
     return (folder / "store.txt").string();
 }
 
-inline void DiscardBattleSingletons() {
-    haAIController::Discard();
-    haGameController::Discard();
-    haHistoryManager::Discard();
-    haAbilityController::Discard();
-    haPathManager::Discard();
-    haGameModel::Discard();
-}
-
 // Forgets every rules manager and reads content from `folder` under tests/data/ next time it is asked for.
 inline void UseContent(const std::string& folder) {
-    DiscardBattleSingletons();
+    haGameModel::DiscardBattleSingletons();
     // The profile goes first, as at shutdown: it saves the live settings and language.
     haPlayerProfile::Discard();
     haSettingsManager::Discard();
@@ -58,7 +49,7 @@ struct Army {
 // builds the live model from them.
 inline haGameModel* StartBattle(int map, Army humans, Army afoul,
                                 haSettingsManager::Mode mode = haSettingsManager::Mode::KillAll) {
-    DiscardBattleSingletons();
+    haGameModel::DiscardBattleSingletons();
     haSettingsManager* settings = haSettingsManager::Instance();
     settings->ClearBeings();
     int slot = 0;

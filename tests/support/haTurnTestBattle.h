@@ -42,7 +42,7 @@ public:
     haScopedRandom random = haScopedRandom::Rolls({0.99f});
 
     haTurnTestBattle() = default;
-    ~haTurnTestBattle() { haTest::DiscardBattleSingletons(); }
+    ~haTurnTestBattle() { haGameModel::DiscardBattleSingletons(); }
 
     // Builds the live model from these armies (slot i starts in column i); beings may be placed
     // before Begin starts the queue.

@@ -186,12 +186,7 @@ void BattleRunner::ApplySetup(const BattleSetup& setup) {
 
 void BattleRunner::StartBattle() {
     // As the board does when it is built: the previous battle's singletons go first.
-    haGameModel::Discard();
-    haGameController::Discard();
-    haHistoryManager::Discard();
-    haPathManager::Discard();
-    haAbilityController::Discard();
-    haAIController::Discard();
+    haGameModel::DiscardBattleSingletons();
 
     haGameModel& model = *haGameModel::Instance();
     model.queue.InitQueue();
