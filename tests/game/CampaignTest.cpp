@@ -1,8 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "haBoard.h"
 #include "haCampaignScreen.h"
 #include "haEndScreen.h"
+#include "haGameScreen.h"
 #include "haMissionScreen.h"
 #include "haScreenTest.h"
 #include "haScrollList.h"
@@ -138,6 +140,31 @@ TEST_F(CampaignTest, PlayOnTheBriefingStartsTheMissionsBattle) {
     EXPECT_TRUE(haScreenManager::Instance()->IsFilled(Scenes::GameScene));
     EXPECT_EQ(haSettingsManager::Instance()->mission, 1) << "the end of the battle needs it";
     EXPECT_EQ(haSettingsManager::Instance()->map, 501);
+}
+
+TEST_F(CampaignTest, WinningTheLastHumansMissionTellsTheEpilogueThenOpensTheAfoulChain) {
+    haPlayerProfile::Instance()->AddOpenedMission(8);
+    Launch();
+    Open(Scenes::CampaignScene);
+    Tap(MissionButton(8));
+    Settle();
+    Tap(At(0.75f, 0.06f));
+    Settle();
+    // The battle is decided for the humans; the board takes it from there.
+    haSettingsManager::Instance()->winner = haBeing::Side::Humans;
+    ScreenOf<haGameScreen>(Scenes::GameScene)->board->OnGameEnd();
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::EndScene);
+    Settle();
+    EXPECT_EQ(Story(ScreenOf<haEndScreen>(Scenes::EndScene)->list), (std::vector<std::string>{"T820", "P813"}));
+
+    Tap(At(0.75f, 0.06f));
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::ResultsScene);
+    Settle();
+    Tap(At(0.75f, 0.06f));
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::CampaignScene);
+    EXPECT_EQ(haSettingsManager::Instance()->mission, -1);
+    Settle();
+    EXPECT_EQ(EnabledMissions(), (std::vector<int>{1, 8, 9}));
 }
 
 TEST_F(CampaignTest, EachPageTellsItsStoryInOrder) {
