@@ -21,17 +21,6 @@ std::uint8_t opacityAt(float fraction) {
 
 }  // namespace
 
-MoveTo* MoveTo::create(float duration, const Vec2& position) { return handOver(new MoveTo(duration, position)); }
-
-void MoveTo::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
-    start_ = target->getPosition();
-}
-
-void MoveTo::update(float progress) {
-    if (target_) target_->setPosition(start_ + (end_ - start_) * progress);
-}
-
 MoveBy* MoveBy::create(float duration, const Vec2& delta) { return handOver(new MoveBy(duration, delta)); }
 
 void MoveBy::startWithTarget(Node* target) {
@@ -41,6 +30,13 @@ void MoveBy::startWithTarget(Node* target) {
 
 void MoveBy::update(float progress) {
     if (target_) target_->setPosition(start_ + delta_ * progress);
+}
+
+MoveTo* MoveTo::create(float duration, const Vec2& position) { return handOver(new MoveTo(duration, position)); }
+
+void MoveTo::startWithTarget(Node* target) {
+    MoveBy::startWithTarget(target);
+    delta_ = end_ - start_;
 }
 
 ScaleTo* ScaleTo::create(float duration, float scale) { return handOver(new ScaleTo(duration, scale, scale)); }

@@ -10,28 +10,27 @@
 namespace eng {
 
 // Straight line from wherever the node is when the action starts.
-class MoveTo : public Action {
-public:
-    static MoveTo* create(float duration, const Vec2& position);
-    void startWithTarget(Node* target) override;
-    void update(float progress) override;
-
-private:
-    MoveTo(float duration, const Vec2& position) : Action(duration), end_(position) {}
-    Vec2 start_;
-    Vec2 end_;
-};
-
 class MoveBy : public Action {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float progress) override;
 
-private:
+protected:
     MoveBy(float duration, const Vec2& delta) : Action(duration), delta_(delta) {}
     Vec2 start_;
     Vec2 delta_;
+};
+
+// A MoveBy whose delta is fixed only when it starts, from the node's position then.
+class MoveTo : public MoveBy {
+public:
+    static MoveTo* create(float duration, const Vec2& position);
+    void startWithTarget(Node* target) override;
+
+private:
+    MoveTo(float duration, const Vec2& position) : MoveBy(duration, Vec2()), end_(position) {}
+    Vec2 end_;
 };
 
 class ScaleTo : public Action {
