@@ -208,16 +208,20 @@ TextImage SdlRenderBackend::renderText(const TextRequest& request) {
     return {adopt(handle, request.fontPath, pixels, size, false), size};
 }
 
-SdlRenderBackend::Viewport SdlRenderBackend::viewport() const {
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
+SdlRenderBackend::Viewport SdlRenderBackend::fit(float width, float height) {
     const Size& design = Director::shared().getWinSize();
     Viewport view;
     if (width <= 0 || height <= 0) return view;
-    view.scale = std::min(static_cast<float>(width) / design.width, static_cast<float>(height) / design.height);
-    view.offsetX = (static_cast<float>(width) - design.width * view.scale) / 2;
-    view.offsetY = (static_cast<float>(height) - design.height * view.scale) / 2;
+    view.scale = std::min(width / design.width, height / design.height);
+    view.offsetX = (width - design.width * view.scale) / 2;
+    view.offsetY = (height - design.height * view.scale) / 2;
     return view;
+}
+
+SdlRenderBackend::Viewport SdlRenderBackend::viewport() const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return fit(static_cast<float>(width), static_cast<float>(height));
 }
 
 float SdlRenderBackend::getPixelScale() const { return viewport().scale; }
@@ -229,12 +233,9 @@ AffineTransform SdlRenderBackend::designToPixels() const {
 }
 
 Vec2 SdlRenderBackend::windowToView(float windowX, float windowY, float windowWidth, float windowHeight) const {
-    const Size& design = Director::shared().getWinSize();
     if (windowWidth <= 0 || windowHeight <= 0) return {};
-    float scale = std::min(windowWidth / design.width, windowHeight / design.height);
-    float offsetX = (windowWidth - design.width * scale) / 2;
-    float offsetY = (windowHeight - design.height * scale) / 2;
-    return {(windowX - offsetX) / scale, (windowY - offsetY) / scale};
+    Viewport view = fit(windowWidth, windowHeight);
+    return {(windowX - view.offsetX) / view.scale, (windowY - view.offsetY) / view.scale};
 }
 
 void SdlRenderBackend::beginFrame() {

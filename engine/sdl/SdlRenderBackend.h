@@ -52,6 +52,8 @@ private:
         float offsetX = 0;
         float offsetY = 0;
     };
+    // Show-all: the design area scaled uniformly to fit an output of this size, centred.
+    static Viewport fit(float width, float height);
     Viewport viewport() const;
     AffineTransform designToPixels() const;
     TTF_Font* font(const std::string& path, int pixelSize);

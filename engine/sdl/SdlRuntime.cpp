@@ -51,16 +51,22 @@ struct SdlRuntime::State {
         return id;
     }
 
-    Vec2 toView(float windowX, float windowY) const {
+    Size windowSize() const {
         int width = kHeadlessWidth, height = kHeadlessHeight;
         if (window) SDL_GetWindowSize(window, &width, &height);
-        return renderBackend->windowToView(windowX, windowY, static_cast<float>(width), static_cast<float>(height));
+        return {static_cast<float>(width), static_cast<float>(height)};
     }
 
+    Vec2 mouseToView(int windowX, int windowY) const {
+        Size size = windowSize();
+        return renderBackend->windowToView(static_cast<float>(windowX), static_cast<float>(windowY), size.width,
+                                           size.height);
+    }
+
+    // SDL gives finger positions as fractions of the window.
     Vec2 fingerToView(float x, float y) const {
-        int width = kHeadlessWidth, height = kHeadlessHeight;
-        if (window) SDL_GetWindowSize(window, &width, &height);
-        return toView(x * static_cast<float>(width), y * static_cast<float>(height));
+        Size size = windowSize();
+        return renderBackend->windowToView(x * size.width, y * size.height, size.width, size.height);
     }
 
     void enterBackground(Application* application) {
@@ -192,20 +198,17 @@ bool SdlRuntime::pumpEvents(Application* application) {
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && !s.mouseDown) {
                     s.mouseDown = true;
-                    director.queueTouch(TouchPhase::Began, kMouseTouchId,
-                                        s.toView(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                    director.queueTouch(TouchPhase::Began, kMouseTouchId, s.mouseToView(event.button.x, event.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which != SDL_TOUCH_MOUSEID && s.mouseDown)
-                    director.queueTouch(TouchPhase::Moved, kMouseTouchId,
-                                        s.toView(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+                    director.queueTouch(TouchPhase::Moved, kMouseTouchId, s.mouseToView(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && s.mouseDown) {
                     s.mouseDown = false;
-                    director.queueTouch(TouchPhase::Ended, kMouseTouchId,
-                                        s.toView(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                    director.queueTouch(TouchPhase::Ended, kMouseTouchId, s.mouseToView(event.button.x, event.button.y));
                 }
                 break;
             case SDL_FINGERDOWN:
@@ -213,9 +216,8 @@ bool SdlRuntime::pumpEvents(Application* application) {
                                     s.fingerToView(event.tfinger.x, event.tfinger.y));
                 break;
             case SDL_FINGERMOTION:
-                if (s.fingers.count(event.tfinger.fingerId))
-                    director.queueTouch(TouchPhase::Moved, s.fingers[event.tfinger.fingerId],
-                                        s.fingerToView(event.tfinger.x, event.tfinger.y));
+                if (auto found = s.fingers.find(event.tfinger.fingerId); found != s.fingers.end())
+                    director.queueTouch(TouchPhase::Moved, found->second, s.fingerToView(event.tfinger.x, event.tfinger.y));
                 break;
             case SDL_FINGERUP:
                 if (auto found = s.fingers.find(event.tfinger.fingerId); found != s.fingers.end()) {
