@@ -14,6 +14,15 @@ Scheduler::Timer* Scheduler::findUpdate(const Node* target) {
     return nullptr;
 }
 
+void Scheduler::add(Timer timer) { (ticking_ ? added_ : timers_).push_back(std::move(timer)); }
+
+template <typename Match>
+void Scheduler::markRemoved(Match matches) {
+    for (auto* list : {&timers_, &added_})
+        for (Timer& timer : *list)
+            if (matches(timer)) timer.removed = true;
+}
+
 void Scheduler::scheduleUpdate(Node* target, float interval) {
     if (!target) return;
     interval = std::max(0.0f, interval);
@@ -25,7 +34,7 @@ void Scheduler::scheduleUpdate(Node* target, float interval) {
     timer.target = target;
     timer.isUpdate = true;
     timer.interval = interval;
-    (ticking_ ? added_ : timers_).push_back(std::move(timer));
+    add(std::move(timer));
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
@@ -33,8 +42,7 @@ void Scheduler::unscheduleUpdate(Node* target) {
 }
 
 bool Scheduler::isUpdateScheduled(const Node* target) const {
-    auto scheduled = [target](const Timer& timer) { return !timer.removed && timer.isUpdate && timer.target == target; };
-    return std::any_of(timers_.begin(), timers_.end(), scheduled) || std::any_of(added_.begin(), added_.end(), scheduled);
+    return const_cast<Scheduler*>(this)->findUpdate(target) != nullptr;
 }
 
 void Scheduler::scheduleOnce(Node* target, std::function<void()> callback, float delay, const std::string& key) {
@@ -45,30 +53,23 @@ void Scheduler::scheduleOnce(Node* target, std::function<void()> callback, float
     timer.interval = std::max(0.0f, delay);
     timer.callback = std::move(callback);
     timer.key = key;
-    (ticking_ ? added_ : timers_).push_back(std::move(timer));
+    add(std::move(timer));
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
-    for (auto* list : {&timers_, &added_})
-        for (Timer& timer : *list)
-            if (!timer.isUpdate && timer.target == target && timer.key == key) timer.removed = true;
+    markRemoved([&](const Timer& timer) { return !timer.isUpdate && timer.target == target && timer.key == key; });
 }
 
 void Scheduler::unscheduleAllCallbacks(Node* target) {
-    for (auto* list : {&timers_, &added_})
-        for (Timer& timer : *list)
-            if (!timer.isUpdate && timer.target == target) timer.removed = true;
+    markRemoved([target](const Timer& timer) { return !timer.isUpdate && timer.target == target; });
 }
 
 void Scheduler::unscheduleAll(Node* target) {
-    for (auto* list : {&timers_, &added_})
-        for (Timer& timer : *list)
-            if (timer.target == target) timer.removed = true;
+    markRemoved([target](const Timer& timer) { return timer.target == target; });
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto* list : {&timers_, &added_})
-        for (Timer& timer : *list) timer.removed = true;
+    markRemoved([](const Timer&) { return true; });
     if (!ticking_) {
         timers_.clear();
         added_.clear();

@@ -35,6 +35,10 @@ private:
         bool removed = false;
     };
     Timer* findUpdate(const Node* target);
+    void add(Timer timer);
+    // Flags, never erases: tick may be walking timers_ when a callback unschedules.
+    template <typename Match>
+    void markRemoved(Match matches);
     std::vector<Timer> timers_;
     std::vector<Timer> added_;
     bool ticking_ = false;
