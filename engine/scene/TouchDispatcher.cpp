@@ -10,25 +10,24 @@ TouchDispatcher::TouchDispatcher() = default;
 
 TouchDispatcher::~TouchDispatcher() = default;
 
+TouchDispatcher::Handlers::const_iterator TouchDispatcher::findHandler(const Layer* layer) const {
+    return std::find_if(handlers_.begin(), handlers_.end(),
+                        [layer](const std::shared_ptr<Handler>& h) { return h->layer == layer; });
+}
+
 void TouchDispatcher::addTargetedDelegate(Layer* handler, int priority, bool swallowsTouches) {
     if (!handler) return;
     // Registering again changes priority and swallowing but keeps the touches already claimed.
     std::set<int> claimed;
-    auto found = std::find_if(handlers_.begin(), handlers_.end(),
-                              [handler](const std::shared_ptr<Handler>& h) { return h->layer == handler; });
-    if (found != handlers_.end()) {
-        claimed = (*found)->claimed;
-        (*found)->removed = true;
-        handlers_.erase(found);
-    }
+    if (auto found = findHandler(handler); found != handlers_.end()) claimed = (*found)->claimed;
+    removeDelegate(handler);
     auto place = std::upper_bound(handlers_.begin(), handlers_.end(), priority,
                                   [](int p, const std::shared_ptr<Handler>& h) { return p < h->priority; });
     handlers_.insert(place, std::make_shared<Handler>(Handler{handler, priority, swallowsTouches, claimed}));
 }
 
 void TouchDispatcher::removeDelegate(Layer* handler) {
-    auto found = std::find_if(handlers_.begin(), handlers_.end(),
-                              [handler](const std::shared_ptr<Handler>& h) { return h->layer == handler; });
+    auto found = findHandler(handler);
     if (found == handlers_.end()) return;
     (*found)->removed = true;
     handlers_.erase(found);
@@ -39,10 +38,7 @@ void TouchDispatcher::removeAllDelegates() {
     handlers_.clear();
 }
 
-bool TouchDispatcher::hasDelegate(const Layer* handler) const {
-    return std::any_of(handlers_.begin(), handlers_.end(),
-                       [handler](const std::shared_ptr<Handler>& h) { return h->layer == handler; });
-}
+bool TouchDispatcher::hasDelegate(const Layer* handler) const { return findHandler(handler) != handlers_.end(); }
 
 void TouchDispatcher::handleTouch(TouchPhase phase, int id, const Vec2& viewPoint, float designHeight) {
     auto found = touches_.find(id);
@@ -53,10 +49,10 @@ void TouchDispatcher::handleTouch(TouchPhase phase, int id, const Vec2& viewPoin
         if (found == touches_.end()) return;
         found->second->moveTo(viewPoint);
     }
-    // The touch object lives until the end of this call even if its entry goes.
-    std::unique_ptr<Touch> ending;
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
-        ending = std::move(found->second);
+        // Out of the table before the handlers hear of it, so a scene switch from inside
+        // ccTouchEnded (which cancels every touch) does not cancel this one again.
+        std::unique_ptr<Touch> ending = std::move(found->second);
         touches_.erase(found);
         if (dispatchEvents_) dispatch(phase, *ending);
         return;
@@ -66,7 +62,7 @@ void TouchDispatcher::handleTouch(TouchPhase phase, int id, const Vec2& viewPoin
 
 void TouchDispatcher::dispatch(TouchPhase phase, Touch& touch) {
     // A snapshot: handlers may come and go inside the callbacks. Each layer is held while called.
-    std::vector<std::shared_ptr<Handler>> handlers = handlers_;
+    Handlers handlers = handlers_;
     const int id = touch.getId();
     for (const auto& handler : handlers) {
         if (handler->removed) continue;

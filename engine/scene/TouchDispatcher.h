@@ -44,8 +44,11 @@ private:
         std::set<int> claimed;
         bool removed = false;
     };
+    // Shared with the snapshot a dispatch walks, so a handler removed meanwhile stays readable.
+    using Handlers = std::vector<std::shared_ptr<Handler>>;
+    Handlers::const_iterator findHandler(const Layer* layer) const;
     void dispatch(TouchPhase phase, Touch& touch);
-    std::vector<std::shared_ptr<Handler>> handlers_;
+    Handlers handlers_;
     std::map<int, std::unique_ptr<Touch>> touches_;
     bool dispatchEvents_ = true;
 };
