@@ -162,25 +162,29 @@ Rect Node::getBoundingBox() const {
     return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
-void Node::onEnter() {
-    running_ = true;
-    // A copy: a child's onEnter may add or remove siblings.
+template <typename Visit>
+void Node::forEachChildHeld(Visit visit) {
+    // A copy, each child held: a child's onEnter or onExit may add, remove or drop its siblings.
     std::vector<Node*> children = children_;
     for (Node* child : children) child->retain();
     for (Node* child : children) {
-        if (child->parent_ == this && !child->running_) child->onEnter();
+        if (child->parent_ == this) visit(child);
         child->release();
     }
 }
 
+void Node::onEnter() {
+    running_ = true;
+    forEachChildHeld([](Node* child) {
+        if (!child->running_) child->onEnter();
+    });
+}
+
 void Node::onExit() {
     running_ = false;
-    std::vector<Node*> children = children_;
-    for (Node* child : children) child->retain();
-    for (Node* child : children) {
-        if (child->parent_ == this && child->running_) child->onExit();
-        child->release();
-    }
+    forEachChildHeld([](Node* child) {
+        if (child->running_) child->onExit();
+    });
 }
 
 void Node::cleanup() {

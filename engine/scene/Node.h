@@ -144,6 +144,9 @@ protected:
 
 private:
     void insertChild(Node* child, int zOrder);
+    // Calls visit on the children there were when it began that are still this node's.
+    template <typename Visit>
+    void forEachChildHeld(Visit visit);
     void detachChild(Node* child, bool cleanup);
 
     Node* parent_ = nullptr;
