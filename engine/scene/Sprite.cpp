@@ -17,62 +17,28 @@ Rect wholePicture(const Texture* texture) {
 Sprite* Sprite::create() { return eng::create<Sprite>(); }
 
 Sprite* Sprite::create(const std::string& path) {
-    auto* sprite = new Sprite();
-    sprite->initWithFile(path);
-    sprite->autorelease();
+    Sprite* sprite = create();
+    sprite->setTexture(path);
     return sprite;
 }
 
 Sprite* Sprite::create(const std::string& path, const Rect& rect) {
-    auto* sprite = new Sprite();
-    sprite->initWithFile(path, rect);
-    sprite->autorelease();
+    Sprite* sprite = create();
+    sprite->showPicture(Director::shared().getRenderBackend().loadTexture(path), rect);
     return sprite;
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    auto* sprite = new Sprite();
-    sprite->initWithSpriteFrame(frame);
-    sprite->autorelease();
-    return sprite;
-}
-
-Sprite* Sprite::createWithTexture(Texture* texture) {
-    auto* sprite = new Sprite();
-    sprite->initWithTexture(texture, wholePicture(texture));
-    sprite->autorelease();
+    Sprite* sprite = create();
+    sprite->setDisplayFrame(frame);
     return sprite;
 }
 
 Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
-bool Sprite::init() { return initWithTexture(nullptr, {}); }
-
-bool Sprite::initWithFile(const std::string& path) {
-    Texture* texture = Director::shared().getRenderBackend().loadTexture(path);
-    return initWithTexture(texture, wholePicture(texture));
-}
-
-bool Sprite::initWithFile(const std::string& path, const Rect& rect) {
-    return initWithTexture(Director::shared().getRenderBackend().loadTexture(path), rect);
-}
-
-bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
-    return frame ? initWithTexture(frame->getTexture(), frame->getRect()) : initWithTexture(nullptr, {});
-}
-
-bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
-    texture_ = texture;
-    setTextureRect(texture ? rect : Rect());
-    return true;
-}
-
 void Sprite::setTexture(const std::string& path) { setTexture(Director::shared().getRenderBackend().loadTexture(path)); }
 
-void Sprite::setTexture(Texture* texture) {
-    texture_ = texture;
-    setTextureRect(wholePicture(texture));
-}
+void Sprite::setTexture(Texture* texture) { showPicture(texture, wholePicture(texture)); }
 
 void Sprite::setTextureRect(const Rect& rect) {
     textureRect_ = rect;
@@ -80,9 +46,13 @@ void Sprite::setTextureRect(const Rect& rect) {
 }
 
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
-    if (!frame) return;
-    texture_ = frame->getTexture();
-    setTextureRect(frame->getTexture() ? frame->getRect() : Rect());
+    if (frame) showPicture(frame->getTexture(), frame->getRect());
+}
+
+void Sprite::showPicture(Texture* texture, const Rect& rect) {
+    texture_ = texture;
+    // A missing picture leaves a sprite of no size, whatever rectangle was asked for.
+    setTextureRect(texture ? rect : Rect());
 }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {

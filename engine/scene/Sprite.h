@@ -18,14 +18,8 @@ public:
     // rect in the picture's pixels, origin at its top left.
     static Sprite* create(const std::string& path, const Rect& rect);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
-    static Sprite* createWithTexture(Texture* texture);
 
     Sprite();
-    bool init() override;
-    bool initWithFile(const std::string& path);
-    bool initWithFile(const std::string& path, const Rect& rect);
-    bool initWithSpriteFrame(SpriteFrame* frame);
-    bool initWithTexture(Texture* texture, const Rect& rect);
 
     // The whole picture of another file; the content size follows it.
     void setTexture(const std::string& path);
@@ -40,6 +34,8 @@ protected:
     void draw(RenderBackend& renderer, const AffineTransform& nodeToWorld, float opacity) override;
 
 private:
+    void showPicture(Texture* texture, const Rect& rect);
+
     RefPtr<Texture> texture_;
     Rect textureRect_;
 };
