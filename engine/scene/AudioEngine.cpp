@@ -34,7 +34,6 @@ void AudioEngine::stopBackgroundMusic() {
 
 void AudioEngine::playEffect(const std::string& path) {
     effects_.push_back(path);
-    lastEffect_ = path;
     if (backend_) backend_->playEffect(Assets::fullPath(path));
 }
 
@@ -50,9 +49,13 @@ void AudioEngine::end() {
     if (backend_) backend_->end();
 }
 
+const std::string& AudioEngine::getLastEffect() const {
+    static const std::string none;
+    return effects_.empty() ? none : effects_.back();
+}
+
 void AudioEngine::clearRecord() {
     effects_.clear();
-    lastEffect_.clear();
     stopAllCount_ = 0;
     endCount_ = 0;
 }

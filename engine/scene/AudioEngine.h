@@ -42,7 +42,8 @@ public:
     bool isBackgroundMusicPaused() const { return !music_.empty() && paused_; }
     // Every effect asked for since the start or clearRecord, in order.
     const std::vector<std::string>& getPlayedEffects() const { return effects_; }
-    const std::string& getLastEffect() const { return lastEffect_; }
+    // The last of them, or "".
+    const std::string& getLastEffect() const;
     int getStopAllEffectsCount() const { return stopAllCount_; }
     int getEndCount() const { return endCount_; }
     void clearRecord();
@@ -57,7 +58,6 @@ private:
     bool looping_ = false;
     bool paused_ = false;
     std::vector<std::string> effects_;
-    std::string lastEffect_;
     int stopAllCount_ = 0;
     int endCount_ = 0;
 };
