@@ -13,10 +13,6 @@ void NotificationCenter::addObserver(const void* owner, const std::string& name,
     observers_.push_back({owner, name, std::move(handler)});
 }
 
-void NotificationCenter::removeObserver(const void* owner, const std::string& name) {
-    std::erase_if(observers_, [&](const Observer& o) { return o.owner == owner && o.name == name; });
-}
-
 void NotificationCenter::removeAllObservers(const void* owner) {
     std::erase_if(observers_, [&](const Observer& o) { return o.owner == owner; });
 }

@@ -13,7 +13,6 @@ public:
     static NotificationCenter& shared();
 
     void addObserver(const void* owner, const std::string& name, Handler handler);
-    void removeObserver(const void* owner, const std::string& name);
     void removeAllObservers(const void* owner);
     // Calls every observer of the name in the order they were added; one may remove itself meanwhile.
     void post(const std::string& name);

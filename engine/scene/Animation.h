@@ -13,7 +13,6 @@ public:
     static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerFrame);
 
     const std::vector<RefPtr<SpriteFrame>>& getFrames() const { return frames_; }
-    float getDelayPerFrame() const { return delay_; }
     float getDuration() const { return delay_ * static_cast<float>(frames_.size()); }
 
 private:

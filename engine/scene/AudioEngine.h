@@ -50,7 +50,6 @@ public:
 
     // Not owned; null makes it silent.
     void setBackend(AudioBackend* backend) { backend_ = backend; }
-    AudioBackend* getBackend() const { return backend_; }
 
 private:
     AudioBackend* backend_ = nullptr;

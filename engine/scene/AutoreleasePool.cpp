@@ -24,6 +24,4 @@ void AutoreleasePool::drain() {
     }
 }
 
-std::size_t AutoreleasePool::size() { return pending().size(); }
-
 }  // namespace eng

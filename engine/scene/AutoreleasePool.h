@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 #include <vector>
 
 namespace eng {
@@ -12,7 +11,6 @@ public:
     static void add(Ref* object);
     // Releases everything added so far (objects released meanwhile may add more; those go too).
     static void drain();
-    static std::size_t size();
 };
 
 }  // namespace eng

@@ -42,14 +42,13 @@ Director& Director::shared() {
 
 Director::Director() : nullRenderer_(std::make_unique<SilentRenderBackend>()), renderer_(nullRenderer_.get()) {}
 
-void Director::setDesignResolutionSize(const Size& size, ResolutionPolicy policy) {
+void Director::setDesignResolutionSize(const Size& size, ResolutionPolicy) {
     if (size.width <= 0 || size.height <= 0) {
         Log::error("design resolution %.0f x %.0f is not a size; kept %.0f x %.0f", size.width, size.height,
                    designSize_.width, designSize_.height);
         return;
     }
     designSize_ = size;
-    policy_ = policy;
 }
 
 void Director::setAnimationInterval(double seconds) {
@@ -72,7 +71,6 @@ void Director::step(float dt) {
         }
         drawFrame();
         renderer_->endFrame();
-        ++frameCount_;
     } else {
         queue_.clear();
     }
@@ -151,7 +149,6 @@ void Director::purge() {
     transitionElapsed_ = 0;
     ended_ = false;
     animating_ = true;
-    frameCount_ = 0;
     AutoreleasePool::drain();
 }
 

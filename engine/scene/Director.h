@@ -30,16 +30,15 @@ public:
     static Director& shared();
 
     // --- Screen.
+    // ShowAll, the one policy, is what the backends draw with, so nothing keeps it.
     void setDesignResolutionSize(const Size& size, ResolutionPolicy policy);
     // The design size (640 x 960 unless set otherwise).
     const Size& getWinSize() const { return designSize_; }
-    ResolutionPolicy getResolutionPolicy() const { return policy_; }
     void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
     float getContentScaleFactor() const { return contentScaleFactor_; }
     void setDisplayStats(bool display) { displayStats_ = display; }
     bool isDisplayStats() const { return displayStats_; }
-    // View coordinates (design units, origin top left) to design coordinates, and back.
-    Vec2 convertToGL(const Vec2& viewPoint) const { return {viewPoint.x, designSize_.height - viewPoint.y}; }
+    // Design coordinates to view coordinates (design units, origin top left).
     Vec2 convertToUI(const Vec2& designPoint) const { return {designPoint.x, designSize_.height - designPoint.y}; }
 
     // --- Frames.
@@ -50,8 +49,6 @@ public:
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     void step(float dt);
-    // Frames stepped while animating.
-    unsigned long getFrameCount() const { return frameCount_; }
 
     // --- Scenes. The director retains the running scene.
     void runWithScene(Scene* scene);
@@ -104,13 +101,11 @@ private:
     };
 
     Size designSize_{640, 960};
-    ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
     float contentScaleFactor_ = 1;
     bool displayStats_ = false;
     double animationInterval_ = 1.0 / 60;
     bool animating_ = true;
     bool ended_ = false;
-    unsigned long frameCount_ = 0;
     RefPtr<Scene> running_;
     RefPtr<Scene> incoming_;
     float transitionElapsed_ = 0;

@@ -94,7 +94,6 @@ struct AffineTransform {
         return {minX, minY, maxX - minX, maxY - minY};
     }
     static constexpr AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
-    static constexpr AffineTransform scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
 };
 
 }  // namespace eng

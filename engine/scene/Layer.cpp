@@ -26,8 +26,6 @@ void Layer::registerTouchHandler(int priority, bool swallowsTouches) {
 
 void Layer::unregisterTouchHandler() { Director::shared().getTouchDispatcher().removeDelegate(this); }
 
-bool Layer::isTouchHandlerRegistered() const { return Director::shared().getTouchDispatcher().hasDelegate(this); }
-
 bool Layer::ccTouchBegan(Touch*) { return false; }
 
 void Layer::ccTouchMoved(Touch*) {}

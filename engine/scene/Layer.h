@@ -21,7 +21,6 @@ public:
     // it claims from the handlers after it.
     void registerTouchHandler(int priority, bool swallowsTouches);
     void unregisterTouchHandler();
-    bool isTouchHandlerRegistered() const;
     virtual bool ccTouchBegan(Touch* touch);
     virtual void ccTouchMoved(Touch* touch);
     virtual void ccTouchEnded(Touch* touch);

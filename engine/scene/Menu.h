@@ -32,8 +32,6 @@ public:
     // A disabled menu claims no touches.
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
-    // The item being pressed, or null.
-    MenuItem* getTrackedItem() const { return trackedItem_.get(); }
 
 private:
     MenuItem* itemForTouch(const Touch* touch) const;

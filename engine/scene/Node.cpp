@@ -229,10 +229,6 @@ Action* Node::runAction(Action* action) {
 
 void Node::stopAllActions() { Director::shared().getActionManager().removeAllActionsFromTarget(this); }
 
-void Node::stopAction(Action* action) {
-    if (action && action->getTarget() == this) Director::shared().getActionManager().removeAction(action);
-}
-
 void Node::stopActionByTag(int tag) { Director::shared().getActionManager().removeActionByTag(tag, this); }
 
 Action* Node::getActionByTag(int tag) const { return Director::shared().getActionManager().getActionByTag(tag, this); }

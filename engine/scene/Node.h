@@ -130,7 +130,6 @@ public:
     // Starts the action on this node and returns it; null if the action already runs elsewhere.
     Action* runAction(Action* action);
     void stopAllActions();
-    void stopAction(Action* action);
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     std::size_t getNumberOfRunningActions() const;

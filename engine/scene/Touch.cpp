@@ -3,8 +3,7 @@
 namespace eng {
 
 Touch::Touch(int id, const Vec2& viewPoint, float designHeight)
-    : id_(id), viewPoint_(viewPoint), previousViewPoint_(viewPoint), startViewPoint_(viewPoint),
-      designHeight_(designHeight) {}
+    : id_(id), viewPoint_(viewPoint), previousViewPoint_(viewPoint), designHeight_(designHeight) {}
 
 void Touch::moveTo(const Vec2& viewPoint) {
     previousViewPoint_ = viewPoint_;

@@ -12,10 +12,8 @@ public:
     int getId() const { return id_; }
     const Vec2& getLocationInView() const { return viewPoint_; }
     const Vec2& getPreviousLocationInView() const { return previousViewPoint_; }
-    const Vec2& getStartLocationInView() const { return startViewPoint_; }
     Vec2 getLocation() const { return toDesign(viewPoint_); }
     Vec2 getPreviousLocation() const { return toDesign(previousViewPoint_); }
-    Vec2 getStartLocation() const { return toDesign(startViewPoint_); }
 
     void moveTo(const Vec2& viewPoint);
 
@@ -25,7 +23,6 @@ private:
     int id_;
     Vec2 viewPoint_;
     Vec2 previousViewPoint_;
-    Vec2 startViewPoint_;
     float designHeight_;
 };
 

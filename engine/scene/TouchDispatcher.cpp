@@ -38,8 +38,6 @@ void TouchDispatcher::removeAllDelegates() {
     handlers_.clear();
 }
 
-bool TouchDispatcher::hasDelegate(const Layer* handler) const { return findHandler(handler) != handlers_.end(); }
-
 void TouchDispatcher::handleTouch(TouchPhase phase, int id, const Vec2& viewPoint, float designHeight) {
     auto found = touches_.find(id);
     if (phase == TouchPhase::Began) {

@@ -24,7 +24,6 @@ public:
     void addTargetedDelegate(Layer* handler, int priority, bool swallowsTouches);
     void removeDelegate(Layer* handler);
     void removeAllDelegates();
-    bool hasDelegate(const Layer* handler) const;
 
     // A touch event in view coordinates. A Moved/Ended/Cancelled for an unknown id, or a
     // Began for an id already down, is ignored.
@@ -33,8 +32,6 @@ public:
     void cancelAllTouches();
     // Switched off during a scene transition.
     void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }
-    bool isDispatchEvents() const { return dispatchEvents_; }
-    std::size_t getActiveTouchCount() const { return touches_.size(); }
 
 private:
     struct Handler {

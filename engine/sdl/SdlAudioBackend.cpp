@@ -30,10 +30,9 @@ SdlAudioBackend::~SdlAudioBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudioBackend::reportMissing(const std::string& fullPath) {
+void SdlAudioBackend::reportMissing(const std::string& fullPath) {
     if (missing_.insert(fullPath).second)
         Log::error("sound \"%s\" could not be loaded (%s); it is not played", fullPath.c_str(), Mix_GetError());
-    return false;
 }
 
 void SdlAudioBackend::playMusic(const std::string& fullPath, bool loop) {

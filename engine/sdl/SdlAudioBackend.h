@@ -26,7 +26,7 @@ public:
     void end() override;
 
 private:
-    bool reportMissing(const std::string& fullPath);
+    void reportMissing(const std::string& fullPath);
 
     bool open_ = false;
     Mix_Music* music_ = nullptr;

@@ -169,8 +169,6 @@ bool SdlRuntime::ok() const { return state_->ok; }
 
 const std::string& SdlRuntime::error() const { return state_->error; }
 
-bool SdlRuntime::isHeadless() const { return state_->headless; }
-
 bool SdlRuntime::pumpEvents(Application* application) {
     State& s = *state_;
     Director& director = Director::shared();
@@ -243,7 +241,8 @@ int SdlRuntime::run(Application& application, const RunOptions& options) {
         director.purge();
         return 1;
     }
-    const bool fixed = state_->headless || options.fixedStep;
+    // Headless runs step by the animation interval as fast as they can; a window waits for it.
+    const bool fixed = state_->headless;
     long frames = 0;
     double previous = Clock::monotonicSeconds();
     while (pumpEvents(&application)) {

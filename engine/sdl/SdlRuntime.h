@@ -21,9 +21,6 @@ struct RunOptions {
     long frames = 0;
     // Written after the last frame, if not empty.
     std::string screenshotPath;
-    // Headless runs step with the animation interval as fast as possible; windowed runs wait
-    // for it. true forces the fixed step in a window too.
-    bool fixedStep = false;
 };
 
 // SDL for the director and the audio engine: window or headless surface, textures, fonts,
@@ -39,7 +36,6 @@ public:
     // False when SDL could not start (no display without --headless, ...); see error().
     bool ok() const;
     const std::string& error() const;
-    bool isHeadless() const;
 
     // Translates pending SDL events: touches and mouse to the director's input queue, back keys,
     // minimise / restore to the application's background / foreground calls, window close to
