@@ -99,7 +99,8 @@ std::string SimReport::Text() const {
         if (figures.decisions == 0) continue;
         text += std::string(kLevelNames[level]) + ":";
         text += Format(" %.0f decisions, p50 %.2f ms, p95 %.2f ms,", figures.decisions, figures.p50, figures.p95);
-        text += Format(" max %.2f ms, %.0f nodes/s\n", figures.max, figures.nodesPerSecond);
+        text += Format(" max %.2f ms, %.0f nodes, %.0f nodes/s\n", figures.max, static_cast<double>(nodes[level]),
+                       figures.nodesPerSecond);
     }
     return text;
 }
@@ -119,7 +120,8 @@ std::string SimReport::Json() const {
         first = false;
         json += std::string("\"") + kLevelNames[level] + "\": {";
         json += Format("\"p50\": %.3f, \"p95\": %.3f, \"max\": %.3f, ", figures.p50, figures.p95, figures.max);
-        json += Format("\"decisions\": %.0f, \"nodes_per_s\": %.0f}", figures.decisions, figures.nodesPerSecond);
+        json += Format("\"decisions\": %.0f, \"nodes\": %.0f, \"nodes_per_s\": %.0f}", figures.decisions,
+                       static_cast<double>(nodes[level]), figures.nodesPerSecond);
     }
     json += Format("}, \"nodes_per_s\": %.0f}\n", NodesPerSecond());
     return json;
