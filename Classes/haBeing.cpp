@@ -59,8 +59,8 @@ haBeing& haBeing::operator=(const haBeing& other) {
         ability.listener = nullptr;
         ability.owner = this;
     }
-    // All five slots in one go: cheaper than telling used from unused ones, and unused slots never matter.
-    for (int i = 0; i < kMaxPostEffects; ++i) postEffects[i] = other.postEffects[i];
+    // Only the used slots: nothing reads a slot at or past the count, and most beings have none.
+    for (int i = 0; i < other.postEffectCount; ++i) postEffects[i] = other.postEffects[i];
     postEffectCount = other.postEffectCount;
     runtimeId = other.runtimeId;
     selected = false;

@@ -23,6 +23,22 @@ bool HoldsLivingBeing(const haPosition* position, const haBeing* except = nullpt
     return false;
 }
 
+// Queued marks of the reach search, with a frame of cells around the board that count as
+// queued, so that a neighbour needs no bounds check.
+struct QueuedMarks {
+    bool cell[haMap::kColumns + 2][haMap::kRows + 2];
+};
+
+constexpr QueuedMarks MakeEmptyMarks() {
+    QueuedMarks marks{};
+    for (int x = 0; x < haMap::kColumns + 2; ++x)
+        for (int y = 0; y < haMap::kRows + 2; ++y)
+            marks.cell[x][y] = x == 0 || y == 0 || x == haMap::kColumns + 1 || y == haMap::kRows + 1;
+    return marks;
+}
+
+constexpr QueuedMarks kEmptyMarks = MakeEmptyMarks();
+
 bool IsCellAimed(Type type) {
     return type == Type::Teleport || type == Type::Call || type == Type::Trap || type == Type::Fade ||
            type == Type::BadCell || type == Type::Explosion;
@@ -381,8 +397,9 @@ void haGameController::AbilityToMoveAction() {
 // ---- reach and targets ----
 
 void haGameController::ClearMoveable(haGameModel& model) {
+    // Marking each position through SetMoveable would only fill the list that is emptied here.
     for (auto& column : model.map.positions)
-        for (haPosition& position : column) position.SetMoveable(false);
+        for (haPosition& position : column) position.moveable = false;
     model.map.moveableCount = 0;
 }
 
@@ -410,8 +427,12 @@ void haGameController::BuildMoves(haGameModel* model, haBeing* being, int x, int
         return;
     }
     const int limit = RoundHalfAway(speed * speed);
+    // A position is marked when it is first taken from the queue, so queueing it again could
+    // never change the outcome: each goes in once.
+    QueuedMarks queued = kEmptyMarks;
     searchCount = 0;
     Enqueue(start);
+    queued.cell[x + 1][y + 1] = true;
     for (int next = 0; next < searchCount; ++next) {
         haPosition* position = searchQueue[next];
         const int dx = position->x - x;
@@ -421,8 +442,12 @@ void haGameController::BuildMoves(haGameModel* model, haBeing* being, int x, int
         // Living beings can be reached, to be struck, but nobody walks through them.
         if (HoldsLivingBeing(position, being)) continue;
         for (const auto& step : kNeighbourSteps) {
-            haPosition* neighbour = map.GetPosition(position->x + step[0], position->y + step[1]);
-            if (neighbour && !neighbour->moveable) Enqueue(neighbour);
+            const int nx = position->x + step[0];
+            const int ny = position->y + step[1];
+            bool& mark = queued.cell[nx + 1][ny + 1];
+            if (mark) continue;
+            mark = true;
+            Enqueue(&map.positions[nx][ny]);
         }
     }
 }

@@ -98,12 +98,8 @@ void haGameModel::AssignRuntimeIds() {
     haBeing::m_runtimeIdGenerator = 0;
 }
 
-haBeing* haGameModel::GetBeing(int runtimeId) {
+haBeing* haGameModel::FindBeing(int runtimeId) {
     haPlayer* armies[3] = {&humans, &afoul, &summoned};
-    if (runtimeId >= 0 && runtimeId < kBeings) {
-        haBeing& guess = armies[runtimeId / haPlayer::kSlots]->beings[runtimeId % haPlayer::kSlots];
-        if (guess.runtimeId == runtimeId) return &guess;
-    }
     for (haPlayer* army : armies)
         for (haBeing& being : army->beings)
             if (being.runtimeId == runtimeId) return &being;

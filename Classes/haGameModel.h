@@ -21,8 +21,18 @@ public:
     // Copies the battle; the destination's positions and beings keep their listeners.
     haGameModel& operator=(const haGameModel& source);
 
-    // By runtime id, valid or not; null for an id no being has.
-    haBeing* GetBeing(int runtimeId);
+    // By runtime id, valid or not; null for an id no being has. Ids follow the slots, so the
+    // slot is tried first, inline: the search looks beings up at every node.
+    haBeing* GetBeing(int runtimeId) {
+        if (runtimeId >= 0 && runtimeId < kBeings) {
+            haPlayer& army = runtimeId < haPlayer::kSlots       ? humans
+                             : runtimeId < 2 * haPlayer::kSlots ? afoul
+                                                                : summoned;
+            haBeing& guess = army.beings[runtimeId % haPlayer::kSlots];
+            if (guess.runtimeId == runtimeId) return &guess;
+        }
+        return FindBeing(runtimeId);
+    }
     // Whether this is the live model. Never creates it: a model under construction is not yet live.
     bool IsRoot() const;
     // Rebuilds the position stacks (and the kept places of faded beings) from `source`.
@@ -42,6 +52,7 @@ public:
     haQueue queue;
 
 private:
+    haBeing* FindBeing(int runtimeId);
     void PlaceArmy(haPlayer& army, const int* beingIds, int kingId, int homeRow);
     void AssignRuntimeIds();
 };

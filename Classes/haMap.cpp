@@ -60,23 +60,6 @@ void haMap::Init(const Info* record) {
     flagPosition = nullptr;
 }
 
-haPosition* haMap::GetPosition(int column, int row) {
-    if (column < 0 || column >= kColumns || row < 0 || row >= kRows) return nullptr;
-    return &positions[column][row];
-}
-
-const haPosition* haMap::GetPosition(int column, int row) const {
-    return const_cast<haMap*>(this)->GetPosition(column, row);
-}
-
-void haMap::ClearTargets(int slot) {
-    if (slot == 0 || slot == 1) targetCount[slot] = 0;
-}
-
-void haMap::AddTargetPoint(int slot, haPosition* position) {
-    if ((slot == 0 || slot == 1) && targetCount[slot] < kCells) targetPositions[slot][targetCount[slot]++] = position;
-}
-
 haPosition* haMap::GetFlagPosition() {
     if (flagPosition) return flagPosition;
     for (auto& column : positions) {

@@ -23,11 +23,21 @@ public:
     haMap& operator=(const haMap& other);
 
     void Init(const Info* record);
-    // Null off the board.
-    haPosition* GetPosition(int column, int row);
-    const haPosition* GetPosition(int column, int row) const;
-    void ClearTargets(int slot);
-    void AddTargetPoint(int slot, haPosition* position);
+    // Null off the board. Inline, like the list operations: the search calls them for every cell of every node.
+    haPosition* GetPosition(int column, int row) {
+        if (column < 0 || column >= kColumns || row < 0 || row >= kRows) return nullptr;
+        return &positions[column][row];
+    }
+    const haPosition* GetPosition(int column, int row) const {
+        return const_cast<haMap*>(this)->GetPosition(column, row);
+    }
+    void ClearTargets(int slot) {
+        if (slot == 0 || slot == 1) targetCount[slot] = 0;
+    }
+    void AddTargetPoint(int slot, haPosition* position) {
+        if ((slot == 0 || slot == 1) && targetCount[slot] < kCells)
+            targetPositions[slot][targetCount[slot]++] = position;
+    }
     // The first flag position, column by column; null when the map has none.
     haPosition* GetFlagPosition();
     // Counts the turn starts at which the same living being held the flag.

@@ -22,11 +22,6 @@ void haPlayer::AdoptBeings() {
     for (haBeing& being : beings) being.player = this;
 }
 
-haBeing* haPlayer::GetBeingByOrder(int order) {
-    if (order < 0 || order >= kSlots || !beings[order].valid) return nullptr;
-    return &beings[order];
-}
-
 int haPlayer::GetBeingsAlive() const {
     int alive = 0;
     for (const haBeing& being : beings)

@@ -16,7 +16,10 @@ public:
     haPlayer& operator=(const haPlayer& source);
 
     // The valid being in that slot, or null.
-    haBeing* GetBeingByOrder(int order);
+    haBeing* GetBeingByOrder(int order) {
+        if (order < 0 || order >= kSlots || !beings[order].valid) return nullptr;
+        return &beings[order];
+    }
     int GetBeingsAlive() const;
     int GetBeingsValid() const;
     // The first slot whose being is a king, whatever its state; null when the army has none.

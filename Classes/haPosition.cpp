@@ -9,32 +9,6 @@
 
 haPosition::haPosition(const haPosition& other) { CopyContent(other); }
 
-haPosition& haPosition::operator=(const haPosition& other) {
-    if (this == &other) return *this;
-    CopyContent(other);
-    moveable = false;
-    target = false;
-    beings[0] = nullptr;
-    beings[1] = nullptr;
-    beingCount = 0;
-    pathCost = 49.0f;
-    pathEstimate = 81.0f;
-    pathTotal = 130.0f;
-    pathParent = nullptr;
-    return *this;
-}
-
-void haPosition::CopyContent(const haPosition& other) {
-    info = other.info;
-    x = other.x;
-    y = other.y;
-    trapKind = other.trapKind;
-    trapPower = other.trapPower;
-    trapAbility = other.trapAbility;
-    trapLifetime = other.trapLifetime;
-    trapValid = other.trapValid;
-}
-
 haBeing* haPosition::GetBeing() const { return beingCount > 0 ? beings[beingCount - 1] : nullptr; }
 
 void haPosition::PushBeing(haBeing* being) {

@@ -27,8 +27,22 @@ public:
     // A copy keeps the kind, coordinates and trap; it has no beings, no listeners, no marks,
     // fresh path scratch and no map until its map adopts it.
     haPosition(const haPosition& other);
-    // As the copy, but the destination keeps its listeners and its map.
-    haPosition& operator=(const haPosition& other);
+    // As the copy, but the destination keeps its listeners and its map. Inline: every copy of
+    // a model assigns all 63 positions.
+    haPosition& operator=(const haPosition& other) {
+        if (this == &other) return *this;
+        CopyContent(other);
+        moveable = false;
+        target = false;
+        beings[0] = nullptr;
+        beings[1] = nullptr;
+        beingCount = 0;
+        pathCost = 49.0f;
+        pathEstimate = 81.0f;
+        pathTotal = 130.0f;
+        pathParent = nullptr;
+        return *this;
+    }
 
     // The top of the stack, or null.
     haBeing* GetBeing() const;
@@ -63,5 +77,14 @@ public:
     haMap* map = nullptr;
 
 private:
-    void CopyContent(const haPosition& other);
+    void CopyContent(const haPosition& other) {
+        info = other.info;
+        x = other.x;
+        y = other.y;
+        trapKind = other.trapKind;
+        trapPower = other.trapPower;
+        trapAbility = other.trapAbility;
+        trapLifetime = other.trapLifetime;
+        trapValid = other.trapValid;
+    }
 };
