@@ -1,5 +1,8 @@
 #include "haButtons.h"
 
+#include <algorithm>
+#include <sstream>
+
 #include "haAligmentManager.h"
 #include "haLocalizationManager.h"
 #include "haSoundManager.h"
@@ -7,6 +10,18 @@
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
+
+namespace {
+
+constexpr const char* kBackingPicture = "interface/substrate.png";
+constexpr std::uint8_t kBackingOpacity = 190;
+// The plate reaches this far past the text on either side, in font sizes.
+constexpr float kBackingMargin = 0.25f;
+
+// The factor, at most 1, that brings `width` within `room`.
+float ShrinkFactor(float width, float room) { return width > room && width > 0 ? room / width : 1.0f; }
+
+}  // namespace
 
 void haButtons::Click() { haSoundManager::Instance()->PlayClick(); }
 
@@ -21,6 +36,7 @@ eng::MenuItem* haButtons::MakeButton(const std::string& normalPicture, const std
     // The item's scale already applies to its caption.
     item->setCaption(eng::Label::create(haLocalizationManager::Instance()->GetString(captionStringId), kLabelFont,
                                         metrics->labelFontSize));
+    FitCaption(item);
     return item;
 }
 
@@ -65,6 +81,7 @@ eng::Label* haButtons::AddTitle(eng::Node* parent, int stringId, float heightFra
     const haAligmentManager* metrics = haAligmentManager::Instance();
     eng::Label* title = MakeLabel(stringId, kTitleFont, metrics->titleFontSize);
     title->setPosition(metrics->At(0.5f, heightFraction));
+    ShrinkToFit(title, kTitleWidthFraction * metrics->size.width);
     parent->addChild(title, zOrder);
     return title;
 }
@@ -76,4 +93,45 @@ eng::Sprite* haButtons::AddBackground(eng::Node* parent, const std::string& pict
     background->setScale(metrics->scale);
     parent->addChild(background, zOrder);
     return background;
+}
+
+void haButtons::ShrinkToFit(eng::Node* node, float room) {
+    const float factor = ShrinkFactor(node->getContentSize().width * node->getScaleX(), room);
+    if (factor < 1) node->setScale(node->getScaleX() * factor, node->getScaleY() * factor);
+}
+
+void haButtons::ShrinkToFitBetween(eng::Node* node, float left, float right) {
+    const float x = node->getPositionX();
+    if (x <= left || x >= right) return;
+    const float width = node->getContentSize().width * node->getScaleX();
+    const float anchor = node->getAnchorPoint().x;
+    const float factor = std::min(ShrinkFactor(anchor * width, x - left), ShrinkFactor((1 - anchor) * width, right - x));
+    if (factor < 1) node->setScale(node->getScaleX() * factor, node->getScaleY() * factor);
+}
+
+void haButtons::FitCaption(eng::MenuItem* button) {
+    if (eng::Node* caption = button->getCaption())
+        ShrinkToFit(caption, kCaptionWidthFraction * button->getContentSize().width);
+}
+
+float haButtons::FittingFontSize(const std::string& text, const char* font, float fontSize, float room) {
+    float widest = 0;
+    std::istringstream words(text);
+    for (std::string word; words >> word;)
+        widest = std::max(widest, eng::Label::create(word, font, fontSize)->getContentSize().width);
+    return fontSize * ShrinkFactor(widest, room);
+}
+
+eng::Sprite* haButtons::AddBacking(eng::Label* label, float bottom, float top) {
+    eng::Sprite* plate = eng::Sprite::create(kBackingPicture);
+    const eng::Size& picture = plate->getContentSize();
+    const eng::Size& text = label->getContentSize();
+    if (picture.width > 0 && picture.height > 0) {
+        const float margin = kBackingMargin * label->getFontSize();
+        plate->setScale((text.width + 2 * margin) / picture.width, (top - bottom) * text.height / picture.height);
+    }
+    plate->setPosition(text.width / 2, (bottom + top) / 2 * text.height);
+    plate->setOpacity(kBackingOpacity);
+    label->addChild(plate, -1);
+    return plate;
 }

@@ -47,12 +47,18 @@ public:
     static constexpr const char* kBackground = "interface/background.png";
     static constexpr int kBackCaption = 6;
     static constexpr int kNextCaption = 7;
+    // Texts keep this fraction of the screen's width from either side, clear of the frame.
+    static constexpr float kFrameMarginFraction = 0.05f;
+    // Titles stand between the frame's corner ornaments, whose tips reach down beside them.
+    static constexpr float kTitleWidthFraction = 0.84f;
+    // A button's caption keeps inside its picture's rim.
+    static constexpr float kCaptionWidthFraction = 0.8f;
 
     // The click sound, when sound is on.
     static void Click();
 
-    // A button with the two pictures and the string as its caption (label font, label size).
-    // Activating it plays the click, then runs `action`.
+    // A button with the two pictures and the string as its caption (label font, label size,
+    // shrunk to fit the button). Activating it plays the click, then runs `action`.
     static eng::MenuItem* MakeButton(const std::string& normalPicture, const std::string& pressedPicture,
                                      int captionStringId, std::function<void()> action);
     static eng::MenuItem* MakeSmallButton(int captionStringId, std::function<void()> action);
@@ -68,8 +74,28 @@ public:
 
     // A localized label in the given font, its size multiplied by the layout scale.
     static eng::Label* MakeLabel(int stringId, const char* font, float fontSize);
-    // The screen title in the title font at the title size.
+    // The screen title in the title font at the title size, shrunk to kTitleWidthFraction of
+    // the screen's width.
     static eng::Label* AddTitle(eng::Node* parent, int stringId, float heightFraction = 0.91f, int zOrder = 2);
     // A picture centred on the screen, scaled by the layout scale.
     static eng::Sprite* AddBackground(eng::Node* parent, const std::string& picture = kBackground, int zOrder = 0);
+
+    // Fitting texts. A text that is too long in some language is scaled down, keeping its
+    // proportions and its place, instead of running into the frame or its neighbours; a text
+    // that fits keeps its scale.
+    //
+    // At most `room` wide, in the units of the node's parent.
+    static void ShrinkToFit(eng::Node* node, float room);
+    // Within `left` .. `right` of its parent, about the point it stands at; shrinks nothing
+    // when that point lies outside the two.
+    static void ShrinkToFitBetween(eng::Node* node, float left, float right);
+    // The caption within kCaptionWidthFraction of the button's picture.
+    static void FitCaption(eng::MenuItem* button);
+    // The font size, at most `fontSize`, at which every word of `text` is at most `room` wide:
+    // for a text that wraps in a box of that width, where scaling would shrink the box too.
+    static float FittingFontSize(const std::string& text, const char* font, float fontSize, float room);
+
+    // A dark plate under `label`, as its child, so that it reads over a busy picture. It spans
+    // the label's width with a margin, and its height from the fraction `bottom` to `top`.
+    static eng::Sprite* AddBacking(eng::Label* label, float bottom = 0, float top = 1);
 };

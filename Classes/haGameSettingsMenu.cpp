@@ -1,7 +1,5 @@
 #include "haGameSettingsMenu.h"
 
-#include <algorithm>
-#include <sstream>
 #include <string>
 
 #include "haAligmentManager.h"
@@ -9,6 +7,7 @@
 #include "haLocalizationManager.h"
 #include "scene/Label.h"
 #include "scene/MenuItem.h"
+#include "scene/Sprite.h"
 
 namespace {
 
@@ -27,22 +26,11 @@ constexpr float kModeX[haGameSettingsMenu::kModes] = {0.42f, 0.58f, 0.74f};
 // The mode names wrap inside boxes of these widths, centred vertically.
 constexpr float kModeBoxWidth[haGameSettingsMenu::kModes] = {70, 80, 80};
 constexpr float kModeBoxHeight = 90;
-// The room a controller's name has on its option.
-constexpr float kPlayerTextWidth = 86;
+// A row caption keeps this far from the first option.
+constexpr float kCaptionMargin = 10;
 constexpr int kHumansCaption = 25;
 constexpr int kAfoulCaption = 26;
 constexpr int kModeCaption = 33;
-
-// The text size at which the longest word of `text` fits `width`: a long name ("Medium", a
-// long word of another language) shrinks instead of running off its option.
-float FittingTextSize(const std::string& text, float width) {
-    const float size = haAligmentManager::Instance()->textFontSize;
-    float widest = 0;
-    std::istringstream words(text);
-    for (std::string word; words >> word;)
-        widest = std::max(widest, eng::Label::create(word, haButtons::kTextFont, size)->getContentSize().width);
-    return widest > width ? size * width / widest : size;
-}
 
 int ModeIndex(Mode mode) { return static_cast<int>(mode) - static_cast<int>(Mode::KillAll); }
 
@@ -64,15 +52,24 @@ bool haGameSettingsMenu::init() {
             eng::MenuItem::create(kOption, kOptionChosen, [this, callback](eng::MenuItem*) { (this->*callback)(); });
         item->setScale(metrics->scale);
         item->setCaption(text);
+        haButtons::FitCaption(item);
         item->setPosition(haButtons::MenuPoint(x, y));
         addChild(item);
         return item;
     };
+    // A long caption ("Нечысць") keeps between the frame and the first option. The limits are
+    // taken into the caption item's own space, where its label stands at the origin.
+    const float optionHalfWidth = 0.5f * eng::Sprite::create(kOption)->getContentSize().width * metrics->scale;
+    const float captionsLeft = haButtons::MenuPoint(haButtons::kFrameMarginFraction, 0).x;
+    const float captionsRight = haButtons::MenuPoint(kPlayerX[0], 0).x - optionHalfWidth - kCaptionMargin;
     auto addRowCaption = [&](int stringId, float y) {
         eng::MenuItem* caption = eng::MenuItem::createWithSprites(nullptr, nullptr, nullptr, nullptr);
-        caption->setCaption(haButtons::MakeLabel(stringId, haButtons::kLabelFont, metrics->labelFontSize));
+        eng::Label* text = haButtons::MakeLabel(stringId, haButtons::kLabelFont, metrics->labelFontSize);
+        caption->setCaption(text);
         caption->setPosition(haButtons::MenuPoint(kCaptionX, y));
         caption->setScale(metrics->scale);
+        const float x = caption->getPositionX();
+        haButtons::ShrinkToFitBetween(text, (captionsLeft - x) / metrics->scale, (captionsRight - x) / metrics->scale);
         addChild(caption);
     };
 
@@ -94,14 +91,14 @@ bool haGameSettingsMenu::init() {
     addRowCaption(kModeCaption, kModeRowY);
     // The option items carry the layout scale, so their texts are made at the plain size.
     auto playerName = [&](int i) {
-        const std::string& text = strings->GetString(kPlayerText[i]);
-        return eng::Label::create(text, haButtons::kTextFont, FittingTextSize(text, kPlayerTextWidth));
+        return eng::Label::create(strings->GetString(kPlayerText[i]), haButtons::kTextFont, metrics->textFontSize);
     };
     for (int i = 0; i < kPlayers; ++i) humansItems[i] = addOption(playerName(i), kPlayerX[i], kHumansRowY, humansCallbacks[i]);
     for (int i = 0; i < kPlayers; ++i) afoulItems[i] = addOption(playerName(i), kPlayerX[i], kAfoulRowY, afoulCallbacks[i]);
     for (int i = 0; i < kModes; ++i) {
         const std::string& text = strings->GetString(static_cast<int>(Mode::KillAll) + i);
-        eng::Label* name = eng::Label::create(text, haButtons::kTextFont, FittingTextSize(text, kModeBoxWidth[i]),
+        const float size = haButtons::FittingFontSize(text, haButtons::kTextFont, metrics->textFontSize, kModeBoxWidth[i]);
+        eng::Label* name = eng::Label::create(text, haButtons::kTextFont, size,
                                               eng::Size(kModeBoxWidth[i], kModeBoxHeight), eng::TextAlignment::Center,
                                               eng::VerticalTextAlignment::Center);
         modeItems[i] = addOption(name, kModeX[i], kModeRowY, modeCallbacks[i]);

@@ -18,7 +18,6 @@ namespace {
 constexpr int kHumansLossesCaption = 43;
 constexpr int kAfoulLossesCaption = 44;
 constexpr float kCellWidthFraction = 0.1375f;
-constexpr float kTitleWidthFraction = 0.94f;
 
 }  // namespace
 
@@ -30,9 +29,6 @@ bool haResultsScreen::init() {
     haButtons::AddBackground(this);
     bool afoulWon = haSettingsManager::Instance()->winner == haBeing::Side::Afoul;
     title = haButtons::AddTitle(this, afoulWon ? kAfoulWinTitle : kHumansWinTitle);
-    // Some winners' titles are wider than the screen at the title size.
-    const float widest = kTitleWidthFraction * metrics->size.width;
-    if (title->getContentSize().width > widest) title->setScale(widest / title->getContentSize().width);
 
     // This screen leads on without the click.
     eng::MenuItem* next =
@@ -42,6 +38,7 @@ bool haResultsScreen::init() {
     next->setScale(metrics->scale);
     next->setCaption(eng::Label::create(haLocalizationManager::Instance()->GetString(haButtons::kNextCaption),
                                         haButtons::kLabelFont, metrics->labelFontSize));
+    haButtons::FitCaption(next);
     next->setPosition(metrics->At(0.25f, -0.44f));
     haButtons::AddMenu(this)->addChild(next);
 

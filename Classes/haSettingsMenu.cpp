@@ -39,7 +39,11 @@ bool haSettingsMenu::init() {
     musicOffItem = AddToggle(12, kSecondColumn, kMusicRow, &haSettingsMenu::musicOffCallback);
     languageCaption = AddRowCaption(10, kLanguageRow);
     ruItem = AddToggle(13, kFirstColumn, kLanguageRow, &haSettingsMenu::ruLanguageCallback);
-    for (eng::Label* caption : {soundCaption, musicCaption, languageCaption}) FitBesideToggles(caption, ruItem);
+    // A long word ("Language") at the label size would reach over the first toggle.
+    const float captionsLeft = haButtons::kFrameMarginFraction * haAligmentManager::Instance()->size.width;
+    const float captionsRight = ruItem->getBoundingBox().origin.x - kCaptionMargin;
+    for (eng::Label* caption : {soundCaption, musicCaption, languageCaption})
+        haButtons::ShrinkToFitBetween(caption, captionsLeft, captionsRight);
     enItem = AddToggle(14, kSecondColumn, kLanguageRow, &haSettingsMenu::enLanguageCallback);
     byItem = AddToggle(15, kThirdColumn, kLanguageRow, &haSettingsMenu::byLanguageCallback);
 
@@ -68,6 +72,7 @@ eng::MenuItem* haSettingsMenu::AddToggle(int captionId, float widthFraction, flo
     // The item's scale already applies to its caption.
     item->setCaption(eng::Label::create(haLocalizationManager::Instance()->GetString(captionId), haButtons::kTextFont,
                                         metrics->textFontSize));
+    haButtons::FitCaption(item);
     item->setPosition(metrics->At(widthFraction, heightFraction));
     addChild(item);
     return item;
@@ -79,14 +84,6 @@ eng::Label* haSettingsMenu::AddRowCaption(int captionId, float heightFraction) {
     caption->setPosition(metrics->At(kCaptionColumn, heightFraction));
     addChild(caption);
     return caption;
-}
-
-void haSettingsMenu::FitBesideToggles(eng::Label* caption, const eng::MenuItem* firstToggle) {
-    // A long word ("Language") at the label size reaches over the first toggle: it is shrunk to
-    // the room between the screen's frame and that toggle, centred where it stands.
-    const float room = firstToggle->getBoundingBox().origin.x - kCaptionMargin - caption->getPositionX();
-    const float halfWidth = caption->getContentSize().width * caption->getScaleX() / 2;
-    if (halfWidth > room && room > 0) caption->setScale(caption->getScaleX() * room / halfWidth);
 }
 
 void haSettingsMenu::soundOnCallback() { haSettingsManager::Instance()->SetSoundOn(true); }

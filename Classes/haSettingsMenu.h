@@ -48,7 +48,6 @@ public:
 private:
     eng::MenuItem* AddToggle(int captionId, float widthFraction, float heightFraction, void (haSettingsMenu::*callback)());
     eng::Label* AddRowCaption(int captionId, float heightFraction);
-    static void FitBesideToggles(eng::Label* caption, const eng::MenuItem* firstToggle);
     // The engine menu unselects the pressed button as the finger lifts: the active choices are
     // shown again before and after its handling.
     void ShowActiveChoices();
