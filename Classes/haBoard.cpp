@@ -40,6 +40,8 @@ constexpr float kProjectileFadeSeconds = 1.0f;
 constexpr float kProjectileSecondsPerUnit = 0.0005f;
 constexpr float kRollBackSecondsPerUnit = 0.001f;
 constexpr float kFaeryFrameSeconds = 0.06f;
+// The left edge of the battle's title, from the board's centre.
+constexpr float kTitleLeftFraction = -0.39f;
 constexpr int kFaeryFrameSize = 64;
 constexpr int kFaeryFramesPerRow = 4;
 
@@ -250,11 +252,20 @@ bool haBoard::init() {
     OnSwitchMove();
 
     moveActions.reserve(20);
+    // The mode's name sits in the thin strip of frame above the board: at this size its
+    // descenders just meet the board's edge and its capitals the screen's top. It starts right
+    // of the frame's corner ornament and stands on a plate, as the frame's lines run behind it.
     eng::Label* title = eng::Label::create(
         haLocalizationManager::Instance()->GetString(static_cast<int>(settings.gameMode)), haButtons::kTextFont,
         F() * S());
     title->setAnchorPoint({0, 0});
-    title->setPosition(-0.48f * W(), 0.46f * H());
+    title->setPosition(kTitleLeftFraction * W(), 0.46f * H());
+    const float titleHeight = title->getContentSize().height;
+    if (titleHeight > 0) {
+        const float boardTop = CellCentre(0, haMap::kRows - 1).y + 0.5f * Cell();
+        haButtons::AddBacking(title, (boardTop - title->getPositionY()) / titleHeight,
+                              (0.5f * H() - title->getPositionY()) / titleHeight);
+    }
     addChild(title, 0, 0);
     const eng::Vec2 panelCentre(0, 0.04f * H());
     substrate = AddPicture(this, "interface/substrate.png", panelCentre, kBackdropTag, kBackdropTag, false);

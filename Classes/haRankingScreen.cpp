@@ -26,7 +26,8 @@ bool haRankingScreen::init() {
     lineUp = haRankingMenu::create();
     lineUp->setPosition(haAligmentManager::Instance()->At(0.5f, 0.5f));
     addChild(lineUp, 0);
-    haButtons::AddTitle(this, kTitle, kTitleHeight, 0);
+    // The title stands over the map, which would swallow it without a plate.
+    haButtons::AddBacking(haButtons::AddTitle(this, kTitle, kTitleHeight, 0));
     setBackKeyEnabled(true);
     return true;
 }
