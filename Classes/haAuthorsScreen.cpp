@@ -21,8 +21,10 @@ struct Line {
 
 // Who did what, in the name font.
 constexpr Line kHeadings[] = {{56, 0.79f}, {59, 0.72f}, {57, 0.60f}, {58, 0.53f}};
-// Music, fonts and thanks, in the body font.
-constexpr Line kDetails[] = {{9, 0.42f}, {21, 0.39f}, {22, 0.36f}, {23, 0.32f}, {24, 0.29f}, {27, 0.26f}};
+// Music, fonts and thanks, in the body font: three pairs of lines, each line a little more
+// than the font's size below the one before so that descenders clear the next line's capitals,
+// each pair set off from the next, all between the headings and the logo.
+constexpr Line kDetails[] = {{9, 0.46f}, {21, 0.425f}, {22, 0.38f}, {23, 0.345f}, {24, 0.30f}, {27, 0.265f}};
 
 void AddLines(eng::Node* parent, std::span<const Line> lines, const char* font, float fontSize) {
     const haAligmentManager* metrics = haAligmentManager::Instance();
