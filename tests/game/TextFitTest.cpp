@@ -1,0 +1,258 @@
+// Texts that must fit, in every language: titles between the frame's corner ornaments, button
+// captions inside their pictures, row captions between the frame and their options; the
+// captions that stand on a plate over a busy picture; the credits lines, which must not run
+// into each other.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "haBoardTestBattle.h"
+#include "haButtons.h"
+#include "haGameSettingsMenu.h"
+#include "haGameSettingsScreen.h"
+#include "haScreenTest.h"
+#include "scene/Label.h"
+#include "scene/MenuItem.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+using Scenes = haScreenManager::Scenes;
+using Language = haLocalizationManager::Language;
+
+constexpr float kTolerance = 0.5f;
+
+eng::Rect OnScreen(const eng::Node* node) {
+    const eng::Size& size = node->getContentSize();
+    return node->nodeToWorldTransform().applyToRect(eng::Rect(0, 0, size.width, size.height));
+}
+
+void ForEachNode(eng::Node* node, const std::function<void(eng::Node*)>& visit) {
+    visit(node);
+    for (eng::Node* child : node->getChildren()) ForEachNode(child, visit);
+}
+
+// The plate under a label: its child drawn below it.
+const eng::Sprite* BackingOf(const eng::Label* label) {
+    for (const eng::Node* child : label->getChildren())
+        if (child->getZOrder() < 0) return dynamic_cast<const eng::Sprite*>(child);
+    return nullptr;
+}
+
+std::string Text(int id) { return haLocalizationManager::Instance()->GetString(id); }
+float W() { return haAligmentManager::Instance()->size.width; }
+float H() { return haAligmentManager::Instance()->size.height; }
+
+class TextFitTest : public haScreenTest {
+protected:
+    void LaunchIn(Language language) {
+        eng::KeyValueStore::shared().setInt("language", static_cast<int>(language));
+        Launch();
+    }
+    void ShutDown() {
+        application.reset();
+        haScreenManager::Discard();
+        haSoundManager::Discard();
+        haSettingsManager::Discard();
+        haLocalizationManager::Discard();
+        haResourceManager::Discard();
+        haPlayerProfile::Discard();
+        eng::Director::shared().purge();
+    }
+    static eng::Layer* Show(Scenes id) {
+        haScreenManager::Instance()->RenewScene(id);
+        haScreenManager::Instance()->SetScene(id);
+        Settle();
+        return haScreenManager::Instance()->GetLayer(id);
+    }
+};
+
+struct ShrinkCase {
+    const char* name;
+    float width;
+    float scaleX, scaleY;
+    float anchorX, x;
+    // A room for ShrinkToFit, or limits for ShrinkToFitBetween when `right` is set.
+    float room, left, right;
+    float expectedScaleX, expectedScaleY;
+};
+
+const ShrinkCase kShrinkCases[] = {
+    {"fits", 200, 1, 1, 0.5f, 0, 300, 0, 0, 1, 1},
+    {"twice too wide", 200, 1, 1, 0.5f, 0, 100, 0, 0, 0.5f, 0.5f},
+    {"already scaled, both axes in proportion", 200, 0.5f, 1, 0.5f, 0, 50, 0, 0, 0.25f, 0.5f},
+    {"empty", 0, 1, 1, 0.5f, 0, 10, 0, 0, 1, 1},
+    {"centred, the nearer limit decides", 200, 1, 1, 0.5f, 100, 0, 32, 190, 0.68f, 0.68f},
+    {"anchored at its left, only the right limit counts", 200, 1, 1, 0, 64, 0, 32, 200, 0.68f, 0.68f},
+    {"centred and narrow enough", 100, 1, 1, 0.5f, 100, 0, 32, 190, 1, 1},
+    {"standing outside the limits", 200, 1, 1, 0.5f, 20, 0, 32, 190, 1, 1},
+};
+
+TEST_F(TextFitTest, ShrinkingKeepsProportionsAndFitsTheRoomOrTheLimits) {
+    for (const ShrinkCase& shrink : kShrinkCases) {
+        SCOPED_TRACE(shrink.name);
+        eng::Node* node = eng::Node::create();
+        node->setContentSize(eng::Size(shrink.width, 40));
+        node->setScale(shrink.scaleX, shrink.scaleY);
+        node->setAnchorPoint({shrink.anchorX, 0.5f});
+        node->setPosition(shrink.x, 0);
+        if (shrink.right > 0)
+            haButtons::ShrinkToFitBetween(node, shrink.left, shrink.right);
+        else
+            haButtons::ShrinkToFit(node, shrink.room);
+        EXPECT_NEAR(node->getScaleX(), shrink.expectedScaleX, 1e-5);
+        EXPECT_NEAR(node->getScaleY(), shrink.expectedScaleY, 1e-5);
+    }
+}
+
+TEST_F(TextFitTest, AWrappedTextGetsTheSizeAtWhichItsLongestWordFits) {
+    Launch();
+    const float room = 60;
+    const float size = haButtons::FittingFontSize("Kill Medium", haButtons::kTextFont, 32, room);
+    ASSERT_LT(size, 32);
+    const float width = eng::Label::create("Medium", haButtons::kTextFont, size)->getContentSize().width;
+    EXPECT_LE(width, room + 2);
+    EXPECT_GE(width, room - 4) << "shrunk more than it needed";
+    EXPECT_FLOAT_EQ(haButtons::FittingFontSize("On Off", haButtons::kTextFont, 32, room), 32);
+}
+
+TEST_F(TextFitTest, TitlesAndButtonCaptionsFitOnEveryScreenInEveryLanguage) {
+    const Scenes screens[] = {Scenes::MainMenuScene, Scenes::GameSettingsScene, Scenes::HumansScene,
+                              Scenes::AfoulScene,    Scenes::MapScene,          Scenes::RankingScene,
+                              Scenes::PauseScene,    Scenes::RulesScene,        Scenes::SettingsScene,
+                              Scenes::CampaignScene, Scenes::ResultsScene,      Scenes::AuthorsScene};
+    for (Language language : {Language::Ru, Language::En, Language::By}) {
+        LaunchIn(language);
+        for (Scenes id : screens) {
+            SCOPED_TRACE(testing::Message() << "language " << static_cast<int>(language) << ", scene "
+                                            << static_cast<int>(id));
+            eng::Layer* screen = Show(id);
+            ASSERT_NE(screen, nullptr);
+            int titles = 0;
+            ForEachNode(screen, [&](eng::Node* node) {
+                if (auto* label = dynamic_cast<eng::Label*>(node); label && label->getFontPath() == haButtons::kTitleFont) {
+                    ++titles;
+                    const eng::Rect box = OnScreen(label);
+                    EXPECT_LE(box.size.width, haButtons::kTitleWidthFraction * W() + kTolerance) << label->getString();
+                    EXPECT_GE(box.getMinX(), (1 - haButtons::kTitleWidthFraction) / 2 * W() - kTolerance)
+                        << label->getString();
+                }
+                auto* button = dynamic_cast<eng::MenuItem*>(node);
+                if (!button || !button->getCaption() || !button->getNormalImage()) return;
+                const float pictureWidth = OnScreen(button->getNormalImage()).size.width;
+                if (pictureWidth == 0) return;
+                EXPECT_LE(OnScreen(button->getCaption()).size.width,
+                          haButtons::kCaptionWidthFraction * pictureWidth + kTolerance)
+                    << static_cast<eng::Label*>(button->getCaption())->getString();
+            });
+            EXPECT_EQ(titles, 1);
+        }
+        ShutDown();
+    }
+}
+
+TEST_F(TextFitTest, SkirmishRowCaptionsStayBetweenTheFrameAndTheOptionsInEveryLanguage) {
+    for (Language language : {Language::Ru, Language::En, Language::By}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        LaunchIn(language);
+        Show(Scenes::GameSettingsScene);
+        haGameSettingsMenu* options = ScreenOf<haGameSettingsScreen>(Scenes::GameSettingsScene)->options;
+        const float optionsStart = OnScreen(options->humansItems[0]).getMinX();
+        std::vector<std::string> captions;
+        for (eng::Node* child : options->getChildren()) {
+            auto* item = dynamic_cast<eng::MenuItem*>(child);
+            // The row captions are items without a picture.
+            if (!item || !item->getCaption() || item->getNormalImage()->getContentSize().width > 0) continue;
+            captions.push_back(static_cast<eng::Label*>(item->getCaption())->getString());
+            const eng::Rect box = OnScreen(item->getCaption());
+            EXPECT_GE(box.getMinX(), haButtons::kFrameMarginFraction * W() - kTolerance) << captions.back();
+            EXPECT_LT(box.getMaxX(), optionsStart) << captions.back();
+        }
+        EXPECT_EQ(captions, (std::vector<std::string>{Text(25), Text(26), Text(33)}));
+        ShutDown();
+    }
+}
+
+TEST_F(TextFitTest, TheLineUpTitleStandsOnATranslucentPlate) {
+    Launch();
+    eng::Layer* screen = Show(Scenes::RankingScene);
+    const eng::Label* title = nullptr;
+    ForEachNode(screen, [&](eng::Node* node) {
+        if (auto* label = dynamic_cast<eng::Label*>(node); label && label->getString() == Text(37)) title = label;
+    });
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getPosition(), At(0.5f, 0.65f));
+    const eng::Sprite* plate = BackingOf(title);
+    ASSERT_NE(plate, nullptr);
+    ASSERT_NE(plate->getTexture(), nullptr) << "plate picture missing";
+    EXPECT_LT(plate->getOpacity(), 255);
+    const eng::Rect text = OnScreen(title);
+    const eng::Rect back = OnScreen(plate);
+    EXPECT_LT(back.getMinX(), text.getMinX());
+    EXPECT_GT(back.getMaxX(), text.getMaxX());
+    EXPECT_NEAR(back.getMinY(), text.getMinY(), kTolerance);
+    EXPECT_NEAR(back.getMaxY(), text.getMaxY(), kTolerance);
+}
+
+TEST_F(TextFitTest, CreditsLinesKeepTheirOrderWithoutRunningIntoEachOther) {
+    Launch();
+    eng::Layer* screen = Show(Scenes::AuthorsScene);
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    std::vector<const eng::Label*> headings;
+    std::vector<const eng::Label*> details;
+    const eng::Sprite* logo = nullptr;
+    for (eng::Node* child : screen->getChildren()) {
+        if (auto* label = dynamic_cast<eng::Label*>(child)) {
+            if (label->getFontPath() == haButtons::kLabelFont) headings.push_back(label);
+            if (label->getFontPath() == haButtons::kTextFont) details.push_back(label);
+        }
+        if (auto* sprite = dynamic_cast<eng::Sprite*>(child); sprite && sprite->getTexture() &&
+                                                               sprite->getTexture()->getPath() == "interface/logo.png")
+            logo = sprite;
+    }
+    ASSERT_EQ(details.size(), 6u);
+    ASSERT_FALSE(headings.empty());
+    ASSERT_NE(logo, nullptr);
+    const int order[] = {9, 21, 22, 23, 24, 27};
+    const float textSize = metrics->textFontSize * metrics->scale;
+    for (size_t i = 0; i < details.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(details[i]->getString(), Text(order[i]));
+        EXPECT_FLOAT_EQ(details[i]->getFontSize(), textSize);
+        if (i > 0) {
+            EXPECT_GE(details[i - 1]->getPositionY() - details[i]->getPositionY(), textSize);
+        }
+    }
+    const float headingsBottom = headings.back()->getPositionY() - metrics->labelFontSize * metrics->scale / 2;
+    EXPECT_LT(details.front()->getPositionY() + textSize / 2, headingsBottom);
+    EXPECT_GT(details.back()->getPositionY() - textSize / 2, OnScreen(logo).getMaxY());
+}
+
+class BoardCaptionTest : public haBoardTestBattle {};
+
+TEST_F(BoardCaptionTest, TheModeCaptionSitsOnAPlateInTheStripAboveTheBoard) {
+    StartBattle({100}, {129}, Person, Person, Mode::CaptureFlag, 509);
+    const eng::Label* caption = nullptr;
+    for (eng::Node* child : board->getChildren())
+        if (auto* label = dynamic_cast<eng::Label*>(child); label && label->getString() == Text(30)) caption = label;
+    ASSERT_NE(caption, nullptr);
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    EXPECT_FLOAT_EQ(caption->getFontSize(), metrics->textFontSize * metrics->scale);
+    const eng::Rect text = OnScreen(caption);
+    // The frame's corner ornament reaches a tenth of the width in from the side.
+    EXPECT_GE(text.getMinX(), 0.1f * W());
+    EXPECT_NEAR(text.getMinY(), At(0, 0.96f).y, kTolerance);
+
+    const eng::Sprite* plate = BackingOf(caption);
+    ASSERT_NE(plate, nullptr);
+    const eng::Rect back = OnScreen(plate);
+    const float boardTop = CellPoint(0, haMap::kRows - 1).y + haBoard::Cell() / 2;
+    EXPECT_NEAR(back.getMinY(), boardTop, kTolerance) << "the plate covers the board's top row";
+    EXPECT_NEAR(back.getMaxY(), H(), kTolerance);
+    EXPECT_LT(back.getMinX(), text.getMinX());
+    EXPECT_GT(back.getMaxX(), text.getMaxX());
+}
+
+}  // namespace
