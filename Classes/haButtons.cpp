@@ -105,7 +105,8 @@ void haButtons::ShrinkToFitBetween(eng::Node* node, float left, float right) {
     if (x <= left || x >= right) return;
     const float width = node->getContentSize().width * node->getScaleX();
     const float anchor = node->getAnchorPoint().x;
-    const float factor = std::min(ShrinkFactor(anchor * width, x - left), ShrinkFactor((1 - anchor) * width, right - x));
+    const float factor =
+        std::min(ShrinkFactor(anchor * width, x - left), ShrinkFactor((1 - anchor) * width, right - x));
     if (factor < 1) node->setScale(node->getScaleX() * factor, node->getScaleY() * factor);
 }
 

@@ -97,7 +97,8 @@ bool haGameSettingsMenu::init() {
     for (int i = 0; i < kPlayers; ++i) afoulItems[i] = addOption(playerName(i), kPlayerX[i], kAfoulRowY, afoulCallbacks[i]);
     for (int i = 0; i < kModes; ++i) {
         const std::string& text = strings->GetString(static_cast<int>(Mode::KillAll) + i);
-        const float size = haButtons::FittingFontSize(text, haButtons::kTextFont, metrics->textFontSize, kModeBoxWidth[i]);
+        const float size =
+            haButtons::FittingFontSize(text, haButtons::kTextFont, metrics->textFontSize, kModeBoxWidth[i]);
         eng::Label* name = eng::Label::create(text, haButtons::kTextFont, size,
                                               eng::Size(kModeBoxWidth[i], kModeBoxHeight), eng::TextAlignment::Center,
                                               eng::VerticalTextAlignment::Center);

@@ -132,7 +132,8 @@ TEST_F(TextFitTest, TitlesAndButtonCaptionsFitOnEveryScreenInEveryLanguage) {
             ASSERT_NE(screen, nullptr);
             int titles = 0;
             ForEachNode(screen, [&](eng::Node* node) {
-                if (auto* label = dynamic_cast<eng::Label*>(node); label && label->getFontPath() == haButtons::kTitleFont) {
+                auto* label = dynamic_cast<eng::Label*>(node);
+                if (label && label->getFontPath() == haButtons::kTitleFont) {
                     ++titles;
                     const eng::Rect box = OnScreen(label);
                     EXPECT_LE(box.size.width, haButtons::kTitleWidthFraction * W() + kTolerance) << label->getString();
