@@ -2,6 +2,10 @@
 
 #include <libxml/parser.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "Log.h"
@@ -29,23 +33,37 @@ void onText(void* ctx, const xmlChar* text, int length) {
     if (state->delegate) state->delegate->textHandler(ctx, reinterpret_cast<const char*>(text), length);
 }
 
-// libxml2 reports parse errors through these; one log line per problem is enough, the
-// caller logs the file that failed.
-void onError(void*, const char* message, ...) {
-    Log::error("XML: %s", message);
+// libxml2 reports each problem through these as a printf format and its arguments; one log
+// line per problem, and the caller then logs the file that failed.
+void onProblem(void*, const char* format, ...) {
+    char message[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    std::string text(message);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    Log::error("XML: %s", text.c_str());
 }
 
 }  // namespace
 
 bool SaxParser::parse(const std::string& path) {
+    // Tried here first: libxml2 would report a file it cannot open on stderr, past the log.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        Log::error("cannot open XML file %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::fclose(file);
     xmlSAXHandler handler;
     std::memset(&handler, 0, sizeof handler);
-    handler.initialized = 0;
     handler.startElement = onStart;
     handler.endElement = onEnd;
     handler.characters = onText;
-    handler.error = onError;
-    handler.fatalError = onError;
+    handler.warning = onProblem;
+    handler.error = onProblem;
+    handler.fatalError = onProblem;
     ParseState state{delegate_};
     int result = xmlSAXUserParseFile(&handler, &state, path.c_str());
     if (result != 0) {
