@@ -44,6 +44,9 @@ private:
 
 namespace {
 
+// How far past the output's longer side a picture may reach and still be copied.
+constexpr float kCopyReach = 2;
+
 SDL_Color white() { return SDL_Color{255, 255, 255, 255}; }
 
 // Greedy word wrap; a word longer than the width keeps a line of its own.
@@ -212,6 +215,8 @@ SdlRenderBackend::Viewport SdlRenderBackend::fit(float width, float height) {
     const Size& design = Director::shared().getWinSize();
     Viewport view;
     if (width <= 0 || height <= 0) return view;
+    view.width = width;
+    view.height = height;
     view.scale = std::min(width / design.width, height / design.height);
     view.offsetX = (width - design.width * view.scale) / 2;
     view.offsetY = (height - design.height * view.scale) / 2;
@@ -226,8 +231,7 @@ SdlRenderBackend::Viewport SdlRenderBackend::viewport() const {
 
 float SdlRenderBackend::getPixelScale() const { return viewport().scale; }
 
-AffineTransform SdlRenderBackend::designToPixels() const {
-    Viewport view = viewport();
+AffineTransform SdlRenderBackend::designToPixels(const Viewport& view) {
     float height = Director::shared().getWinSize().height;
     return {view.scale, 0, 0, -view.scale, view.offsetX, view.offsetY + height * view.scale};
 }
@@ -255,23 +259,29 @@ void SdlRenderBackend::drawTexture(Texture* texture, const Rect& source, const S
     auto* sdlTexture = static_cast<SdlTexture*>(texture);
     if (!sdlTexture || !sdlTexture->handle() || size.width <= 0 || size.height <= 0) return;
     SDL_Texture* handle = sdlTexture->handle();
-    AffineTransform m = designToPixels() * toWorld;
+    Viewport view = viewport();
+    AffineTransform m = designToPixels(view) * toWorld;
     Vec2 axisX(m.a, m.b);
     Vec2 axisY(m.c, m.d);
     float lengthX = axisX.length();
     float lengthY = axisY.length();
-    if (lengthX == 0 || lengthY == 0) return;
+    if (!(lengthX > 0) || !(lengthY > 0)) return;
+    float width = lengthX * size.width;
+    float height = lengthY * size.height;
+    // SDL's software renderer scales a copied picture whole before it cuts it to the output,
+    // so a picture blown up far past the output would cost gigabytes and seconds; and it
+    // draws triangles that large wrongly. Those go as triangles cut to the output first.
+    const float copyReach = kCopyReach * std::max(view.width, view.height);
+    bool fits = width <= copyReach && height <= copyReach;
 
     // Perpendicular axes: a scaled and rotated (maybe mirrored) rectangle, which SDL copies
-    // directly. Anything else (a skew from nested non-uniform scales) goes as two triangles.
-    if (std::fabs(axisX.x * axisY.x + axisX.y * axisY.y) <= 1e-4f * lengthX * lengthY) {
+    // directly. Anything else (a skew from nested non-uniform scales) goes as triangles.
+    if (fits && std::fabs(axisX.x * axisY.x + axisX.y * axisY.y) <= 1e-4f * lengthX * lengthY) {
         float angle = std::atan2(axisX.y, axisX.x);
         // The picture's downward direction (local -y), turned back by the angle: pointing up means mirrored.
         Vec2 down(-axisY.x, -axisY.y);
         float downTurned = -down.x * std::sin(angle) + down.y * std::cos(angle);
         Vec2 centre = m.apply(Vec2(size.width / 2, size.height / 2));
-        float width = lengthX * size.width;
-        float height = lengthY * size.height;
         SDL_FRect destination{centre.x - width / 2, centre.y - height / 2, width, height};
         SDL_Rect sourceRect{static_cast<int>(std::lround(source.origin.x)), static_cast<int>(std::lround(source.origin.y)),
                             static_cast<int>(std::lround(source.size.width)),
@@ -293,44 +303,81 @@ void SdlRenderBackend::drawTexture(Texture* texture, const Rect& source, const S
     const Size& pixels = texture->getPixelSize();
     float u0 = source.origin.x / pixels.width, u1 = (source.origin.x + source.size.width) / pixels.width;
     float vTop = source.origin.y / pixels.height, vBottom = (source.origin.y + source.size.height) / pixels.height;
-    SDL_Color tint{color.r, color.g, color.b, color.a};
-    auto corner = [&](float x, float y, float u, float v) {
-        Vec2 p = m.apply(Vec2(x, y));
-        return SDL_Vertex{SDL_FPoint{p.x, p.y}, tint, SDL_FPoint{u, v}};
-    };
-    SDL_Vertex vertices[4] = {corner(0, 0, u0, vBottom), corner(size.width, 0, u1, vBottom),
-                              corner(size.width, size.height, u1, vTop), corner(0, size.height, u0, vTop)};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(handle, 255, 255, 255);
-    SDL_SetTextureAlphaMod(handle, 255);
-    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, handle, vertices, 4, indices, 6);
-    ++geometryCount_;
+    auto corner = [&](float x, float y, float u, float v) { return TexturedVertex{m.apply(Vec2(x, y)), Vec2(u, v)}; };
+    std::vector<SDL_Vertex> triangles;
+    appendCut(triangles,
+              {corner(0, 0, u0, vBottom), corner(size.width, 0, u1, vBottom), corner(size.width, size.height, u1, vTop),
+               corner(0, size.height, u0, vTop)},
+              view, color);
+    renderTriangles(handle, triangles);
 }
 
 void SdlRenderBackend::drawTriangles(Texture* texture, const std::vector<TexturedVertex>& vertices,
                                      const Color4B& color) {
     auto* sdlTexture = static_cast<SdlTexture*>(texture);
     if (!sdlTexture || !sdlTexture->handle() || vertices.size() < 3) return;
-    AffineTransform m = designToPixels();
-    SDL_Color tint{color.r, color.g, color.b, color.a};
-    std::vector<SDL_Vertex> converted;
-    converted.reserve(vertices.size());
-    for (const TexturedVertex& vertex : vertices) {
-        Vec2 p = m.apply(vertex.position);
-        converted.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, tint, SDL_FPoint{vertex.texCoord.x, vertex.texCoord.y}});
+    Viewport view = viewport();
+    AffineTransform m = designToPixels(view);
+    std::vector<SDL_Vertex> triangles;
+    for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
+        auto toPixels = [&](const TexturedVertex& vertex) { return TexturedVertex{m.apply(vertex.position), vertex.texCoord}; };
+        appendCut(triangles, {toPixels(vertices[i]), toPixels(vertices[i + 1]), toPixels(vertices[i + 2])}, view, color);
     }
-    SDL_SetTextureColorMod(sdlTexture->handle(), 255, 255, 255);
-    SDL_SetTextureAlphaMod(sdlTexture->handle(), 255);
-    SDL_SetTextureBlendMode(sdlTexture->handle(), SDL_BLENDMODE_BLEND);
-    int count = static_cast<int>(converted.size() / 3 * 3);
-    SDL_RenderGeometry(renderer_, sdlTexture->handle(), converted.data(), count, nullptr, 0);
+    renderTriangles(sdlTexture->handle(), triangles);
+}
+
+void SdlRenderBackend::appendCut(std::vector<SDL_Vertex>& triangles, std::vector<TexturedVertex> polygon,
+                                 const Viewport& view, const Color4B& color) {
+    // Sutherland-Hodgman against each side of the output; the picture maps affinely, so texture
+    // coordinates are cut in the same proportion as positions.
+    struct Side {
+        bool vertical;
+        float bound;
+        bool keepsBelow;
+    };
+    const Side sides[] = {{true, 0, false}, {true, view.width, true}, {false, 0, false}, {false, view.height, true}};
+    for (const Side& side : sides) {
+        auto inside = [&side](const TexturedVertex& v) {
+            float coordinate = side.vertical ? v.position.x : v.position.y;
+            return side.keepsBelow ? side.bound - coordinate : coordinate - side.bound;
+        };
+        std::vector<TexturedVertex> kept;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const TexturedVertex& a = polygon[i];
+            const TexturedVertex& b = polygon[(i + 1) % polygon.size()];
+            float depthA = inside(a), depthB = inside(b);
+            if (depthA >= 0) kept.push_back(a);
+            if ((depthA >= 0) == (depthB >= 0)) continue;
+            float t = depthA / (depthA - depthB);
+            if (std::isfinite(t))
+                kept.push_back({a.position + (b.position - a.position) * t, a.texCoord + (b.texCoord - a.texCoord) * t});
+        }
+        polygon = std::move(kept);
+    }
+    SDL_Color tint{color.r, color.g, color.b, color.a};
+    auto vertex = [&tint](const TexturedVertex& v) {
+        return SDL_Vertex{SDL_FPoint{v.position.x, v.position.y}, tint, SDL_FPoint{v.texCoord.x, v.texCoord.y}};
+    };
+    for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
+        triangles.push_back(vertex(polygon[0]));
+        triangles.push_back(vertex(polygon[i]));
+        triangles.push_back(vertex(polygon[i + 1]));
+    }
+}
+
+void SdlRenderBackend::renderTriangles(SDL_Texture* handle, const std::vector<SDL_Vertex>& triangles) {
     ++geometryCount_;
+    if (triangles.empty()) return;
+    // The tint is in the vertices; a copy may have left its own on the texture.
+    SDL_SetTextureColorMod(handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(handle, 255);
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, handle, triangles.data(), static_cast<int>(triangles.size()), nullptr, 0);
 }
 
 void SdlRenderBackend::fillRect(const Rect& rect, const Color4B& color) {
     if (color.a == 0) return;
-    AffineTransform m = designToPixels();
+    AffineTransform m = designToPixels(viewport());
     Vec2 topLeft = m.apply(Vec2(rect.getMinX(), rect.getMaxY()));
     Vec2 bottomRight = m.apply(Vec2(rect.getMaxX(), rect.getMinY()));
     SDL_FRect area{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "scene/Geometry.h"
 #include "scene/RefPtr.h"
@@ -11,6 +12,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
@@ -51,12 +53,19 @@ private:
         float scale = 1;
         float offsetX = 0;
         float offsetY = 0;
+        // The whole output, borders included.
+        float width = 0;
+        float height = 0;
     };
     // Show-all: the design area scaled uniformly to fit an output of this size, centred.
     static Viewport fit(float width, float height);
     Viewport viewport() const;
-    AffineTransform designToPixels() const;
+    static AffineTransform designToPixels(const Viewport& view);
     TTF_Font* font(const std::string& path, int pixelSize);
+    // The convex polygon (pixels) cut to the output, as a fan of triangles added to `triangles`.
+    static void appendCut(std::vector<SDL_Vertex>& triangles, std::vector<TexturedVertex> polygon, const Viewport& view,
+                          const Color4B& color);
+    void renderTriangles(SDL_Texture* handle, const std::vector<SDL_Vertex>& triangles);
     SdlTexture* adopt(SDL_Texture* handle, const std::string& path, const Size& pixels, const Size& content,
                       bool opaque);
 
