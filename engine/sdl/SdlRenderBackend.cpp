@@ -46,6 +46,13 @@ namespace {
 
 // How far past the output's longer side a picture may reach and still be copied.
 constexpr float kCopyReach = 2;
+// FreeType refuses very large sizes; beyond this a font is opened at this size and its text
+// stretched. A text picture longer than kLargestTextPixels on a side is more than any screen
+// shows or a GPU takes.
+constexpr float kLargestFontPixels = 1024;
+constexpr float kLargestTextPixels = 16384;
+
+int fontPixels(float size) { return static_cast<int>(std::lround(std::clamp(size, 1.0f, kLargestFontPixels))); }
 
 SDL_Color white() { return SDL_Color{255, 255, 255, 255}; }
 
@@ -155,11 +162,11 @@ TTF_Font* SdlRenderBackend::font(const std::string& path, int pixelSize) {
 }
 
 TextImage SdlRenderBackend::renderText(const TextRequest& request) {
-    if (request.fontSize <= 0) {
+    if (!(request.fontSize > 0) || !std::isfinite(request.fontSize)) {
         Log::error("text \"%s\": font size %.1f is not a size", request.text.c_str(), request.fontSize);
         return {};
     }
-    TTF_Font* designFont = font(request.fontPath, std::max(1, static_cast<int>(std::lround(request.fontSize))));
+    TTF_Font* designFont = font(request.fontPath, fontPixels(request.fontSize));
     if (!designFont || request.text.empty()) return {};
 
     // Lines are broken once, at design size, and drawn with the same breaks at pixel size, so
@@ -172,15 +179,21 @@ TextImage SdlRenderBackend::renderText(const TextRequest& request) {
     if (size.width <= 0 || size.height <= 0) return {nullptr, size};
 
     float scale = getPixelScale();
-    TTF_Font* pixelFont = font(request.fontPath, std::max(1, static_cast<int>(std::lround(request.fontSize * scale))));
+    TTF_Font* pixelFont = font(request.fontPath, fontPixels(request.fontSize * scale));
     if (!pixelFont) return {nullptr, size};
     int skip = TTF_FontLineSkip(pixelFont);
-    int surfaceWidth = static_cast<int>(std::ceil(size.width * scale));
-    if (request.wrapWidth <= 0) {
-        surfaceWidth = 0;
-        for (const auto& line : lines) surfaceWidth = std::max(surfaceWidth, lineWidth(pixelFont, line));
+    // A word longer than the box still renders whole before the block cuts it.
+    int widestPixels = 0;
+    for (const auto& line : lines) widestPixels = std::max(widestPixels, lineWidth(pixelFont, line));
+    float blockWidth = request.wrapWidth > 0 ? std::ceil(size.width * scale) : static_cast<float>(widestPixels);
+    float blockHeight = static_cast<float>(skip) * static_cast<float>(lines.size());
+    if (!(std::max({blockWidth, blockHeight, static_cast<float>(widestPixels)}) <= kLargestTextPixels)) {
+        Log::error("text \"%.40s\": its picture would be %.0f x %.0f pixels; it is not drawn", request.text.c_str(),
+                   blockWidth, blockHeight);
+        return {nullptr, size};
     }
-    int surfaceHeight = skip * static_cast<int>(lines.size());
+    int surfaceWidth = static_cast<int>(blockWidth);
+    int surfaceHeight = static_cast<int>(blockHeight);
     if (surfaceWidth <= 0 || surfaceHeight <= 0) return {nullptr, size};
     SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, surfaceWidth, surfaceHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!block) {

@@ -1,15 +1,20 @@
 // Input the engine must survive: broken XML, absurd font sizes and boxes, pictures blown up far
 // past the screen, a percentage that is not a number.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "EngineTest.h"
 #include "core/SaxParser.h"
+#include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "sdl/SdlRenderBackend.h"
 
 namespace {
+
+constexpr const char* kFont = "fonts/DejaVuSansMono.ttf";
 
 class NoEvents : public eng::SaxDelegate {
 public:
@@ -40,6 +45,38 @@ TEST_F(EngineBadInputTest, BrokenXmlIsLoggedInTheParsersOwnWords) {
     EXPECT_FALSE(parser.parse(dir + "/missing.xml"));
     EXPECT_EQ(log.CountContaining("cannot open XML file " + dir + "/missing.xml: No such file"), 1);
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(EngineBadInputTest, FontSizeThatIsNoSizeDrawsNothingAndLeavesTheFontUsable) {
+    const float sizes[] = {std::nanf(""), std::numeric_limits<float>::infinity(), -12, 0};
+    for (float size : sizes) {
+        SCOPED_TRACE(size);
+        log.lines.clear();
+        eng::Label* label = eng::Label::create("Hello", kFont, size);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getTextSize(), eng::Size());
+        EXPECT_EQ(log.CountContaining("is not a size"), 1);
+    }
+    EXPECT_GT(eng::Label::create("Hello", kFont, 32)->getTextSize().width, 0);
+}
+
+TEST_F(EngineBadInputTest, HugeFontIsCappedAndDoesNotSpoilTheFontForOtherSizes) {
+    eng::Label* huge = eng::Label::create("Hi", kFont, 100000);
+    EXPECT_GT(huge->getTextSize().height, 0) << "drawn at the largest size there is";
+    eng::Label* normal = eng::Label::create("Hi", kFont, 32);
+    EXPECT_GT(normal->getTextSize().width, 0);
+    EXPECT_EQ(log.CountContaining("could not be loaded"), 0);
+}
+
+TEST_F(EngineBadInputTest, TextPictureBeyondAnyScreenIsRefusedWithALogLine) {
+    eng::Label* wide = eng::Label::create("far too wide", kFont, 32, eng::Size(1e9f, 0), eng::TextAlignment::Left);
+    ASSERT_NE(wide, nullptr);
+    scene->addChild(wide);
+    Step();
+    EXPECT_EQ(log.CountContaining("it is not drawn"), 1);
+    eng::Label* endless = eng::Label::create("endless", kFont, 32, eng::Size(INFINITY, 0), eng::TextAlignment::Left);
+    ASSERT_NE(endless, nullptr);
+    EXPECT_EQ(log.CountContaining("it is not drawn"), 2);
 }
 
 bool Shows(const SDL_Color& actual, const SDL_Color& expected) { return SameColour(actual, expected.r, expected.g, expected.b); }
