@@ -18,7 +18,10 @@ bool ProgressTimer::init(Sprite* sprite) {
     return true;
 }
 
-void ProgressTimer::setPercentage(float percentage) { percentage_ = std::clamp(percentage, 0.0f, 100.0f); }
+void ProgressTimer::setPercentage(float percentage) {
+    // Not a number (a health ratio over a zero maximum) shows nothing rather than garbage.
+    percentage_ = std::isnan(percentage) ? 0 : std::clamp(percentage, 0.0f, 100.0f);
+}
 
 void ProgressTimer::draw(RenderBackend& renderer, const AffineTransform& nodeToWorld, float opacity) {
     Texture* texture = sprite_->getTexture();

@@ -18,7 +18,7 @@ public:
 
     void setType(Type type) { type_ = type; }
     Type getType() const { return type_; }
-    // Clamped to 0..100.
+    // Clamped to 0..100; not a number counts as 0.
     void setPercentage(float percentage);
     float getPercentage() const { return percentage_; }
     Sprite* getSprite() const { return sprite_.get(); }

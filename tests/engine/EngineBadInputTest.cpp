@@ -9,6 +9,7 @@
 #include "EngineTest.h"
 #include "core/SaxParser.h"
 #include "scene/Label.h"
+#include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
 #include "sdl/SdlRenderBackend.h"
 
@@ -104,4 +105,13 @@ TEST_F(EngineBadInputTest, PictureFarLargerThanTheScreenIsDrawnCutToIt) {
     copies = backend().getCopyCount();
     Step();
     EXPECT_EQ(backend().getCopyCount(), copies) << "a turned one is not copied whole either";
+}
+
+TEST_F(EngineBadInputTest, PercentageThatIsNotANumberShowsNothing) {
+    auto* bar = eng::ProgressTimer::create(eng::Sprite::create("quadrants.png"));
+    bar->setType(eng::ProgressTimer::Type::HorizontalBar);
+    bar->setPercentage(std::nanf(""));
+    EXPECT_EQ(bar->getPercentage(), 0);
+    bar->setPercentage(INFINITY);
+    EXPECT_EQ(bar->getPercentage(), 100);
 }
