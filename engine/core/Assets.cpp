@@ -42,19 +42,11 @@ void Assets::setExecutablePath(const std::string& argv0) {
     executableDir() = path.has_parent_path() ? path.parent_path().string() : ".";
 }
 
-const std::string& Assets::root() {
-    static std::string resolved;
-    std::string candidate;
-    if (!flagRoot().empty()) {
-        candidate = flagRoot();
-    } else if (const char* env = std::getenv("HA_ASSETS"); env && *env) {
-        candidate = env;
-    } else {
-        std::string next = (executableDir().empty() ? selfDirectory() : executableDir()) + "/assets";
-        candidate = isDirectory(next) ? next : std::string(HA_SOURCE_ASSETS);
-    }
-    resolved = candidate;
-    return resolved;
+std::string Assets::root() {
+    if (!flagRoot().empty()) return flagRoot();
+    if (const char* env = std::getenv("HA_ASSETS"); env && *env) return env;
+    std::string next = (executableDir().empty() ? selfDirectory() : executableDir()) + "/assets";
+    return isDirectory(next) ? next : std::string(HA_SOURCE_ASSETS);
 }
 
 std::string Assets::fullPath(const std::string& relative) {

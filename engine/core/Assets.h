@@ -10,7 +10,8 @@ class Assets {
 public:
     static void setRoot(const std::string& root);
     static void setExecutablePath(const std::string& argv0);
-    static const std::string& root();
+    // Looked up on every call, so a root set later (tests) takes effect at once.
+    static std::string root();
     // root + "/" + relative; relative paths that climb out of the root ("..") are refused with "".
     static std::string fullPath(const std::string& relative);
     static bool exists(const std::string& relative);
