@@ -17,27 +17,11 @@ void ActionManager::addAction(Action* action, Node* target) {
     entries_.push_back(Entry{RefPtr<Action>(action), target});
 }
 
-void ActionManager::removeAction(Action* action) {
-    for (Entry& entry : entries_)
-        if (!entry.removed && entry.action.get() == action) {
-            entry.removed = true;
-            entry.action->stop();
-        }
-    if (!updating_) std::erase_if(entries_, [](const Entry& e) { return e.removed; });
-}
-
-void ActionManager::removeActionByTag(int tag, Node* target) {
-    for (Entry& entry : entries_)
-        if (!entry.removed && entry.target == target && entry.action->getTag() == tag) {
-            removeAction(entry.action.get());
-            return;
-        }
-}
-
-void ActionManager::removeAllActionsFromTarget(Node* target) {
+template <typename Match>
+void ActionManager::stopWhere(Match matches) {
     bool any = false;
     for (Entry& entry : entries_)
-        if (!entry.removed && entry.target == target) {
+        if (!entry.removed && matches(entry)) {
             entry.removed = true;
             entry.action->stop();
             any = true;
@@ -45,13 +29,20 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (any && !updating_) std::erase_if(entries_, [](const Entry& e) { return e.removed; });
 }
 
+void ActionManager::removeAction(Action* action) {
+    stopWhere([action](const Entry& entry) { return entry.action.get() == action; });
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    if (Action* action = getActionByTag(tag, target)) removeAction(action);
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    stopWhere([target](const Entry& entry) { return entry.target == target; });
+}
+
 void ActionManager::removeAllActions() {
-    for (Entry& entry : entries_)
-        if (!entry.removed) {
-            entry.removed = true;
-            entry.action->stop();
-        }
-    if (!updating_) entries_.clear();
+    stopWhere([](const Entry&) { return true; });
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {

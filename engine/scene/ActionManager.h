@@ -33,6 +33,11 @@ private:
         Node* target;
         bool removed = false;
     };
+    // Stops and flags the live entries that match; they are erased at once unless update is
+    // walking the list, which erases them when it is done.
+    template <typename Match>
+    void stopWhere(Match matches);
+
     std::vector<Entry> entries_;
     bool updating_ = false;
 };
