@@ -1,13 +1,13 @@
 #include "KeyValueStore.h"
 
+#include <cctype>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "Log.h"
 
@@ -75,11 +75,18 @@ void KeyValueStore::load() {
         std::string value = eq == std::string::npos ? "" : line.substr(eq + 1);
         if (eq == std::string::npos || !isKey(key) || !isValue(value)) {
             // Keep the unreadable file for whoever wants to look at it, and start from the defaults.
-            std::string aside = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
+            // A name of its own, so a second bad file within the same second does not replace the first.
+            const std::string stem = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
+            std::string aside = stem;
             std::error_code error;
+            for (int copy = 1; std::filesystem::exists(aside, error); ++copy) aside = stem + "-" + std::to_string(copy);
             std::filesystem::rename(path_, aside, error);
-            Log::error("settings file %s is corrupt at line %d; using defaults, the bad file is kept as %s",
-                       path_.c_str(), number, aside.c_str());
+            if (error)
+                Log::error("settings file %s is corrupt at line %d; using defaults (it could not be moved aside: %s)",
+                           path_.c_str(), number, error.message().c_str());
+            else
+                Log::error("settings file %s is corrupt at line %d; using defaults, the bad file is kept as %s",
+                           path_.c_str(), number, aside.c_str());
             return;
         }
         read[key] = value;

@@ -1,5 +1,5 @@
-// Input the engine must survive: broken XML, absurd font sizes and boxes, pictures blown up far
-// past the screen, a percentage that is not a number.
+// Input the engine must survive: broken XML, corrupt stores, absurd font sizes and boxes,
+// pictures blown up far past the screen, a percentage that is not a number.
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "EngineTest.h"
+#include "core/KeyValueStore.h"
 #include "core/SaxParser.h"
 #include "scene/Label.h"
 #include "scene/ProgressTimer.h"
@@ -16,6 +17,13 @@
 namespace {
 
 constexpr const char* kFont = "fonts/DejaVuSansMono.ttf";
+
+std::string FreshDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("ha-engine-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
 
 class NoEvents : public eng::SaxDelegate {
 public:
@@ -32,8 +40,7 @@ protected:
 };
 
 TEST_F(EngineBadInputTest, BrokenXmlIsLoggedInTheParsersOwnWords) {
-    std::string dir = (std::filesystem::temp_directory_path() / ("ha-engine-xml-" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(dir);
+    std::string dir = FreshDir("xml");
     std::ofstream(dir + "/broken.xml") << "<root><item></root>";
     NoEvents delegate;
     eng::SaxParser parser;
@@ -45,6 +52,22 @@ TEST_F(EngineBadInputTest, BrokenXmlIsLoggedInTheParsersOwnWords) {
 
     EXPECT_FALSE(parser.parse(dir + "/missing.xml"));
     EXPECT_EQ(log.CountContaining("cannot open XML file " + dir + "/missing.xml: No such file"), 1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(EngineStoreTest, EveryCorruptFileIsKeptAsideEvenWithinOneSecond) {
+    std::string dir = FreshDir("store");
+    haLogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        std::ofstream(dir + "/store.txt") << "sound=true\nnot a line " << i << "\n";
+        eng::KeyValueStore store(dir + "/store.txt");
+        EXPECT_TRUE(store.getBool("sound", true));
+    }
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("store.txt.corrupt-", 0) == 0) ++kept;
+    EXPECT_EQ(kept, 3);
+    EXPECT_EQ(log.CountContaining("the bad file is kept as"), 3);
     std::filesystem::remove_all(dir);
 }
 
