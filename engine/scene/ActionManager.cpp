@@ -60,6 +60,8 @@ std::size_t ActionManager::getNumberOfRunningActions(const Node* target) const {
 void ActionManager::update(float dt) {
     bool outer = !updating_;
     updating_ = true;
+    // By index and up to the count at the start: a step may add actions, which moves the
+    // entries and must wait for the next update.
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (entries_[i].removed) continue;

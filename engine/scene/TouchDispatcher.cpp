@@ -91,12 +91,11 @@ void TouchDispatcher::dispatch(TouchPhase phase, Touch& touch) {
 }
 
 void TouchDispatcher::cancelAllTouches() {
+    // Out of the table first, so a touch that begins while the handlers hear of these is a new one.
+    // The cancels go out even while events are held back (a fade): dispatch does not ask.
     std::map<int, std::unique_ptr<Touch>> touches;
     touches.swap(touches_);
-    bool dispatching = dispatchEvents_;
-    dispatchEvents_ = true;
     for (auto& [id, touch] : touches) dispatch(TouchPhase::Cancelled, *touch);
-    dispatchEvents_ = dispatching;
 }
 
 }  // namespace eng
