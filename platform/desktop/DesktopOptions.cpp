@@ -1,5 +1,6 @@
 #include "DesktopOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
