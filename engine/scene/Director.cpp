@@ -84,8 +84,7 @@ void Director::drawFrame() {
     if (shown) shown->visit(*renderer_, AffineTransform(), 1);
     if (incoming_) {
         float darkness = transitionElapsed_ < half ? transitionElapsed_ / half : 1 - (transitionElapsed_ - half) / half;
-        auto alpha = static_cast<std::uint8_t>(std::clamp(darkness, 0.0f, 1.0f) * 255 + 0.5f);
-        renderer_->fillRect(Rect(0, 0, designSize_.width, designSize_.height), {0, 0, 0, alpha});
+        renderer_->fillRect(Rect(0, 0, designSize_.width, designSize_.height), withOpacity({0, 0, 0}, darkness));
     }
 }
 

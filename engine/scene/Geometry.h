@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -63,6 +64,11 @@ struct Color4B {
     std::uint8_t a = 255;
     constexpr bool operator==(const Color4B& other) const = default;
 };
+
+// The colour with an opacity 0..1 as its alpha, as the backends draw it.
+constexpr Color4B withOpacity(const Color3B& color, float opacity) {
+    return {color.r, color.g, color.b, static_cast<std::uint8_t>(std::clamp(opacity, 0.0f, 1.0f) * 255 + 0.5f)};
+}
 
 // x' = a x + c y + tx, y' = b x + d y + ty.
 struct AffineTransform {

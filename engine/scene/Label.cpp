@@ -73,10 +73,9 @@ void Label::draw(RenderBackend& renderer, const AffineTransform& nodeToWorld, fl
     float pixelsPerUnitY = pixels.height / textSize_.height;
     Rect source((visibleLeft - left) * pixelsPerUnitX, (bottom + textSize_.height - visibleTop) * pixelsPerUnitY,
                 (visibleRight - visibleLeft) * pixelsPerUnitX, (visibleTop - visibleBottom) * pixelsPerUnitY);
-    const Color3B& color = getColor();
     renderer.drawTexture(image_.get(), source, Size(visibleRight - visibleLeft, visibleTop - visibleBottom),
                          nodeToWorld * AffineTransform::translation(visibleLeft, visibleBottom),
-                         {color.r, color.g, color.b, static_cast<std::uint8_t>(opacity * 255 + 0.5f)});
+                         withOpacity(getColor(), opacity));
 }
 
 }  // namespace eng

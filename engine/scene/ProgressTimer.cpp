@@ -28,8 +28,7 @@ void ProgressTimer::draw(RenderBackend& renderer, const AffineTransform& nodeToW
     const Size& size = getContentSize();
     opacity *= static_cast<float>(sprite_->getOpacity()) / 255;
     if (!texture || percentage_ <= 0 || opacity <= 0 || size.width <= 0 || size.height <= 0) return;
-    const Color3B& tint = sprite_->getColor();
-    Color4B color{tint.r, tint.g, tint.b, static_cast<std::uint8_t>(opacity * 255 + 0.5f)};
+    Color4B color = withOpacity(sprite_->getColor(), opacity);
     if (type_ == Type::Radial) {
         drawRadial(renderer, nodeToWorld, color);
         return;

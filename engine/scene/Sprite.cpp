@@ -61,9 +61,7 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
 
 void Sprite::draw(RenderBackend& renderer, const AffineTransform& nodeToWorld, float opacity) {
     if (!texture_ || opacity <= 0) return;
-    const Color3B& color = getColor();
-    renderer.drawTexture(texture_.get(), textureRect_, getContentSize(), nodeToWorld,
-                         {color.r, color.g, color.b, static_cast<std::uint8_t>(opacity * 255 + 0.5f)});
+    renderer.drawTexture(texture_.get(), textureRect_, getContentSize(), nodeToWorld, withOpacity(getColor(), opacity));
 }
 
 }  // namespace eng
