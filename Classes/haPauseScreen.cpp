@@ -3,6 +3,7 @@
 #include "haAligmentManager.h"
 #include "haButtons.h"
 #include "haScreenManager.h"
+#include "haSettingsManager.h"
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
 
@@ -54,4 +55,9 @@ void haPauseScreen::settingsCallback() {
 
 void haPauseScreen::rulesCallback() { haScreenManager::Instance()->SetScene(haScreenManager::Scenes::RulesScene); }
 
-void haPauseScreen::exitCallback() { haScreenManager::Instance()->SetScene(haScreenManager::Scenes::MainMenuScene); }
+void haPauseScreen::exitCallback() {
+    // An abandoned mission must not stay set: the next quick game would be taken for it, open
+    // the following mission when won and end on the campaign screen.
+    haSettingsManager::Instance()->SetMission(-1);
+    haScreenManager::Instance()->SetScene(haScreenManager::Scenes::MainMenuScene);
+}
