@@ -134,8 +134,8 @@ void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& 
     if (anyChild) return;
     // Nothing to do: the turn passes and the search goes on with the next being. Past the depth
     // limit a being that cannot act ends the line instead, so a board of beings that all
-    // cannot act does not pass for ever.
-    if (nodeDepth > depth) {
+    // cannot act does not pass for ever; so does a spent budget.
+    if (nodeDepth > depth || IsBudgetSpent()) {
         node.value = node.cost;
         return;
     }
@@ -185,8 +185,13 @@ bool haAIController::ExpandStep(haGameModel& model, haBeing* being, haPosition* 
     return Expand(played, child, node, nodeDepth);
 }
 
+// The budget rule: once more nodes have been played out than the budget allows, no child is
+// searched any deeper. The children still to come at every level being searched are played
+// out one ply and scored as leaves, by their cost, exactly as at the depth limit; so the search
+// ends at most a few hundred nodes past the budget, with every child of the root scored and a
+// best move found. A decision that never needs more nodes than the budget is not changed.
 bool haAIController::Expand(haGameModel& played, haMove& child, haMove& node, int nodeDepth) {
-    if (nodeDepth < depth) {
+    if (nodeDepth < depth && !IsBudgetSpent()) {
         haBeing* next = played.queue.GetBeingFromQueue();
         if (next)
             CreateMoveTree(played, next, child, nodeDepth + 1);

@@ -14,6 +14,13 @@ class haPlayer;
 // battle model, for the being at the head of the queue, and the play of its best first move.
 class haAIController : public haSingleton<haAIController> {
 public:
+    // Model copies one decision may play out before the search stops going deeper. Counted in
+    // nodes, not time, so that a decision is the same on every machine and in every build.
+    // Most decisions of the game's battles need a few thousand; those that would need up to
+    // millions (abilities aimed at any of 50-63 cells, at every ply) stop within about 100 ms
+    // in a release build.
+    static constexpr long kNodeBudget = 20000;
+
     haAIController();
 
     // Searches `level` + 1 plies ahead for the queue head of the live model; always 1.
@@ -29,6 +36,11 @@ public:
 
     // Model copies played out by the last search.
     long GetSearchedNodes() const { return searchedNodes; }
+    // For the simulator and the tests; 0 scores every child of the root after one ply.
+    void SetNodeBudget(long nodes) { nodeBudget = nodes < 0 ? 0 : nodes; }
+    long GetNodeBudget() const { return nodeBudget; }
+    // Whether the last search ran out of its budget and scored some lines short.
+    bool IsBudgetSpent() const { return searchedNodes > nodeBudget; }
     // Searches run since the controller was created.
     long GetSearches() const { return searches; }
     void SetListener(haAIControllerListener* aiListener) { listener = aiListener; }
@@ -66,6 +78,7 @@ private:
 
     haAIControllerListener* listener = nullptr;
     long searchedNodes = 0;
+    long nodeBudget = kNodeBudget;
     long searches = 0;
     std::vector<std::unique_ptr<haGameModel>> copies;
     size_t copiesInUse = 0;

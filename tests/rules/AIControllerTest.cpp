@@ -1,6 +1,7 @@
 // The computer opponent: what its search chooses, how it scores and prunes, and what it plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ constexpr int kTurncoat = 102;          // acts first
 constexpr int kAfoulArcher = 128;       // 40 health, acts before the humans archers
 constexpr int kAfoulWeakArcher = 129;   // 5 health
 constexpr int kAfoulBrawler = 130;      // acts first among the afoul
+// Bombers aim both abilities at any of the 63 cells: 126 children at every ply.
+constexpr int kHumansBomber = 105;
+constexpr int kAfoulBomber = 133;
 constexpr int kPlainMap = 500;
 constexpr int kFlagMap = 509;
 constexpr int kFreezing = 202;
@@ -294,6 +298,73 @@ TEST_F(AIControllerTest, EvaluationWeighsArmiesKingsOrTheFlagHolder) {
         EXPECT_NEAR(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Min), 2.0f * 100.0f * 40.0f, 0.01f);
     }
 }
+
+TEST_F(AIControllerTest, ABoardOfCellAimedAbilitiesStaysWithinTheNodeBudget) {
+    haGameModel& model = Start(kPlainMap, {{kHumansBomber, kHumansBomber, kHumansBomber}},
+                               {{kAfoulBomber, kAfoulBomber, kAfoulBomber}}, Mode::KillAll, Player::Hard, Player::Hard);
+    haBeing* head = model.queue.GetBeingFromQueue();
+    ASSERT_EQ(model.map.targetCount[0], haMap::kCells);
+    ASSERT_EQ(model.map.targetCount[1], haMap::kCells);
+    haAIController* ai = haAIController::Instance();
+    ASSERT_EQ(ai->GetNodeBudget(), haAIController::kNodeBudget);
+
+    ai->FindMove(3, head->GetSide());
+
+    EXPECT_TRUE(ai->IsBudgetSpent());
+    // Past the budget each of the four plies being searched plays out at most its remaining
+    // children once: two lists of 63 targets and two steps.
+    EXPECT_LE(ai->GetSearchedNodes(), haAIController::kNodeBudget + 4 * (2 * haMap::kCells + 2));
+    ASSERT_TRUE(ai->bestMove.valid);
+    ASSERT_EQ(ai->bestMove.kind, haMove::UseAbility);
+    EXPECT_EQ(ai->bestMove.being, head);
+    const int slot = ai->bestMove.ability->slot;
+    const haPosition* const* targets = model.map.targetPositions[slot];
+    EXPECT_NE(std::find(targets, targets + model.map.targetCount[slot], ai->bestMove.target),
+              targets + model.map.targetCount[slot]);
+
+    const std::vector<BeingState> before = StateOf(model);
+    ai->Move();
+    EXPECT_EQ(MoveNotValidFrom("Move"), 0);
+    // A bad cell laid, or a blast that hurt someone.
+    EXPECT_TRUE(ai->bestMove.target->trapValid || StateOf(model) != before);
+}
+
+struct BudgetCase {
+    const char* name;
+    long budget;
+    float value;
+    int slot;
+};
+
+class SearchBudgetTest : public AIControllerTest, public ::testing::WithParamInterface<BudgetCase> {};
+
+// Two archers that shoot alike from both slots, searched three plies deep.
+TEST_P(SearchBudgetTest, PastTheBudgetChildrenAreScoredByTheirCost) {
+    const BudgetCase& c = GetParam();
+    Start(kPlainMap, {{kHumansArcher}}, {{kAfoulArcher}});
+    haAIController* ai = haAIController::Instance();
+    ai->SetNodeBudget(c.budget);
+
+    ai->FindMove(2, Side::Afoul);
+
+    ASSERT_TRUE(ai->bestMove.valid);
+    EXPECT_NEAR(ai->bestMove.value, c.value, 1e-4f);
+    EXPECT_EQ(ai->bestMove.ability->slot, c.slot);
+}
+
+// The shot scores 40 against 30, weighted 1.1; the reply 30 against 32, weighted 0.9; the third
+// ply 32 against 22, weighted 1.1.
+INSTANTIATE_TEST_SUITE_P(
+    Budgets, SearchBudgetTest,
+    ::testing::Values(
+        BudgetCase{"Ample", haAIController::kNodeBudget,
+                   40.0f / 30.0f * 1.1f - 30.0f / 32.0f * 0.9f + 32.0f / 22.0f * 1.1f, 0},
+        // The first shot is searched on until the second node; its replies then end there, and
+        // the second shot, scored after its own ply, looks better than the first.
+        BudgetCase{"OneNode", 1, 40.0f / 30.0f * 1.1f, 1},
+        // Nothing searched past the first ply: both shots score alike and the first is kept.
+        BudgetCase{"None", 0, 40.0f / 30.0f * 1.1f, 0}),
+    [](const ::testing::TestParamInfo<BudgetCase>& info) { return std::string(info.param.name); });
 
 struct CutCase {
     const char* name;

@@ -184,7 +184,7 @@ void BattleRunner::ApplySetup(const BattleSetup& setup) {
     if (setup.mission <= 0 || setup.overrideAfoul) settings.SetAfoul(setup.afoul);
 }
 
-void BattleRunner::StartBattle() {
+void BattleRunner::StartBattle(long nodeBudget) {
     // As the board does when it is built: the previous battle's singletons go first.
     haGameModel::DiscardBattleSingletons();
 
@@ -200,6 +200,7 @@ void BattleRunner::StartBattle() {
     haGameController* controller = haGameController::Instance();
     controller->SetListener(this);
     haAIController::Instance()->SetListener(this);
+    haAIController::Instance()->SetNodeBudget(nodeBudget);
     // The board's own first turn switch has no effects to play.
     controller->SetEffectsDone();
 }
@@ -217,7 +218,7 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
         outcome.end = BattleOutcome::End::BadContent;
         return outcome;
     }
-    StartBattle();
+    StartBattle(setup.nodeBudget);
 
     haGameController* controller = haGameController::Instance();
     haSettingsManager* settings = haSettingsManager::Instance();
@@ -231,7 +232,7 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
         controller->update(kFrame);
         if (ai->GetSearches() != searchesBefore) {
             const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
-            outcome.decisions.push_back({ai->depth, spent.count(), ai->GetSearchedNodes()});
+            outcome.decisions.push_back({ai->depth, spent.count(), ai->GetSearchedNodes(), ai->IsBudgetSpent()});
         }
         if (gameEnded) {
             outcome.end = BattleOutcome::End::Won;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "haAIController.h"
 #include "haAIControllerListener.h"
 #include "haBeing.h"
 #include "haGameListener.h"
@@ -23,6 +24,8 @@ struct BattleSetup {
     haSettingsManager::Player afoul = haSettingsManager::Player::Easy;
     uint64_t seed = 1;
     int maxTurns = 500;
+    // Nodes each decision of the computer may play out.
+    long nodeBudget = haAIController::kNodeBudget;
 };
 
 // One search of the computer opponent.
@@ -30,6 +33,8 @@ struct Decision {
     int level = 0;
     double milliseconds = 0.0;
     long nodes = 0;
+    // The search ran out of its node budget.
+    bool budgetSpent = false;
 };
 
 struct BattleOutcome {
@@ -76,7 +81,7 @@ public:
 
 private:
     void ApplySetup(const BattleSetup& setup);
-    void StartBattle();
+    void StartBattle(long nodeBudget);
     void PlayPersonTurn();
     uint32_t NextPersonRoll(uint32_t bound);
 

@@ -52,6 +52,8 @@ void SimReport::Add(const BattleOutcome& outcome) {
         if (decision.level < 1 || decision.level > 3) continue;
         milliseconds[decision.level].push_back(decision.milliseconds);
         nodes[decision.level] += decision.nodes;
+        maxNodes[decision.level] = std::max(maxNodes[decision.level], decision.nodes);
+        if (decision.budgetSpent) ++budgetSpent[decision.level];
     }
 }
 
@@ -59,6 +61,8 @@ SimReport::LevelFigures SimReport::Figures(int level) const {
     LevelFigures figures;
     const std::vector<double>& times = milliseconds[level];
     figures.decisions = static_cast<int>(times.size());
+    figures.maxNodes = maxNodes[level];
+    figures.budgetSpent = budgetSpent[level];
     if (times.empty()) return figures;
     figures.p50 = Percentile(times, 0.5);
     figures.p95 = Percentile(times, 0.95);
@@ -99,8 +103,10 @@ std::string SimReport::Text() const {
         if (figures.decisions == 0) continue;
         text += std::string(kLevelNames[level]) + ":";
         text += Format(" %.0f decisions, p50 %.2f ms, p95 %.2f ms,", figures.decisions, figures.p50, figures.p95);
-        text += Format(" max %.2f ms, %.0f nodes, %.0f nodes/s\n", figures.max, static_cast<double>(nodes[level]),
+        text += Format(" max %.2f ms, %.0f nodes, %.0f nodes/s,", figures.max, static_cast<double>(nodes[level]),
                        figures.nodesPerSecond);
+        text += Format(" at most %.0f nodes, %.0f out of budget\n", static_cast<double>(figures.maxNodes),
+                       figures.budgetSpent);
     }
     return text;
 }
@@ -120,8 +126,10 @@ std::string SimReport::Json() const {
         first = false;
         json += std::string("\"") + kLevelNames[level] + "\": {";
         json += Format("\"p50\": %.3f, \"p95\": %.3f, \"max\": %.3f, ", figures.p50, figures.p95, figures.max);
-        json += Format("\"decisions\": %.0f, \"nodes\": %.0f, \"nodes_per_s\": %.0f}", figures.decisions,
-                       static_cast<double>(nodes[level]), figures.nodesPerSecond);
+        json += Format("\"decisions\": %.0f, \"nodes\": %.0f, \"max_nodes\": %.0f, \"budget_spent\": %.0f, ",
+                       figures.decisions, static_cast<double>(nodes[level]), static_cast<double>(figures.maxNodes),
+                       figures.budgetSpent);
+        json += Format("\"nodes_per_s\": %.0f}", figures.nodesPerSecond);
     }
     json += Format("}, \"nodes_per_s\": %.0f}\n", NodesPerSecond());
     return json;

@@ -34,6 +34,9 @@ private:
         double max = 0.0;
         double nodesPerSecond = 0.0;
         int decisions = 0;
+        long maxNodes = 0;
+        // Decisions that ran out of the node budget.
+        int budgetSpent = 0;
     };
     LevelFigures Figures(int level) const;
     double NodesPerSecond() const;
@@ -42,4 +45,6 @@ private:
     // Indexed by level 1..3.
     std::vector<double> milliseconds[4];
     long nodes[4] = {};
+    long maxNodes[4] = {};
+    int budgetSpent[4] = {};
 };

@@ -25,9 +25,11 @@ namespace {
 const char* const kUsage =
     "usage: ha-sim [--mission N | --random] [--mode killall|killking|captureflag]\n"
     "              [--humans person|easy|medium|hard] [--afoul person|easy|medium|hard]\n"
-    "              [--battles N] [--seed S] [--jobs J] [--max-turns T] [--assets DIR] [--json]\n"
+    "              [--battles N] [--seed S] [--jobs J] [--max-turns T] [--node-budget N]\n"
+    "              [--assets DIR] [--json]\n"
     "Defaults: --random --mode killall --humans easy --afoul easy --battles 10 --seed 1 --jobs 1\n"
-    "          --max-turns 500; a mission keeps its own controllers unless --humans or --afoul is given.\n"
+    "          --max-turns 500, the game's own node budget; a mission keeps its own controllers\n"
+    "          unless --humans or --afoul is given.\n"
     "Exit status: 0 when every battle ended or reached the turn cap with the model intact,\n"
     "1 for a bad flag or missing content, 2 when a battle broke an invariant, got stuck or crashed.\n";
 
@@ -89,8 +91,9 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
             randomGiven = true;
             continue;
         }
-        static const char* const valueFlags[] = {"--mission", "--mode", "--humans",    "--afoul", "--battles",
-                                                 "--seed",    "--jobs", "--max-turns", "--assets"};
+        static const char* const valueFlags[] = {"--mission", "--mode",      "--humans",      "--afoul",
+                                                 "--battles", "--seed",      "--jobs",        "--max-turns",
+                                                 "--assets",  "--node-budget"};
         if (std::find(std::begin(valueFlags), std::end(valueFlags), flag) == std::end(valueFlags))
             return "unknown flag " + flag;
         if (i + 1 >= argc) return flag + " needs a value";
@@ -131,6 +134,10 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
             if (!ParseInt(value, 1, 1000000, number))
                 return "--max-turns takes a count of at least 1, not '" + std::string(value) + "'";
             options.setup.maxTurns = static_cast<int>(number);
+        } else if (flag == "--node-budget") {
+            if (!ParseInt(value, 0, 1000000000, number))
+                return "--node-budget takes a count of nodes, not '" + std::string(value) + "'";
+            options.setup.nodeBudget = number;
         } else {
             options.assets = value;
         }
@@ -147,7 +154,8 @@ std::string Encode(int index, const BattleOutcome& outcome) {
         << outcome.turns << ' ' << outcome.invariantViolations << ' ' << outcome.fingerprint << ' '
         << outcome.decisions.size();
     for (const Decision& decision : outcome.decisions)
-        out << ' ' << decision.level << ' ' << decision.milliseconds << ' ' << decision.nodes;
+        out << ' ' << decision.level << ' ' << decision.milliseconds << ' ' << decision.nodes << ' '
+            << decision.budgetSpent;
     out << '\n';
     for (const std::string& violation : outcome.violations) out << "V " << violation << '\n';
     if (!outcome.problem.empty()) out << "P " << outcome.problem << '\n';
@@ -172,7 +180,7 @@ void Decode(const std::string& text, std::map<int, BattleOutcome>& outcomes) {
             outcome.winner = static_cast<haBeing::Side>(winner);
             for (size_t i = 0; i < decisions && fields; ++i) {
                 Decision decision;
-                fields >> decision.level >> decision.milliseconds >> decision.nodes;
+                fields >> decision.level >> decision.milliseconds >> decision.nodes >> decision.budgetSpent;
                 outcome.decisions.push_back(decision);
             }
             last = &(outcomes[index] = outcome);
