@@ -1,7 +1,9 @@
 // The computer opponent's decision at each level on fixed positions of the game's content:
 // mission 7 at its start (two full armies), the same battle some turns later, and random
-// seven-against-seven quick games in each mode. Targets: Medium at most 16 ms, Hard at most
-// 100 ms (median), Hard ideally inside one frame.
+// seven-against-seven quick games in each mode; and the worst case on fixture content, seven
+// bombers a side whose two abilities aim at any of the 63 cells, where Hard runs out of its
+// node budget. Targets: Medium at most 16 ms, Hard at most 100 ms (median), Hard ideally
+// inside one frame, and no decision much above 100 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -22,23 +24,31 @@
 
 namespace {
 
-enum class Position { MissionStart, MissionMidBattle, QuickKillAll, QuickKillKing, QuickCaptureFlag };
+enum class Position { MissionStart, MissionMidBattle, QuickKillAll, QuickKillKing, QuickCaptureFlag, Bombers };
 
 constexpr int kMission = 7;
 // Turns played by easy computers on both sides before the mid-battle position is taken.
 constexpr int kMidBattleTurns = 30;
 constexpr uint64_t kQuickGameSeed = 20240;
 constexpr uint64_t kSearchSeed = 77;
+// Fixture kinds of tests/data/opponent whose abilities aim at any cell, and its plain map.
+constexpr int kHumansBomber = 105;
+constexpr int kAfoulBomber = 133;
+constexpr int kFixtureMap = 500;
 
-void UseGameContent() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+// Reads the content under `root` unless it is the content already read.
+void UseContent(const std::string& root) {
+    static std::string current;
+    if (current == root) return;
+    current = root;
     const std::filesystem::path store =
         std::filesystem::temp_directory_path() / ("ha-bench-" + std::to_string(getpid())) / "store.txt";
     std::filesystem::create_directories(store.parent_path());
     eng::KeyValueStore::shared().setPath(store.string());
-    eng::Assets::setRoot(HA_GAME_ASSETS);
+    haGameModel::DiscardBattleSingletons();
+    haSettingsManager::Discard();
+    haResourceManager::Discard();
+    eng::Assets::setRoot(root);
     haResourceManager::Instance();
 }
 
@@ -59,11 +69,20 @@ void PlayTurns(int turns) {
 
 // Builds the position as the live model; false (with the reason in `state`) when the content lacks it.
 bool Build(Position position, benchmark::State& state) {
-    UseGameContent();
+    UseContent(position == Position::Bombers ? std::string(HA_TEST_DATA) + "/opponent" : std::string(HA_GAME_ASSETS));
     haRandom::SetSource(haRandom::Seeded(kQuickGameSeed));
     haSettingsManager::Discard();
     haSettingsManager& settings = *haSettingsManager::Instance();
     switch (position) {
+        case Position::Bombers:
+            settings.ClearBeings();
+            for (int slot = 0; slot < haSettingsManager::kArmySlots; ++slot) {
+                settings.humansBeings[slot] = kHumansBomber;
+                settings.afoulBeings[slot] = kAfoulBomber;
+            }
+            settings.map = kFixtureMap;
+            settings.gameMode = haSettingsManager::Mode::KillAll;
+            break;
         case Position::MissionStart:
         case Position::MissionMidBattle:
             settings.SetMission(kMission);
@@ -108,6 +127,7 @@ void FindMove(benchmark::State& state, Position position) {
     }
     state.counters["nodes"] = benchmark::Counter(static_cast<double>(ai->GetSearchedNodes()));
     state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    state.counters["out_of_budget"] = benchmark::Counter(ai->IsBudgetSpent() ? 1.0 : 0.0);
     haRandom::Reset();
 }
 
@@ -122,3 +142,4 @@ BENCHMARK_CAPTURE(FindMove, QuickKillKing, Position::QuickKillKing)->DenseRange(
 BENCHMARK_CAPTURE(FindMove, QuickCaptureFlag, Position::QuickCaptureFlag)
     ->DenseRange(1, 3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindMove, Bombers, Position::Bombers)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
