@@ -32,6 +32,13 @@ bool isValue(const std::string& value) {
     return number >= INT32_MIN && number <= INT32_MAX;
 }
 
+// Keys are the game's own names; one that could not be written back is refused with a line.
+bool isStorableKey(const std::string& key) {
+    if (isKey(key)) return true;
+    Log::error("settings key \"%s\" has characters the settings file cannot hold; not stored", key.c_str());
+    return false;
+}
+
 }  // namespace
 
 KeyValueStore& KeyValueStore::shared() {
@@ -109,11 +116,11 @@ bool KeyValueStore::getBool(const std::string& key, bool defaultValue) const {
 }
 
 void KeyValueStore::setInt(const std::string& key, int value) {
-    if (isKey(key)) values_[key] = std::to_string(value);
+    if (isStorableKey(key)) values_[key] = std::to_string(value);
 }
 
 void KeyValueStore::setBool(const std::string& key, bool value) {
-    if (isKey(key)) values_[key] = value ? "true" : "false";
+    if (isStorableKey(key)) values_[key] = value ? "true" : "false";
 }
 
 bool KeyValueStore::flush() {

@@ -71,6 +71,22 @@ TEST(EngineStoreTest, EveryCorruptFileIsKeptAsideEvenWithinOneSecond) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(EngineStoreTest, KeyTheFileCannotHoldIsRefusedWithALine) {
+    std::string dir = FreshDir("store-key");
+    haLogCapture log;
+    eng::KeyValueStore store(dir + "/store.txt");
+    store.setInt("sound", 1);
+    store.setInt("two words", 2);
+    store.setBool("a=b", true);
+    store.setBool("line\nbreak", true);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(log.CountContaining("not stored"), 3);
+    eng::KeyValueStore reread(dir + "/store.txt");
+    EXPECT_EQ(reread.getInt("sound", 0), 1);
+    EXPECT_EQ(log.CountContaining("corrupt"), 0);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(EngineBadInputTest, FontSizeThatIsNoSizeDrawsNothingAndLeavesTheFontUsable) {
     const float sizes[] = {std::nanf(""), std::numeric_limits<float>::infinity(), -12, 0};
     for (float size : sizes) {
