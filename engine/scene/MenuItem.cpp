@@ -15,7 +15,7 @@ MenuItem* MenuItem::create(const std::string& normalPath, const std::string& sel
 
 MenuItem* MenuItem::create(const std::string& normalPath, const std::string& selectedPath,
                            const std::string& disabledPath, Callback callback) {
-    return createWithSprites(Sprite::create(normalPath), spriteOrNull(selectedPath), spriteOrNull(disabledPath),
+    return createWithSprites(spriteOrNull(normalPath), spriteOrNull(selectedPath), spriteOrNull(disabledPath),
                              std::move(callback));
 }
 

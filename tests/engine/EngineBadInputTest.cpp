@@ -10,6 +10,7 @@
 #include "core/KeyValueStore.h"
 #include "core/SaxParser.h"
 #include "scene/Label.h"
+#include "scene/MenuItem.h"
 #include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
 #include "sdl/SdlRenderBackend.h"
@@ -144,6 +145,13 @@ TEST_F(EngineBadInputTest, PictureFarLargerThanTheScreenIsDrawnCutToIt) {
     copies = backend().getCopyCount();
     Step();
     EXPECT_EQ(backend().getCopyCount(), copies) << "a turned one is not copied whole either";
+}
+
+TEST_F(EngineBadInputTest, MenuItemWithoutANormalPictureIsAnEmptyButtonAndNoError) {
+    eng::MenuItem* item = eng::MenuItem::create("", "", [](eng::MenuItem*) {});
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize(), eng::Size());
+    EXPECT_TRUE(log.lines.empty());
 }
 
 TEST_F(EngineBadInputTest, PercentageThatIsNotANumberShowsNothing) {
