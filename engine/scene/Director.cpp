@@ -1,6 +1,7 @@
 #include "scene/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Log.h"
 #include "scene/AutoreleasePool.h"
@@ -43,7 +44,7 @@ Director& Director::shared() {
 Director::Director() : nullRenderer_(std::make_unique<SilentRenderBackend>()), renderer_(nullRenderer_.get()) {}
 
 void Director::setDesignResolutionSize(const Size& size, ResolutionPolicy) {
-    if (size.width <= 0 || size.height <= 0) {
+    if (!(size.width > 0 && size.height > 0 && std::isfinite(size.width) && std::isfinite(size.height))) {
         Log::error("design resolution %.0f x %.0f is not a size; kept %.0f x %.0f", size.width, size.height,
                    designSize_.width, designSize_.height);
         return;

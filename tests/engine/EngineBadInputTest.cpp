@@ -147,6 +147,15 @@ TEST_F(EngineBadInputTest, PictureFarLargerThanTheScreenIsDrawnCutToIt) {
     EXPECT_EQ(backend().getCopyCount(), copies) << "a turned one is not copied whole either";
 }
 
+TEST_F(EngineBadInputTest, DesignSizeThatIsNotANumberIsRefused) {
+    for (float side : {std::nanf(""), std::numeric_limits<float>::infinity()}) {
+        director().setDesignResolutionSize({side, 960}, eng::ResolutionPolicy::ShowAll);
+        director().setDesignResolutionSize({640, side}, eng::ResolutionPolicy::ShowAll);
+    }
+    EXPECT_EQ(director().getWinSize(), eng::Size(640, 960));
+    EXPECT_EQ(log.CountContaining("is not a size"), 4);
+}
+
 TEST_F(EngineBadInputTest, MenuItemWithoutANormalPictureIsAnEmptyButtonAndNoError) {
     eng::MenuItem* item = eng::MenuItem::create("", "", [](eng::MenuItem*) {});
     ASSERT_NE(item, nullptr);
