@@ -200,7 +200,8 @@ TEST_F(BoardTest, ArmingAnAbilityPreviewsItsTargetsAndATapStrikes) {
     ASSERT_TRUE(WaitForPlayback());
     auto* health = dynamic_cast<eng::ProgressTimer*>(
         goblin->getChildByTag(haBoard::kHealthFrameTag)->getChildByTag(haBoard::kHealthBarTag));
-    EXPECT_NEAR(health->getPercentage(), Model().GetBeing(kGoblin)->health / 50.0f * 100.0f, 1e-3);
+    const haBeing* struck = Model().GetBeing(kGoblin);
+    EXPECT_NEAR(health->getPercentage(), struck->health / struck->info->health * 100.0f, 1e-3);
 }
 
 TEST_F(BoardTest, DraggingFromATargetToAFreeCellBesideItStrikesFromThere) {
