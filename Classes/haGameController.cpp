@@ -346,26 +346,28 @@ void haGameController::BeingToNext() {
     state = NoSelection;
 }
 
-void haGameController::BeingToMove() {
-    ShowReady(false);
-    haBeing* being = selectedBeing;
-    being->SetSelected(false);
-    being->Move(touchEnd, false);
+void haGameController::WalkSelectedToTouchEnd() {
+    selectedBeing->SetSelected(false);
+    selectedBeing->Move(touchEnd, false);
     if (listener) listener->OnNewEffectsLayer();
+}
+
+void haGameController::FinishAction() {
     selectedBeing = nullptr;
     state = NoSelection;
     SwitchMove();
 }
 
+void haGameController::BeingToMove() {
+    ShowReady(false);
+    WalkSelectedToTouchEnd();
+    FinishAction();
+}
+
 void haGameController::AbilityToMove() {
     DisarmAbility();
-    haBeing* being = selectedBeing;
-    being->SetSelected(false);
-    being->Move(touchEnd, false);
-    if (listener) listener->OnNewEffectsLayer();
-    selectedBeing = nullptr;
-    state = NoSelection;
-    SwitchMove();
+    WalkSelectedToTouchEnd();
+    FinishAction();
 }
 
 void haGameController::AbilityToAction() {
@@ -376,22 +378,15 @@ void haGameController::AbilityToAction() {
     selectedBeing->SetSelected(false);
     haAbilityController::Instance()->Apply(*haGameModel::Instance(), armed, touchEnd, armed->owner);
     selectedAbility = nullptr;
-    selectedBeing = nullptr;
-    state = NoSelection;
-    SwitchMove();
+    FinishAction();
 }
 
 void haGameController::AbilityToMoveAction() {
     haAbility* armed = selectedAbility;
     DisarmAbility();
-    haBeing* being = selectedBeing;
-    being->SetSelected(false);
-    being->Move(touchEnd, false);
-    if (listener) listener->OnNewEffectsLayer();
+    WalkSelectedToTouchEnd();
     haAbilityController::Instance()->Apply(*haGameModel::Instance(), armed, touchBegin, armed->owner);
-    selectedBeing = nullptr;
-    state = NoSelection;
-    SwitchMove();
+    FinishAction();
 }
 
 // ---- reach and targets ----

@@ -84,6 +84,10 @@ private:
     void AbilityToMoveAction();
     // The shared first half of the transitions that leave AbilitySelected.
     void DisarmAbility();
+    // The selected being walks to the released cell; the walk is its own effects layer.
+    void WalkSelectedToTouchEnd();
+    // The shared end of every transition that acts: nothing stays selected and the turn passes.
+    void FinishAction();
 
     State state;
     haPosition* touchBegin;
