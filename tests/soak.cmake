@@ -37,10 +37,12 @@ set(HA_SOAK_ENVIRONMENT "HA_DATA_DIR=${CMAKE_CURRENT_BINARY_DIR}/soak-data")
 set(HA_SOAK_LEVELS person easy medium hard)
 
 # Deeper searches cost more per turn, so battles with a stronger side are fewer and shorter.
+# The opponent's node budget bounds a Hard decision (about a second here, with the sanitizers
+# and without optimisation), so its battles can run a little longer than a dozen turns.
 function(ha_soak_budget humans afoul battles turns)
   if(humans STREQUAL "hard" OR afoul STREQUAL "hard")
     set(${battles} 2 PARENT_SCOPE)
-    set(${turns} 16 PARENT_SCOPE)
+    set(${turns} 24 PARENT_SCOPE)
   elseif(humans STREQUAL "medium" OR afoul STREQUAL "medium")
     set(${battles} 3 PARENT_SCOPE)
     set(${turns} 30 PARENT_SCOPE)
