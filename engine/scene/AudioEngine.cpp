@@ -33,6 +33,8 @@ void AudioEngine::stopBackgroundMusic() {
 }
 
 void AudioEngine::playEffect(const std::string& path) {
+    // The record is for reading back what was played lately; a long session must not grow it for ever.
+    if (effects_.size() >= kRecordLimit) effects_.erase(effects_.begin(), effects_.begin() + kRecordLimit / 2);
     effects_.push_back(path);
     if (backend_) backend_->playEffect(Assets::fullPath(path));
 }

@@ -40,7 +40,9 @@ public:
     // Music is set and not paused.
     bool isBackgroundMusicPlaying() const { return !music_.empty() && !paused_; }
     bool isBackgroundMusicPaused() const { return !music_.empty() && paused_; }
-    // Every effect asked for since the start or clearRecord, in order.
+    // The effects asked for since the start or clearRecord, in order; only the latest
+    // kRecordLimit / 2 .. kRecordLimit of them are kept.
+    static constexpr size_t kRecordLimit = 1024;
     const std::vector<std::string>& getPlayedEffects() const { return effects_; }
     // The last of them, or "".
     const std::string& getLastEffect() const;

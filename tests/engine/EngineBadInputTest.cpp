@@ -9,6 +9,7 @@
 #include "EngineTest.h"
 #include "core/KeyValueStore.h"
 #include "core/SaxParser.h"
+#include "scene/AudioEngine.h"
 #include "scene/Label.h"
 #include "scene/MenuItem.h"
 #include "scene/ProgressTimer.h"
@@ -170,4 +171,12 @@ TEST_F(EngineBadInputTest, PercentageThatIsNotANumberShowsNothing) {
     EXPECT_EQ(bar->getPercentage(), 0);
     bar->setPercentage(INFINITY);
     EXPECT_EQ(bar->getPercentage(), 100);
+}
+
+TEST(EngineAudioRecordTest, ALongSessionKeepsOnlyTheLatestEffects) {
+    eng::AudioEngine audio;
+    for (size_t i = 0; i < 3 * eng::AudioEngine::kRecordLimit; ++i) audio.playEffect("sound/" + std::to_string(i) + ".wav");
+    EXPECT_LE(audio.getPlayedEffects().size(), eng::AudioEngine::kRecordLimit);
+    EXPECT_GE(audio.getPlayedEffects().size(), eng::AudioEngine::kRecordLimit / 2);
+    EXPECT_EQ(audio.getLastEffect(), "sound/" + std::to_string(3 * eng::AudioEngine::kRecordLimit - 1) + ".wav");
 }
