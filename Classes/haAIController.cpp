@@ -104,6 +104,7 @@ void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& 
             ScratchCopy copy(*this, model);
             haGameModel& played = copy.model;
             ++searchedNodes;
+            CopyTargets(model, played, slot);
             haBeing* actor = played.GetBeing(being->runtimeId);
             haAbilityController::Instance()->Apply(played, &actor->abilities[slot],
                                                    played.map.GetPosition(target->x, target->y), actor);
@@ -261,6 +262,14 @@ float haAIController::GetMoveCost(haGameModel& model, haBeing* being, haMove::Le
     ENG_CHECK(denominator > 0.0f, kMoveNotValid);
     if (!(denominator > 0.0f)) return 0.0f;
     return sign * ArmyHealth(ArmyOf(model, own)) / denominator;
+}
+
+void haAIController::CopyTargets(const haGameModel& from, haGameModel& to, int slot) {
+    to.map.ClearTargets(slot);
+    for (int i = 0; i < from.map.targetCount[slot]; ++i) {
+        const haPosition* target = from.map.targetPositions[slot][i];
+        to.map.AddTargetPoint(slot, to.map.GetPosition(target->x, target->y));
+    }
 }
 
 float haAIController::AbilityWeight(const haAbility& ability, haMove::Level level) {

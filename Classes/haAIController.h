@@ -73,6 +73,9 @@ private:
     void Merge(haMove& node, const haMove& child, int nodeDepth);
     // The step onto `destination`, played out in a copy.
     bool ExpandStep(haGameModel& model, haBeing* being, haPosition* destination, haMove& node, int nodeDepth);
+    // A copy of a model starts with empty lists, but a massive or neighbour ability hits what
+    // its slot's list holds: the copy gets the list the being would use in play.
+    static void CopyTargets(const haGameModel& from, haGameModel& to, int slot);
     static float AbilityWeight(const haAbility& ability, haMove::Level level);
     static float ArmyHealth(const haPlayer& army);
 

@@ -30,6 +30,7 @@ constexpr int kTurncoat = 102;          // acts first
 constexpr int kAfoulArcher = 128;       // 40 health, acts before the humans archers
 constexpr int kAfoulWeakArcher = 129;   // 5 health
 constexpr int kAfoulBrawler = 130;      // acts first among the afoul
+constexpr int kAfoulWarlock = 131;      // a massive blast in slot 0, a trap in slot 1
 // Bombers aim both abilities at any of the 63 cells: 126 children at every ply.
 constexpr int kHumansBomber = 105;
 constexpr int kAfoulBomber = 133;
@@ -252,6 +253,24 @@ TEST_F(AIControllerTest, AReachableFreeFlagIsTakenAndTheMoveIsAnnounced) {
     EXPECT_EQ(recorder.events.back(), "OnNewEffectsLayer()");
 }
 
+TEST_F(AIControllerTest, AMassiveAbilityIsScoredByWhatItDoesToEveryoneItHits) {
+    haGameModel& model = Start(kPlainMap, {{kHumansArcher, kHumansArcher}}, {{kAfoulWarlock}});
+    ASSERT_EQ(model.queue.GetBeingFromQueue(), model.GetBeing(7));
+    haAIController* ai = haAIController::Instance();
+
+    // One ply: the blast is scored by the armies it leaves.
+    ai->FindMove(0, Side::Afoul);
+    ASSERT_TRUE(ai->bestMove.valid);
+    ASSERT_EQ(ai->bestMove.kind, haMove::UseAbility);
+    EXPECT_EQ(ai->bestMove.ability->slot, 0);
+    ai->Move();
+
+    const float humans = model.GetBeing(0)->health + model.GetBeing(1)->health;
+    EXPECT_LT(model.GetBeing(0)->health, 40.0f);
+    EXPECT_LT(model.GetBeing(1)->health, 40.0f);
+    EXPECT_NEAR(ai->bestMove.value, model.GetBeing(7)->health / humans * 1.1f, 1e-4f);
+}
+
 TEST_F(AIControllerTest, TheSearchLeavesTheLiveModelAsItWas) {
     haGameModel& model = Start(kFlagMap, {{kHumansArcher, 103, 104}}, {{kAfoulBrawler, 131, 132}}, Mode::CaptureFlag);
     const std::vector<BeingState> before = StateOf(model);
@@ -452,19 +471,19 @@ INSTANTIATE_TEST_SUITE_P(
     SmallBattles, PinnedMovesTest,
     ::testing::Values(
         PinnedBattle{"KillAllEasy", Mode::KillAll, kPlainMap, 1,
-                     "U3:1@2,8 M9@2,6 U1:0@0,8 M0@2,2 M7@1,6 U8:0@2,2 U10:0@3,0 U2:0@1,6 U3:1@2,6 M9@2,4 789"},
+                     "U3:1@2,8 M9@2,6 U1:0@0,8 M0@2,2 M7@1,6 U8:0@2,2 U10:0@3,0 U2:0@1,6 U3:1@2,6 M9@2,4 792"},
         PinnedBattle{"KillAllMedium", Mode::KillAll, kPlainMap, 2,
-                     "U3:1@2,8 U9:1@2,8 U1:0@0,8 M0@0,2 M7@0,6 U8:0@0,2 U10:0@3,0 U1:0@1,8 U2:1@2,8 U9:1@2,8 3980"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@0,8 U0:1@1,0 M7@0,6 U8:0@0,0 U10:0@0,0 U1:0@2,8 U0:1@2,0 U2:0@2,8 4330"},
         PinnedBattle{"KillAllHard", Mode::KillAll, kPlainMap, 3,
-                     "U3:1@2,8 U9:1@1,8 U1:0@2,8 M0@0,2 M7@0,6 U8:1@1,2 U10:0@3,0 U2:0@3,8 U3:1@2,8 U1:0@0,6 20183"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@3,0 U2:1@0,6 U3:1@0,6 19084"},
         PinnedBattle{"KillKingMedium", Mode::KillKing, kPlainMap, 2,
-                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:1@0,8 U9:1@2,8 U10:0@3,0 U2:0@2,8 U3:1@2,8 4407"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@2,8 U10:0@3,0 U2:0@2,8 U3:1@2,8 4377"},
         PinnedBattle{"KillKingHard", Mode::KillKing, kPlainMap, 3,
-                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 U0:1@0,0 M7@0,6 U3:1@2,8 U1:0@3,8 U8:0@0,0 U10:1@0,0 U3:1@0,6 12285"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 U0:1@0,0 M7@0,6 U3:1@2,8 U1:0@3,8 U8:0@0,0 U10:0@0,0 U2:1@1,8 13550"},
         PinnedBattle{"CaptureFlagMedium", Mode::CaptureFlag, kFlagMap, 2,
-                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U3:1@0,6 U8:0@0,0 U10:0@0,0 U2:0@0,6 U9:1@0,6 2428"},
+                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U3:1@0,6 U8:0@0,0 U10:0@0,0 U2:0@0,6 U9:1@1,8 2385"},
         PinnedBattle{"CaptureFlagHard", Mode::CaptureFlag, kFlagMap, 3,
-                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@0,6 U10:0@0,0 U2:0@0,6 U3:1@0,6 17699"}),
+                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@0,6 U10:0@0,0 U2:0@0,6 U3:1@0,6 16452"}),
     [](const ::testing::TestParamInfo<PinnedBattle>& info) { return std::string(info.param.name); });
 
 }  // namespace
