@@ -110,9 +110,8 @@ void haButtons::ShrinkToFitBetween(eng::Node* node, float left, float right) {
     if (factor < 1) node->setScale(node->getScaleX() * factor, node->getScaleY() * factor);
 }
 
-void haButtons::FitCaption(eng::MenuItem* button) {
-    if (eng::Node* caption = button->getCaption())
-        ShrinkToFit(caption, kCaptionWidthFraction * button->getContentSize().width);
+void haButtons::FitCaption(eng::MenuItem* button, float fraction) {
+    if (eng::Node* caption = button->getCaption()) ShrinkToFit(caption, fraction * button->getContentSize().width);
 }
 
 float haButtons::FittingFontSize(const std::string& text, const char* font, float fontSize, float room) {

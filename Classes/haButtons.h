@@ -89,8 +89,9 @@ public:
     // Within `left` .. `right` of its parent, about the point it stands at; shrinks nothing
     // when that point lies outside the two.
     static void ShrinkToFitBetween(eng::Node* node, float left, float right);
-    // The caption within kCaptionWidthFraction of the button's picture.
-    static void FitCaption(eng::MenuItem* button);
+    // The caption within `fraction` of the button's picture (square buttons have their studs
+    // further in, so they pass a smaller fraction).
+    static void FitCaption(eng::MenuItem* button, float fraction = kCaptionWidthFraction);
     // The font size, at most `fontSize`, at which every word of `text` is at most `room` wide:
     // for a text that wraps in a box of that width, where scaling would shrink the box too.
     static float FittingFontSize(const std::string& text, const char* font, float fontSize, float room);

@@ -52,7 +52,7 @@ bool haGameSettingsMenu::init() {
             eng::MenuItem::create(kOption, kOptionChosen, [this, callback](eng::MenuItem*) { (this->*callback)(); });
         item->setScale(metrics->scale);
         item->setCaption(text);
-        haButtons::FitCaption(item);
+        haButtons::FitCaption(item, kOptionCaptionFraction);
         item->setPosition(haButtons::MenuPoint(x, y));
         addChild(item);
         return item;

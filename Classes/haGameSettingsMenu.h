@@ -14,6 +14,8 @@ class haGameSettingsMenu : public eng::Menu, public haGameSettingsListener {
 public:
     static constexpr int kPlayers = 4;
     static constexpr int kModes = 3;
+    // A controller name keeps between the two studs on the sides of its option picture.
+    static constexpr float kOptionCaptionFraction = 0.62f;
 
     static haGameSettingsMenu* create();
     bool init() override;

@@ -172,6 +172,12 @@ TEST_F(TextFitTest, SkirmishRowCaptionsStayBetweenTheFrameAndTheOptionsInEveryLa
             EXPECT_LT(box.getMaxX(), optionsStart) << captions.back();
         }
         EXPECT_EQ(captions, (std::vector<std::string>{Text(25), Text(26), Text(33)}));
+        for (eng::MenuItem* option : options->humansItems) {
+            const float pictureWidth = OnScreen(option->getNormalImage()).size.width;
+            EXPECT_LE(OnScreen(option->getCaption()).size.width,
+                      haGameSettingsMenu::kOptionCaptionFraction * pictureWidth + kTolerance)
+                << static_cast<eng::Label*>(option->getCaption())->getString();
+        }
         ShutDown();
     }
 }
