@@ -48,6 +48,10 @@ void haPathManager::AddToOpened(haPosition* position, const haPosition* goal, ha
 void haPathManager::FindPath(haMap& map, haPosition* start, haPosition* goal) {
     ClearLists();
     if (!start || !goal) return;
+    // In the opened or the closed list: a cell taken from the opened list is closed before the
+    // next neighbour is looked at, so one mark per cell answers both without scanning them.
+    bool listed[haMap::kColumns][haMap::kRows] = {};
+    listed[start->x][start->y] = true;
     haPosition* current = start;
     start->pathCost = 0.0f;
     start->pathEstimate = SquaredDistance(start, goal);
@@ -60,10 +64,12 @@ void haPathManager::FindPath(haMap& map, haPosition* start, haPosition* goal) {
 
         for (const auto& step : kNeighbourSteps) {
             haPosition* neighbour = map.GetPosition(current->x + step[0], current->y + step[1]);
-            if (!neighbour || IsInOpened(neighbour) || IsInClosed(neighbour)) continue;
+            if (!neighbour || listed[neighbour->x][neighbour->y]) continue;
             const haBeing* top = neighbour->GetBeing();
             if (top && top->health != 0.0f && neighbour != goal) continue;
+            const int openedBefore = openedCount;
             AddToOpened(neighbour, goal, current);
+            listed[neighbour->x][neighbour->y] = openedCount > openedBefore;
         }
 
         int chosen = -1;
