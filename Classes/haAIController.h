@@ -19,7 +19,7 @@ public:
     // Most decisions of the game's battles need a few thousand; those that would need up to
     // millions (abilities aimed at any of 50-63 cells, at every ply) stop within about 100 ms
     // in a release build.
-    static constexpr long kNodeBudget = 20000;
+    static constexpr long kNodeBudget = 16000;
 
     haAIController();
 
