@@ -96,7 +96,9 @@ TEST_F(SetupFlowTest, EveryChoiceOfTheQuickGameReachesTheBattle) {
         SCOPED_TRACE(slot);
         const haBeing& human = model->humans.beings[slot];
         EXPECT_EQ(human.valid ? human.info->id : -1, expectedHumans[slot]);
-        if (human.valid) EXPECT_EQ(human.king, human.info->id == 105);
+        if (human.valid) {
+            EXPECT_EQ(human.king, human.info->id == 105);
+        }
         const haBeing& foe = model->afoul.beings[slot];
         ASSERT_TRUE(foe.valid);
         EXPECT_EQ(foe.info->id, expectedAfoul[slot]);
