@@ -6,24 +6,8 @@
 #include "haRandom.h"
 #include "scene/MenuItem.h"
 
-namespace {
-
-const std::vector<int> kHumans = {100, 101};
-const std::vector<int> kAfoul = {129, 130};
-constexpr int kArcher = 1;
-constexpr int kGoblin = 7;
-
-}  // namespace
-
-class BoardPlaybackTest : public haBoardTestBattle {
+class BoardPlaybackTest : public haBoardDuelTest {
 protected:
-    haScopedRandom rolls = haScopedRandom::Rolls({0.5f});
-
-    void StartPersonBattle() {
-        StartBattle(kHumans, kAfoul, Person, Person);
-        ASSERT_TRUE(WaitForPersonTurn());
-        ASSERT_EQ(Acting()->runtimeId, kGoblin);
-    }
     std::vector<haEffectRecord>& RecordsOf(int runtimeId) { return board->records[SpriteIndex(runtimeId)]; }
     static bool Played(const std::string& sound) {
         for (const std::string& effect : eng::AudioEngine::shared().getPlayedEffects())

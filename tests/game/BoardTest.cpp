@@ -9,29 +9,7 @@
 #include "scene/MenuItem.h"
 #include "scene/ProgressTimer.h"
 
-namespace {
-
-// Sergeant and archer against goblin and skeleton. By morale the goblin acts first, then the
-// archer, the sergeant and the skeleton.
-const std::vector<int> kHumans = {100, 101};
-const std::vector<int> kAfoul = {129, 130};
-constexpr int kSergeant = 0;
-constexpr int kArcher = 1;
-constexpr int kGoblin = 7;
-
-}  // namespace
-
-class BoardTest : public haBoardTestBattle {
-protected:
-    // Hits always land, at the middle of their range; nobody gets a second move from morale.
-    haScopedRandom rolls = haScopedRandom::Rolls({0.5f});
-
-    void StartPersonBattle() {
-        StartBattle(kHumans, kAfoul, Person, Person);
-        ASSERT_TRUE(WaitForPersonTurn());
-        ASSERT_EQ(Acting()->runtimeId, kGoblin);
-    }
-};
+class BoardTest : public haBoardDuelTest {};
 
 TEST(BoardGeometryTest, CellsAndTouchAreaMeetAtTheCellCentres) {
     haAligmentManager::Instance();

@@ -11,15 +11,7 @@ namespace {
 
 using Type = haAbility::Type;
 using Events = std::vector<std::string>;
-
-haAbility::Info Effect(Type type, int duration, float power = 1, int id = 210) {
-    haAbility::Info effect;
-    effect.id = id;
-    effect.type = type;
-    effect.power = power;
-    effect.duration = duration;
-    return effect;
-}
+using haTest::Effect;
 
 // Humans 100 (walker), 101 (walker), 102 (flier), 103 (walker) on row 0 driven by a person;
 // afoul 128, 129, 130 on row 8 driven by the computer. Every listener records.

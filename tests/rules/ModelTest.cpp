@@ -9,15 +9,7 @@
 namespace {
 
 using Type = haAbility::Type;
-
-haAbility::Info Effect(Type type, float power, int duration, int id = 210) {
-    haAbility::Info effect;
-    effect.id = id;
-    effect.type = type;
-    effect.power = power;
-    effect.duration = duration;
-    return effect;
-}
+using haTest::Effect;
 
 // Humans 100 (king), 101, 102 (flier), 103 on row 0; afoul 128, 129 (swimmer), 130 on row 8.
 class ModelTest : public ::testing::Test {
@@ -101,7 +93,7 @@ TEST_F(ModelTest, SettingsNamingMissingContentLeaveThoseSlotsEmpty) {
 TEST_F(ModelTest, CopyIsIndependentKeepsIdsAndIsSilent) {
     haRecordingListener recorder;
     recorder.Attach(*model);
-    Humans(1).AddPostEffect(Effect(Type::Attack, 3, 2));
+    Humans(1).AddPostEffect(Effect(Type::Attack, 2, 3));
     At(5, 5)->trapValid = true;
     At(5, 5)->trapAbility = 221;
     model->map.captureCounter = 4;
@@ -165,7 +157,7 @@ TEST_F(ModelTest, AssigningACopyBackKeepsTheLiveListenersAndRebuildsStacks) {
 
 TEST_F(ModelTest, FadedBeingKeepsItsPlaceInACopyOffEveryStack) {
     haBeing& faded = Humans(3);
-    faded.AddPostEffect(Effect(Type::Fade, 0, 2, 222));
+    faded.AddPostEffect(Effect(Type::Fade, 2, 0, 222));
     At(3, 0)->PopBeing(faded.runtimeId);
     faded.valid = false;
     faded.position = At(3, 0);
@@ -218,7 +210,7 @@ TEST_F(ModelTest, KingStrengthensItselfByTheLivingShareAndItsArmyByItsBase) {
     Humans(3).health = 0;
     EXPECT_FLOAT_EQ(Humans(0).GetAttack(), 17.5f);
     EXPECT_FLOAT_EQ(Humans(0).GetDefense(), 7.0f);
-    Humans(1).AddPostEffect(Effect(Type::Attack, 3, 2));
+    Humans(1).AddPostEffect(Effect(Type::Attack, 2, 3));
     EXPECT_FLOAT_EQ(Humans(1).GetAttack(), 19.0f);
     Humans(0).health = 0;
     EXPECT_FLOAT_EQ(Humans(1).GetAttack(), 9.0f);
@@ -228,10 +220,10 @@ TEST_F(ModelTest, KingStrengthensItselfByTheLivingShareAndItsArmyByItsBase) {
 
 TEST_F(ModelTest, StatEffectsAddUpAndNeverGoBelowZero) {
     haBeing& being = Afoul(0);  // luck 2, morale 5, speed 3, defense 3
-    being.AddPostEffect(Effect(Type::Speed, -9, 2));
-    being.AddPostEffect(Effect(Type::Luck, 1, 2));
+    being.AddPostEffect(Effect(Type::Speed, 2, -9));
+    being.AddPostEffect(Effect(Type::Luck, 2, 1));
     being.AddPostEffect(Effect(Type::Morale, 2, 2));
-    being.AddPostEffect(Effect(Type::Defense, -1.5f, 2));
+    being.AddPostEffect(Effect(Type::Defense, 2, -1.5f));
     EXPECT_FLOAT_EQ(being.GetSpeed(), 0.0f);
     EXPECT_FLOAT_EQ(being.GetLuck(), 3.0f);
     EXPECT_FLOAT_EQ(being.GetMorale(), 7.0f);
@@ -270,7 +262,7 @@ TEST_F(ModelTest, ClampAndRoundHelpers) {
 TEST_F(ModelTest, SubmissionSwitchesTheSideForNearestEnemySearches) {
     haTest::Place(*model, Afoul(0), 1, 2);
     EXPECT_EQ(model->GetNearestEnemy(&Humans(1)), &Afoul(0));
-    Humans(2).AddPostEffect(Effect(Type::Submission, 0, 2, 213));
+    Humans(2).AddPostEffect(Effect(Type::Submission, 2, 0, 213));
     EXPECT_EQ(Humans(2).GetSide(), haBeing::Side::Afoul);
     // Now the humans' nearest enemy is the submitted neighbour in column 2, not the afoul being.
     EXPECT_EQ(model->GetNearestEnemy(&Humans(1)), &Humans(2));
@@ -299,7 +291,7 @@ TEST_F(ModelTest, ArmyIsDeadOnlyWithNoLivingBeingOnOrOffTheBoard) {
     Afoul(1).health = 10;
     Afoul(1).valid = false;
     EXPECT_TRUE(model->afoul.IsDead());
-    Afoul(1).AddPostEffect(Effect(Type::Fade, 0, 2, 222));
+    Afoul(1).AddPostEffect(Effect(Type::Fade, 2, 0, 222));
     EXPECT_FALSE(model->afoul.IsDead());
     EXPECT_EQ(model->afoul.GetBeingsAlive(), 0);
     EXPECT_EQ(model->afoul.GetBeingByOrder(1), nullptr);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "haBoard.h"
+#include "haRandom.h"
 #include "haScreenTest.h"
 #include "scene/Label.h"
 #include "scene/Node.h"
@@ -146,4 +147,24 @@ protected:
     }
 
     haBoard* board = nullptr;
+};
+
+// Sergeant and archer against goblin and skeleton. By morale the goblin acts first, then the
+// archer, the sergeant and the skeleton.
+class haBoardDuelTest : public haBoardTestBattle {
+protected:
+    static inline const std::vector<int> kHumans = {100, 101};
+    static inline const std::vector<int> kAfoul = {129, 130};
+    static constexpr int kSergeant = 0;
+    static constexpr int kArcher = 1;
+    static constexpr int kGoblin = 7;
+
+    // Hits always land, at the middle of their range; nobody gets a second move from morale.
+    haScopedRandom rolls = haScopedRandom::Rolls({0.5f});
+
+    void StartPersonBattle() {
+        StartBattle(kHumans, kAfoul, Person, Person);
+        ASSERT_TRUE(WaitForPersonTurn());
+        ASSERT_EQ(Acting()->runtimeId, kGoblin);
+    }
 };

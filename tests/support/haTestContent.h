@@ -21,6 +21,17 @@
 
 namespace haTest {
 
+// A lasting-effect record as a test hands it to AddPostEffect; everything not given keeps its default.
+inline haAbility::Info Effect(haAbility::Type type, int duration, float power = 1, int id = 210) {
+    haAbility::Info effect;
+    effect.id = id;
+    effect.type = type;
+    effect.power = power;
+    effect.duration = duration;
+    return effect;
+}
+
+
 // A store of this process alone, so no test reads or writes the player's real one.
 inline std::string ScratchStorePath() {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ha-tests-" + std::to_string(getpid()));
