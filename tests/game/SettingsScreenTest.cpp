@@ -37,18 +37,8 @@ protected:
     // As the program ends and starts again: every manager goes, the store stays.
     void Restart() {
         ShutDown();
-        Launch();
-    }
-    void ShutDown() {
-        application.reset();
-        haScreenManager::Discard();
-        haSoundManager::Discard();
-        haSettingsManager::Discard();
-        haLocalizationManager::Discard();
-        haResourceManager::Discard();
-        haPlayerProfile::Discard();
-        eng::Director::shared().purge();
         eng::KeyValueStore::shared().setPath(StorePath());
+        Launch();
     }
 };
 

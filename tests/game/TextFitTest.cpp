@@ -51,16 +51,6 @@ protected:
         eng::KeyValueStore::shared().setInt("language", static_cast<int>(language));
         Launch();
     }
-    void ShutDown() {
-        application.reset();
-        haScreenManager::Discard();
-        haSoundManager::Discard();
-        haSettingsManager::Discard();
-        haLocalizationManager::Discard();
-        haResourceManager::Discard();
-        haPlayerProfile::Discard();
-        eng::Director::shared().purge();
-    }
     static eng::Layer* Show(Scenes id) {
         haScreenManager::Instance()->RenewScene(id);
         haScreenManager::Instance()->SetScene(id);

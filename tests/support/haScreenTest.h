@@ -60,17 +60,24 @@ protected:
         eng::AudioEngine::shared().clearRecord();
     }
 
-    void TearDown() override {
+    // As the program ends: the application and every manager go, the store file stays, so a
+    // following Launch() starts as the game does after a restart.
+    void ShutDown() {
         application.reset();
-        haGameModel::DiscardBattleSingletons();
         haScreenManager::Discard();
         haSoundManager::Discard();
         haSettingsManager::Discard();
         haLocalizationManager::Discard();
         haResourceManager::Discard();
         haPlayerProfile::Discard();
-        haAligmentManager::Discard();
         eng::Director::shared().purge();
+    }
+
+    void TearDown() override {
+        application.reset();
+        haGameModel::DiscardBattleSingletons();
+        ShutDown();
+        haAligmentManager::Discard();
         eng::AudioEngine::shared().end();
         eng::AudioEngine::shared().clearRecord();
         runtime.reset();
