@@ -399,11 +399,7 @@ TEST_F(ArmyScreenTest, BackLeadsToThePreviousStepRebuildingTheHumansScreenOnlyFr
             Enter(back.to);
             eng::Layer* before = haScreenManager::Instance()->GetLayer(back.to);
             Open(back.side);
-            eng::AudioEngine::shared().clearRecord();
-            if (key)
-                Back();
-            else
-                Tap(At(0.25f, 0.06f));
+            GoBack(key);
             EXPECT_EQ(Current(), back.to);
             EXPECT_EQ(Clicks(), 1);
             EXPECT_EQ(haScreenManager::Instance()->GetLayer(back.to) != before, back.rebuilt);

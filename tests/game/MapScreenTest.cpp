@@ -153,11 +153,7 @@ TEST_F(MapScreenTest, BackRebuildsTheAfoulScreenAndTheLineUpComesBackToTheSameMa
         SCOPED_TRACE(key ? "back key" : "back button");
         haScreenManager::Instance()->SetScene(Scenes::MapScene);
         Settle();
-        eng::AudioEngine::shared().clearRecord();
-        if (key)
-            Back();
-        else
-            Tap(At(0.25f, 0.06f));
+        GoBack(key);
         EXPECT_EQ(Clicks(), 1);
         EXPECT_EQ(Current(), Scenes::AfoulScene);
         EXPECT_NE(haScreenManager::Instance()->GetLayer(Scenes::AfoulScene), afoul);

@@ -185,11 +185,7 @@ TEST_F(RankingTest, NextStartsTheBattleAndBackReturnsToTheKeptMapScreen) {
         SCOPED_TRACE(key ? "back key" : "back button");
         haScreenManager::Instance()->SetScene(Scenes::RankingScene);
         Settle();
-        eng::AudioEngine::shared().clearRecord();
-        if (key)
-            Back();
-        else
-            Tap(At(0.25f, 0.06f));
+        GoBack(key);
         EXPECT_EQ(Clicks(), 1);
         EXPECT_EQ(Current(), Scenes::MapScene);
         EXPECT_EQ(haScreenManager::Instance()->GetLayer(Scenes::MapScene), map);

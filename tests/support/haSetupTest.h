@@ -20,6 +20,16 @@ protected:
 
     static Scenes Current() { return haScreenManager::Instance()->current; }
 
+    // Back as a player does it, by the back key or a tap on the back button, with the click
+    // record emptied first so a test can count the one click.
+    static void GoBack(bool byKey) {
+        eng::AudioEngine::shared().clearRecord();
+        if (byKey)
+            Back();
+        else
+            Tap(At(0.25f, 0.06f));
+    }
+
     // The centre of a node (its position) in design coordinates of the screen.
     static eng::Vec2 OnScreen(const eng::Node* node) {
         return node->getParent()->convertToWorldSpace(node->getPosition());
