@@ -5,6 +5,7 @@
 #include "haAligmentManager.h"
 #include "haButtons.h"
 #include "haLocalizationManager.h"
+#include "haPlayerProfile.h"
 #include "scene/Label.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
@@ -131,16 +132,19 @@ void haGameSettingsMenu::captureFlagCallback() { ChooseMode(Mode::CaptureFlag); 
 void haGameSettingsMenu::ChooseHumans(Player player) {
     haButtons::Click();
     haSettingsManager::Instance()->SetHumans(player);
+    haPlayerProfile::Instance()->Save();
 }
 
 void haGameSettingsMenu::ChooseAfoul(Player player) {
     haButtons::Click();
     haSettingsManager::Instance()->SetAfoul(player);
+    haPlayerProfile::Instance()->Save();
 }
 
 void haGameSettingsMenu::ChooseMode(Mode mode) {
     haButtons::Click();
     haSettingsManager::Instance()->SetGameMode(mode);
+    haPlayerProfile::Instance()->Save();
 }
 
 void haGameSettingsMenu::OnHumansChanged(Player player) {

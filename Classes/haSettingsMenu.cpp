@@ -2,6 +2,7 @@
 
 #include "haAligmentManager.h"
 #include "haButtons.h"
+#include "haPlayerProfile.h"
 #include "haScreenManager.h"
 #include "haSettingsManager.h"
 #include "haSoundManager.h"
@@ -66,6 +67,8 @@ eng::MenuItem* haSettingsMenu::AddToggle(int captionId, float widthFraction, flo
     // Toggles play no click.
     eng::MenuItem* item = eng::MenuItem::create(kToggle, kToggleSelected, [this, callback](eng::MenuItem*) {
         (this->*callback)();
+        // Kept at once: a game killed right after the change must not forget it.
+        haPlayerProfile::Instance()->Save();
     });
     const haAligmentManager* metrics = haAligmentManager::Instance();
     item->setScale(metrics->scale);

@@ -1,15 +1,14 @@
 #include "KeyValueStore.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "Log.h"
+#include "SafeFile.h"
 
 namespace eng {
 namespace {
@@ -39,11 +38,29 @@ bool isStorableKey(const std::string& key) {
     return false;
 }
 
+std::string& sharedPathChoice() {
+    static std::string path;
+    return path;
+}
+
+bool& sharedStoreOpen() {
+    static bool open = false;
+    return open;
+}
+
 }  // namespace
 
 KeyValueStore& KeyValueStore::shared() {
-    static KeyValueStore store(defaultPath());
+    static KeyValueStore store(sharedPathChoice().empty() ? defaultPath() : sharedPathChoice());
+    sharedStoreOpen() = true;
     return store;
+}
+
+void KeyValueStore::useSharedPath(const std::string& path) {
+    if (sharedStoreOpen())
+        shared().setPath(path);
+    else
+        sharedPathChoice() = path;
 }
 
 std::string KeyValueStore::defaultPath() {
@@ -68,36 +85,46 @@ void KeyValueStore::setPath(const std::string& path) {
     load();
 }
 
+std::string KeyValueStore::folder() const {
+    std::string parent = std::filesystem::path(path_).parent_path().string();
+    return parent.empty() ? "." : parent;
+}
+
 void KeyValueStore::load() {
-    std::ifstream in(path_);
+    removeStaleTemporaries(path_);
+    std::ifstream in(path_, std::ios::binary);
     if (!in) return;  // a first start: nothing stored yet
     std::map<std::string, std::string> read;
+    std::vector<int> badLines;
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        // Files edited by hand or copied between systems end lines in CRLF or trailing spaces.
+        line.erase(line.find_last_not_of(" \t\r") + 1);
         if (line.empty()) continue;
         size_t eq = line.find('=');
         std::string key = eq == std::string::npos ? line : line.substr(0, eq);
         std::string value = eq == std::string::npos ? "" : line.substr(eq + 1);
         if (eq == std::string::npos || !isKey(key) || !isValue(value)) {
-            // Keep the unreadable file for whoever wants to look at it, and start from the defaults.
-            // A name of its own, so a second bad file within the same second does not replace the first.
-            const std::string stem = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
-            std::string aside = stem;
-            std::error_code error;
-            for (int copy = 1; std::filesystem::exists(aside, error); ++copy) aside = stem + "-" + std::to_string(copy);
-            std::filesystem::rename(path_, aside, error);
-            if (error)
-                Log::error("settings file %s is corrupt at line %d; using defaults (it could not be moved aside: %s)",
-                           path_.c_str(), number, error.message().c_str());
-            else
-                Log::error("settings file %s is corrupt at line %d; using defaults, the bad file is kept as %s",
-                           path_.c_str(), number, aside.c_str());
-            return;
+            badLines.push_back(number);
+            continue;
         }
         read[key] = value;
     }
+    if (read.empty()) {
+        // Nothing at all to keep: the file is kept aside, not overwritten by the next save.
+        std::string aside = moveFileAside(path_);
+        if (aside.empty())
+            Log::error("settings file %s has no readable line; using defaults (it could not be moved aside)",
+                       path_.c_str());
+        else
+            Log::error("settings file %s has no readable line; using defaults, the bad file is kept as %s",
+                       path_.c_str(), aside.c_str());
+        return;
+    }
+    for (int bad : badLines)
+        Log::error("settings file %s line %d is unreadable; that value keeps its default", path_.c_str(), bad);
     values_ = std::move(read);
 }
 
@@ -124,29 +151,11 @@ void KeyValueStore::setBool(const std::string& key, bool value) {
 }
 
 bool KeyValueStore::flush() {
-    std::error_code error;
-    std::filesystem::path target(path_);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
-    std::string temporary = path_ + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (!out) {
-            Log::error("cannot write settings file %s: %s", temporary.c_str(), std::strerror(errno));
-            return false;
-        }
-        for (const auto& [key, value] : values_) out << key << '=' << value << '\n';
-        out.flush();
-        if (!out) {
-            Log::error("cannot write settings file %s", temporary.c_str());
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        Log::error("cannot replace settings file %s: %s", path_.c_str(), error.message().c_str());
-        return false;
-    }
-    return true;
+    // Nothing stored yet is the same as no file: an empty file would read as a damaged one.
+    if (values_.empty()) return true;
+    std::string contents;
+    for (const auto& [key, value] : values_) contents += key + '=' + value + '\n';
+    return writeFileAtomically(path_, contents, "settings file");
 }
 
 }  // namespace eng

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         std::error_code error;
         std::filesystem::create_directories(options.dataDir, error);
         if (error) eng::Log::error("data folder %s could not be made: %s", options.dataDir.c_str(), error.message().c_str());
-        eng::KeyValueStore::shared().setPath(options.dataDir + "/store.txt");
+        eng::KeyValueStore::useSharedPath(options.dataDir + "/store.txt");
     }
 
     eng::SdlRuntimeOptions runtimeOptions;

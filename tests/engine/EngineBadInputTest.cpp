@@ -61,7 +61,7 @@ TEST(EngineStoreTest, EveryCorruptFileIsKeptAsideEvenWithinOneSecond) {
     std::string dir = FreshDir("store");
     haLogCapture log;
     for (int i = 0; i < 3; ++i) {
-        std::ofstream(dir + "/store.txt") << "sound=true\nnot a line " << i << "\n";
+        std::ofstream(dir + "/store.txt") << "sound=maybe\nnot a line " << i << "\n";
         eng::KeyValueStore store(dir + "/store.txt");
         EXPECT_TRUE(store.getBool("sound", true));
     }

@@ -89,6 +89,11 @@ TEST_F(GameSettingsTest, EachOptionClicksWritesTheSettingAndMovesTheHighlight) {
         EXPECT_EQ(Settings()->gameMode, option.mode);
         EXPECT_EQ(Shown(), option.shown);
         EXPECT_EQ(Clicks(), 1);
+        // On disk at once, not only when the game goes to the background.
+        eng::KeyValueStore onDisk(StorePath());
+        EXPECT_EQ(onDisk.getInt("humans_player", -1), static_cast<int>(option.humans));
+        EXPECT_EQ(onDisk.getInt("afoul_player", -1), static_cast<int>(option.afoul));
+        EXPECT_EQ(onDisk.getInt("game_mode", -1), static_cast<int>(option.mode));
     }
     // The afoul side was changed last by the table; the person option brings it back.
     Settings()->SetAfoul(Player::Hard);

@@ -117,6 +117,33 @@ TEST_F(SettingsScreenTest, ChangingTheLanguageRebuildsEveryScreenAndIsRemembered
     EXPECT_EQ(Title(ScreenOf<eng::Layer>(Scenes::MainMenuScene)), haLocalizationManager::Instance()->GetString(0));
 }
 
+// A game killed right after a change (no trip to the background, no shutdown) keeps it.
+TEST_F(SettingsScreenTest, EveryToggleIsOnDiskTheMomentItIsTapped) {
+    Launch();
+    Open(Scenes::SettingsScene);
+    struct Toggle {
+        eng::Vec2 at;
+        bool sound, music;
+        Language language;
+    };
+    const Language first = haLocalizationManager::Instance()->currentLanguage;
+    const Toggle toggles[] = {
+        {At(0.6f, 0.75f), false, true, first},
+        {At(0.6f, 0.6f), false, false, first},
+        {LanguageButton(Language::By), false, false, Language::By},
+        {At(0.44f, 0.75f), true, false, Language::By},
+        {LanguageButton(Language::Ru), true, false, Language::Ru},
+    };
+    for (const Toggle& toggle : toggles) {
+        SCOPED_TRACE(testing::Message() << "tap #" << (&toggle - toggles));
+        Tap(toggle.at);
+        eng::KeyValueStore onDisk(StorePath());
+        EXPECT_EQ(onDisk.getBool("sound", !toggle.sound), toggle.sound);
+        EXPECT_EQ(onDisk.getBool("music", !toggle.music), toggle.music);
+        EXPECT_EQ(onDisk.getInt("language", -1), static_cast<int>(toggle.language));
+    }
+}
+
 TEST_F(SettingsScreenTest, TheCurrentLanguageRebuildsNothing) {
     Launch();
     Open(Scenes::CampaignScene);

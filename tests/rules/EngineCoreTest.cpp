@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -110,13 +115,83 @@ TEST(KeyValueStore, RoundTripsIntsAndBoolsAndGivesDefaults) {
     // A value of the other kind reads as absent rather than as garbage.
     EXPECT_EQ(reread.getInt("music", 5), 5);
     EXPECT_TRUE(reread.getBool("humans_player", true));
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir / "sub")) files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"store.txt"}) << "no temporary file is left behind";
 }
 
-TEST(KeyValueStore, CorruptFileGivesDefaultsLogsOnceAndIsKeptAside) {
+TEST(KeyValueStore, DamagedLinesCostOnlyTheirOwnValues) {
+    fs::path dir = FreshDir("kv-lines");
+    fs::path path = dir / "store.txt";
+    // CRLF line ends, trailing blanks, a value of no kind, a line without '=', a number too
+    // big for an int, and a last line cut short by a crash.
+    WriteFile(path,
+              "humans_player=2\r\nsound=yes\r\nmusic=false  \r\n\x01\x02garbage\nlanguage=2\t\n"
+              "game_mode=99999999999\nmission_opened_03=true\nmission_opened_0");
+    CapturedLog log;
+    eng::KeyValueStore store(path.string());
+    EXPECT_EQ(store.getInt("humans_player", 0), 2);
+    EXPECT_FALSE(store.getBool("music", true));
+    EXPECT_EQ(store.getInt("language", 0), 2);
+    EXPECT_TRUE(store.getBool("mission_opened_03", false));
+    EXPECT_TRUE(store.getBool("sound", true)) << "an unreadable value keeps the default";
+    EXPECT_EQ(store.getInt("game_mode", 28), 28);
+    std::vector<std::string> expected;
+    for (int line : {2, 4, 6, 8})
+        expected.push_back("settings file " + path.string() + " line " + std::to_string(line) +
+                           " is unreadable; that value keeps its default");
+    EXPECT_EQ(log.lines, expected);
+    EXPECT_TRUE(fs::exists(path)) << "a file with good lines is not moved aside";
+    ASSERT_TRUE(store.flush());
+    log.lines.clear();
+    EXPECT_EQ(eng::KeyValueStore(path.string()).getInt("language", 0), 2);
+    EXPECT_TRUE(log.lines.empty()) << "the next save writes only good lines";
+}
+
+// Two copies of the game on one data folder, both killed at random moments while saving:
+// the file must always hold one whole state of one of them.
+TEST(KeyValueStore, TwoWritersKilledMidSaveLeaveOneWholeState) {
+    fs::path dir = FreshDir("kv-race");
+    const std::string path = (dir / "store.txt").string();
+    constexpr int kKeys = 22;
+    auto writeState = [](eng::KeyValueStore& store, int tag) {
+        for (int key = 0; key < kKeys; ++key) store.setInt("key_" + std::to_string(key), tag);
+        store.flush();
+    };
+    {
+        eng::KeyValueStore first(path);
+        writeState(first, 1);
+    }
+    std::mt19937 random(14);
+    for (int round = 0; round < 300; ++round) {
+        pid_t writers[2];
+        for (int writer = 0; writer < 2; ++writer) {
+            writers[writer] = ::fork();
+            ASSERT_GE(writers[writer], 0);
+            if (writers[writer] == 0) {
+                eng::KeyValueStore store(path);
+                for (int tag = 2;; ++tag) writeState(store, (writer + 1) * 1000000 + tag);
+            }
+        }
+        ::usleep(random() % 4000);
+        for (pid_t writer : writers) {
+            ::kill(writer, SIGKILL);
+            ::waitpid(writer, nullptr, 0);
+        }
+        CapturedLog log;
+        eng::KeyValueStore reread(path);
+        ASSERT_TRUE(log.lines.empty()) << "round " << round << ": " << log.lines.front();
+        const int tag = reread.getInt("key_0", -1);
+        for (int key = 1; key < kKeys; ++key)
+            ASSERT_EQ(reread.getInt("key_" + std::to_string(key), -1), tag) << "round " << round << ", key " << key;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(KeyValueStore, FileWithoutAGoodLineGivesDefaultsLogsOnceAndIsKeptAside) {
     fs::path dir = FreshDir("kv-corrupt");
     fs::path path = dir / "store.txt";
-    WriteFile(path, "sound=true\n\x01\x02garbage without equals\n");
+    WriteFile(path, "sound=maybe\r\n\x01\x02garbage without equals\n");
     CapturedLog log;
     eng::KeyValueStore store(path.string());
     EXPECT_EQ(log.lines.size(), 1u);
