@@ -64,6 +64,7 @@ public:
         const int idIndex = file.record.idIndex;
         if (std::strcmp(name, file.record.name) == 0) {
             StartRecord(count, count > idIndex ? attributes[2 * idIndex + 1] : nullptr);
+            CheckNumbers(count, attributes);
         } else if (IsMapFile() && std::strcmp(name, "pos") == 0) {
             Pos(count, attributes);
         }
@@ -91,6 +92,17 @@ private:
         if (IsMapFile()) {
             inMap = true;
             cellsWritten.assign(haMap::kCells, 0);
+        }
+    }
+
+    // The loader skips such a record, so only the raw file can say which number was at fault.
+    void CheckNumbers(int count, const char** attributes) {
+        for (const haResourceManager::NumberAttribute& number : haResourceManager::NumberAttributes()) {
+            if (std::strcmp(number.element, file.record.name) != 0 || number.index >= count) continue;
+            const char* text = attributes[2 * number.index + 1];
+            if (!haResourceManager::IsUsableNumber(text, number.limit))
+                Report("%s: %s %d has %s %s, which is no number within -%g..%g", file.path, file.record.name,
+                       recordId, number.name, text, number.limit, number.limit);
         }
     }
 

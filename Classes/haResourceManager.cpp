@@ -1,5 +1,6 @@
 #include "haResourceManager.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -155,6 +156,24 @@ const Record* Lookup(Record* const* table, int id, int base, int slots) {
 
 }  // namespace
 
+const std::vector<haResourceManager::NumberAttribute>& haResourceManager::NumberAttributes() {
+    static const std::vector<NumberAttribute> attributes = {
+        {"being", 6, "health", 1e4},   {"being", 7, "attack", 1e4}, {"being", 8, "defense", 1e3},
+        {"being", 9, "luck", 1e3},     {"being", 10, "morale", 1e3}, {"being", 11, "speed", 1e3},
+        {"ability", 7, "power", 1e4},  {"ability", 8, "powerSpread", 1e4},
+        {"ability", 9, "duration", 1e3}, {"ability", 10, "chance", 1e3},
+    };
+    return attributes;
+}
+
+bool haResourceManager::IsUsableNumber(const char* text, double limit) {
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end == text) return false;
+    while (*end == ' ') ++end;
+    return *end == '\0' && std::isfinite(value) && std::fabs(value) <= limit;
+}
+
 haResourceManager::haResourceManager() { Init(); }
 
 haResourceManager::~haResourceManager() {
@@ -169,6 +188,7 @@ bool haResourceManager::Init() {
     eng::SaxParser parser;
     parser.setDelegate(this);
     for (const char* file : kContentFiles) {
+        currentFile = file;
         bool parsed = parser.parse(eng::Assets::fullPath(file));
         // A file that broke off mid-element leaves half-built records behind.
         DropCurrentRecords();
@@ -225,6 +245,18 @@ void haResourceManager::startElement(void*, const char* name, const char** attri
         ++count;
     }
 
+    // A record with a number the battle cannot use is skipped whole, as one with an id out of range.
+    if ((state == ParseState::Being || state == ParseState::Ability) && !HasUsableNumbers(name, values, count)) {
+        if (state == ParseState::Being) {
+            delete currentBeing;
+            currentBeing = nullptr;
+        } else {
+            delete currentAbility;
+            currentAbility = nullptr;
+        }
+        state = ParseState::None;
+        return;
+    }
     unknownKeywordCount = 0;
     switch (state) {
         case ParseState::Being: FillBeing(values, count); break;
@@ -265,7 +297,7 @@ void haResourceManager::FillAbility(const char** values, int count) {
     if (!ReadKeyword(values, count, 6, kElements, record.element)) NoteUnknownKeyword("unknown ability element");
     if (count > 7) record.power = ParseDecimal(values[7]);
     if (count > 8) record.powerSpread = ParseDecimal(values[8]);
-    if (count > 9) record.duration = std::atoi(values[9]);
+    if (count > 9) record.duration = static_cast<int>(ParseDecimal(values[9]));
     if (count > 10) record.chance = ParseDecimal(values[10]);
     if (!ReadKeyword(values, count, 11, kEffects, record.effect)) NoteUnknownKeyword("unknown ability effect");
 }
@@ -326,6 +358,19 @@ void haResourceManager::StoreMap() {
         eng::Log::error("map %d lists %d of its 63 positions; the rest are plain (%d)", currentMap->id,
                         haMap::kCells - missing, kPositionBase);
     StoreRecord(currentMap, maps, kMapBase, kMapSlots, "map");
+}
+
+bool haResourceManager::HasUsableNumbers(const char* element, const char** values, int count) const {
+    bool usable = true;
+    for (const NumberAttribute& attribute : NumberAttributes()) {
+        if (std::strcmp(attribute.element, element) != 0 || attribute.index >= count) continue;
+        if (IsUsableNumber(values[attribute.index], attribute.limit)) continue;
+        eng::Log::error("%s: %s %s skipped: its %s \"%s\" is no number within -%g..%g", currentFile, element,
+                        count > 1 ? values[1] : "?", attribute.name, values[attribute.index], attribute.limit,
+                        attribute.limit);
+        usable = false;
+    }
+    return usable;
 }
 
 void haResourceManager::NoteUnknownKeyword(const char* message) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "core/SaxParser.h"
 #include "haAbility.h"
 #include "haBeing.h"
@@ -18,6 +20,19 @@ public:
     static constexpr int kMapSlots = 12;
     static constexpr int kPositionBase = 600;
     static constexpr int kPositionSlots = 10;
+
+    // A number attribute of a content record (by element name and attribute position) and the
+    // widest magnitude the battle rules can still play with: far beyond any sane content, so it
+    // only stops what would break a battle (inf, nan, 1e30), never a balance choice.
+    struct NumberAttribute {
+        const char* element;
+        int index;
+        const char* name;
+        double limit;
+    };
+    static const std::vector<NumberAttribute>& NumberAttributes();
+    // True when the whole text is one finite number of at most `limit` either side of zero.
+    static bool IsUsableNumber(const char* text, double limit);
 
     haResourceManager();
     ~haResourceManager() override;
@@ -52,10 +67,13 @@ private:
     void FillPos(const char** values, int count);
     void FillPosition(const char** values, int count);
     void NoteUnknownKeyword(const char* message);
+    // False, with a line per bad number, when the element's numbers would break a battle.
+    bool HasUsableNumbers(const char* element, const char** values, int count) const;
     void StoreMap();
     void DropCurrentRecords();
 
     ParseState state = ParseState::None;
+    const char* currentFile = "";
     haBeing::Info* currentBeing = nullptr;
     haAbility::Info* currentAbility = nullptr;
     haMap::Info* currentMap = nullptr;

@@ -39,6 +39,10 @@ TEST(ContentCheckTest, ReportsEachFaultOfTheBrokenFixture) {
         "settings/beings.xml: a being element has 16 attributes instead of 17",
         "settings/beings.xml: being id 200 is outside 100..199",
         "settings/maps.xml: map 501 lists 62 of its 63 cells",
+        "settings/beings.xml: being 106 has health inf, which is no number within -10000..10000",
+        "settings/beings.xml: being 107 has luck nan, which is no number within -1000..1000",
+        "settings/beings.xml: being 107 has speed 1e30, which is no number within -1000..1000",
+        "settings/abilities.xml: ability 203 has duration 1e30, which is no number within -1000..1000",
         // rosters and references
         "being 105 is missing: ids 100..127 are the 28 beings of the humans",
         "being 101 belongs to the afoul, but ids 100..127 are for the humans",

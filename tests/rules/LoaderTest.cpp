@@ -185,6 +185,39 @@ TEST_F(LoaderTest, RecordsOutsideTheirTableAreSkippedWithALogLine) {
     EXPECT_EQ(content->GetBeingInfo(199), nullptr);
 }
 
+// A number no battle can use (a being that never dies, an effect that never ends) skips its
+// record with one line that names the file, the record and the attribute.
+TEST_F(LoaderTest, RecordsWithNumbersNoBattleCanUseAreSkippedWithALogLine) {
+    const struct {
+        std::function<bool(const haResourceManager&)> loaded;
+        const char* line;
+    } cases[] = {
+        {[](const haResourceManager& c) { return c.GetBeingInfo(160) != nullptr; },
+         "settings/beings.xml: being 160 skipped: its health \"inf\" is no number within -10000..10000"},
+        {[](const haResourceManager& c) { return c.GetBeingInfo(161) != nullptr; },
+         "settings/beings.xml: being 161 skipped: its attack \"nan\" is no number within -10000..10000"},
+        {[](const haResourceManager& c) { return c.GetBeingInfo(162) != nullptr; },
+         "settings/beings.xml: being 162 skipped: its speed \"1e30\" is no number within -1000..1000"},
+        {[](const haResourceManager& c) { return c.GetAbilityInfo(380) != nullptr; },
+         "settings/abilities.xml: ability 380 skipped: its power \"-inf\" is no number within -10000..10000"},
+        {[](const haResourceManager& c) { return c.GetAbilityInfo(381) != nullptr; },
+         "settings/abilities.xml: ability 381 skipped: its duration \"1e30\" is no number within -1000..1000"},
+        {[](const haResourceManager& c) { return c.GetAbilityInfo(382) != nullptr; },
+         "settings/abilities.xml: ability 382 skipped: its chance \"NaN\" is no number within -1000..1000"},
+    };
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.line);
+        EXPECT_FALSE(refused.loaded(*content));
+        EXPECT_EQ(log.CountContaining(refused.line), 1);
+    }
+    EXPECT_EQ(log.CountContaining("is no number within"), 6);
+    // Blanks around a number and an exponent are still numbers.
+    const haBeing::Info* spaced = content->GetBeingInfo(163);
+    ASSERT_NE(spaced, nullptr);
+    EXPECT_FLOAT_EQ(spaced->health, 12.5f);
+    EXPECT_FLOAT_EQ(spaced->attack, -12.5f);
+}
+
 TEST_F(LoaderTest, PosElementsWriteTheirCellsAndBadOnesAreSkipped) {
     const haMap::Info* map = content->GetMapInfo(500);
     ASSERT_NE(map, nullptr);
