@@ -189,25 +189,22 @@ TEST_F(LoaderTest, RecordsOutsideTheirTableAreSkippedWithALogLine) {
 // record with one line that names the file, the record and the attribute.
 TEST_F(LoaderTest, RecordsWithNumbersNoBattleCanUseAreSkippedWithALogLine) {
     const struct {
-        std::function<bool(const haResourceManager&)> loaded;
+        const void* record;
         const char* line;
     } cases[] = {
-        {[](const haResourceManager& c) { return c.GetBeingInfo(160) != nullptr; },
-         "settings/beings.xml: being 160 skipped: its health \"inf\" is no number within -10000..10000"},
-        {[](const haResourceManager& c) { return c.GetBeingInfo(161) != nullptr; },
-         "settings/beings.xml: being 161 skipped: its attack \"nan\" is no number within -10000..10000"},
-        {[](const haResourceManager& c) { return c.GetBeingInfo(162) != nullptr; },
-         "settings/beings.xml: being 162 skipped: its speed \"1e30\" is no number within -1000..1000"},
-        {[](const haResourceManager& c) { return c.GetAbilityInfo(380) != nullptr; },
+        {content->GetBeingInfo(160), "settings/beings.xml: being 160 skipped: its health \"inf\" is no number within -10000..10000"},
+        {content->GetBeingInfo(161), "settings/beings.xml: being 161 skipped: its attack \"nan\" is no number within -10000..10000"},
+        {content->GetBeingInfo(162), "settings/beings.xml: being 162 skipped: its speed \"1e30\" is no number within -1000..1000"},
+        {content->GetAbilityInfo(380),
          "settings/abilities.xml: ability 380 skipped: its power \"-inf\" is no number within -10000..10000"},
-        {[](const haResourceManager& c) { return c.GetAbilityInfo(381) != nullptr; },
+        {content->GetAbilityInfo(381),
          "settings/abilities.xml: ability 381 skipped: its duration \"1e30\" is no number within -1000..1000"},
-        {[](const haResourceManager& c) { return c.GetAbilityInfo(382) != nullptr; },
+        {content->GetAbilityInfo(382),
          "settings/abilities.xml: ability 382 skipped: its chance \"NaN\" is no number within -1000..1000"},
     };
     for (const auto& refused : cases) {
         SCOPED_TRACE(refused.line);
-        EXPECT_FALSE(refused.loaded(*content));
+        EXPECT_EQ(refused.record, nullptr);
         EXPECT_EQ(log.CountContaining(refused.line), 1);
     }
     EXPECT_EQ(log.CountContaining("is no number within"), 6);
