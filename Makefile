@@ -4,7 +4,7 @@ TEST_BUILD ?= build/sanitize
 JOBS       ?= $(shell nproc)
 STAMP      := $(BUILD)/.deps-installed
 
-.PHONY: all build play test bench deps clean assets
+.PHONY: all build play test bench deps clean assets balance
 
 all: build
 
@@ -37,3 +37,9 @@ clean:
 
 assets: deps
 	tools/assets/build-assets
+
+# Seeded battles of every mission, the beings' and abilities' figures and quick games:
+# $(BUILD)/balance/report.md with its plots. Needs matplotlib, which `make test` does not.
+balance: build
+	tools/install-deps --balance
+	tools/balance/report --sim $(BUILD)/bin/ha-sim --out $(BUILD)/balance --jobs $(JOBS)

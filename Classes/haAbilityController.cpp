@@ -527,13 +527,7 @@ float haAbilityController::GetPower(haBeing* caster, const Info& record, haBeing
     float spread = GetAddinPower(record, target, pure);
     float v = RandomRange(spread, pure);
     if (doubled) v = 2.0f * v;
-    if (caster) {
-        const haSettingsManager* settings = haSettingsManager::Instance();
-        haSettingsManager::Player level =
-            caster->GetSide() == haBeing::Side::Humans ? settings->humans : settings->afoul;
-        if (level == haSettingsManager::Player::Easy) v = v * 0.7f;
-        if (level == haSettingsManager::Player::Hard) v = v * 1.3f;
-    }
+    if (caster) v = v * haSettingsManager::Instance()->DamageFactor(caster->GetSide());
     return ClampHealthChange(target, v);
 }
 

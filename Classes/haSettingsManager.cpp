@@ -195,6 +195,15 @@ void haSettingsManager::GenerateFastGame() {
     map = GetRandomMap();
 }
 
+float haSettingsManager::DamageFactor(haBeing::Side side) const {
+    const bool humansSide = side == haBeing::Side::Humans;
+    if (humansSide ? humansFullPower : afoulFullPower) return 1.0f;
+    const Player level = humansSide ? humans : afoul;
+    if (level == Player::Easy) return 0.7f;
+    if (level == Player::Hard) return 1.3f;
+    return 1.0f;
+}
+
 void haSettingsManager::SetMission(int number) {
     mission = number;
     if (number < 1 || number > kMissions) return;

@@ -51,6 +51,9 @@ public:
     void GenerateFastGame();
     // 1..16 set that mission up; any other number is only stored.
     void SetMission(int number);
+    // What a side's controller does to the damage it deals: a computer at Easy deals less, at
+    // Hard more; a person, Medium and a side at full power deal plain damage.
+    float DamageFactor(haBeing::Side side) const;
 
     Player humans = Player::Person;
     Player afoul = Player::Person;
@@ -68,6 +71,10 @@ public:
     haSettingsListener* settingsListener = nullptr;
     int humansBeings[kArmySlots] = {-1, -1, -1, -1, -1, -1, -1};
     int afoulBeings[kArmySlots] = {-1, -1, -1, -1, -1, -1, -1};
+    // The simulator's stand-in for a person: a side that searches at its computer level but
+    // deals the damage a person deals. The game never sets these.
+    bool humansFullPower = false;
+    bool afoulFullPower = false;
 
 private:
     static bool AddTo(int* army, int id);

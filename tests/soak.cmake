@@ -75,6 +75,10 @@ endforeach()
 # The campaign's full armies, as the game sets them up.
 ha_soak_test(mission07.easy-medium --mission 7 --humans easy --afoul medium --battles 3 --max-turns 60 --seed 70)
 ha_soak_test(mission16.person-easy --mission 16 --battles 4 --max-turns 120 --seed 160)
+# Fixed armies, a fixed map, a chosen being, a side at full power and the statistics lines.
+ha_soak_test(fixed.full-power --random --mode killking --humans-army 100,101,102,105,103,104,-1
+             --force-afoul 140 --map 507 --humans easy --afoul easy --full-power humans --battles 4
+             --max-turns 80 --seed 33 --stats ${CMAKE_CURRENT_BINARY_DIR}/soak-stats.jsonl)
 
 add_test(NAME soak.same-seed-any-jobs
          COMMAND ${CMAKE_COMMAND} -DHA_SIM=$<TARGET_FILE:ha-sim> -P ${CMAKE_CURRENT_LIST_FILE})

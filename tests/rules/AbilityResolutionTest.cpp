@@ -80,6 +80,8 @@ struct RollCase {
     Level level;
     bool casterSubmitted;
     float expected;
+    // The humans side deals a person's damage whatever its level.
+    bool humansFullPower = false;
 };
 
 class AbilityRolledPowerTest : public haAbilityTestBoard, public ::testing::WithParamInterface<RollCase> {};
@@ -89,6 +91,7 @@ TEST_P(AbilityRolledPowerTest, RollsBetweenTheEnds) {
     Start({{Squire}}, {{Grunt}});
     haSettingsManager::Instance()->humans = c.casterSubmitted ? Level::Person : c.level;
     haSettingsManager::Instance()->afoul = c.casterSubmitted ? c.level : Level::Person;
+    haSettingsManager::Instance()->humansFullPower = c.humansFullPower;
     if (c.casterSubmitted) GiveEffect(Human(0), OfTypeId(Type::Submission), 3);
     auto rolls = haScopedRandom::Rolls({c.roll});
 
@@ -103,7 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RollCase{"Doubled", 1.0f, true, Level::Person, false, -12.0f},
                       RollCase{"HardSide", 1.0f, false, Level::Hard, false, -7.8f},
                       // A caster turned to the other side is scaled by that side's level.
-                      RollCase{"EasyCurrentSide", 1.0f, false, Level::Easy, true, -4.2f}),
+                      RollCase{"EasyCurrentSide", 1.0f, false, Level::Easy, true, -4.2f},
+                      RollCase{"EasyAtFullPower", 1.0f, false, Level::Easy, false, -6.0f, true},
+                      RollCase{"HardAtFullPower", 1.0f, false, Level::Hard, false, -6.0f, true},
+                      // Full power belongs to a side, not to the beings that started on it.
+                      RollCase{"FullPowerStaysWithItsSide", 1.0f, false, Level::Easy, true, -4.2f, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AbilityPowerEdgeTest, AZeroPowerRecordHasNoSpread) {

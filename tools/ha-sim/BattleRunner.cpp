@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <sstream>
 
 #include "haAIController.h"
 #include "haAbilityController.h"
@@ -58,6 +59,72 @@ std::string CheckBeing(const haResourceManager& content, int beingId, bool& summ
         if (!missing.empty()) return missing;
     }
     return "";
+}
+
+bool IsNeighbour(const haPosition* a, const haPosition* b) {
+    return a->x - b->x >= -1 && a->x - b->x <= 1 && a->y - b->y >= -1 && a->y - b->y <= 1;
+}
+
+// Living beings a use reaches as it is chosen: the whole target list for an area ability, the
+// listed cells around the target for one that strikes every neighbour, else the target itself.
+int ReachedBeings(const haMap& map, const haAbility& ability, const haPosition* target) {
+    const haAbility::Purpose purpose = ability.info->purpose;
+    if (purpose != haAbility::Purpose::Massive && purpose != haAbility::Purpose::Neighbor)
+        return HoldsLivingBeing(target) ? 1 : 0;
+    int reached = 0;
+    for (int i = 0; i < map.targetCount[ability.slot]; ++i) {
+        const haPosition* cell = map.targetPositions[ability.slot][i];
+        if (purpose == haAbility::Purpose::Neighbor && !IsNeighbour(cell, target)) continue;
+        if (HoldsLivingBeing(cell)) ++reached;
+    }
+    return reached;
+}
+
+const char* SideName(haBeing::Side side) { return side == haBeing::Side::Humans ? "humans" : "afoul"; }
+
+const char* PlayerName(haSettingsManager::Player player) {
+    static const char* const names[] = {"person", "easy", "medium", "hard"};
+    return names[static_cast<int>(player)];
+}
+
+const char* ModeName(haSettingsManager::Mode mode) {
+    if (mode == haSettingsManager::Mode::KillKing) return "killking";
+    if (mode == haSettingsManager::Mode::CaptureFlag) return "captureflag";
+    return "killall";
+}
+
+const char* EndName(BattleOutcome::End end) {
+    switch (end) {
+        case BattleOutcome::End::Won:
+            return "won";
+        case BattleOutcome::End::TurnCap:
+            return "turn_cap";
+        case BattleOutcome::End::Stalled:
+            return "stalled";
+        default:
+            return "bad_content";
+    }
+}
+
+void PutArmy(std::ostringstream& out, const BattleSetup::Army& army) {
+    out << '[';
+    for (size_t slot = 0; slot < army.size(); ++slot) out << (slot ? ", " : "") << army[slot];
+    out << ']';
+}
+
+void PlaceArmy(int* slots, int& king, const BattleSetup::Army& army) {
+    for (int slot = 0; slot < haSettingsManager::kArmySlots; ++slot) slots[slot] = army[slot];
+    king = army[BattleSetup::kKingSlot];
+}
+
+// Puts `beingId` into a random slot of the army unless it is there already; a king replaced
+// hands the crown to it.
+void ForceBeing(int* slots, int& king, int beingId) {
+    for (int slot = 0; slot < haSettingsManager::kArmySlots; ++slot)
+        if (slots[slot] == beingId) return;
+    const int slot = GetRandom() % haSettingsManager::kArmySlots;
+    if (slots[slot] == king) king = beingId;
+    slots[slot] = beingId;
 }
 
 }  // namespace
@@ -182,6 +249,46 @@ void BattleRunner::ApplySetup(const BattleSetup& setup) {
     }
     if (setup.mission <= 0 || setup.overrideHumans) settings.SetHumans(setup.humans);
     if (setup.mission <= 0 || setup.overrideAfoul) settings.SetAfoul(setup.afoul);
+    settings.humansFullPower = setup.humansFullPower;
+    settings.afoulFullPower = setup.afoulFullPower;
+    if (setup.mission > 0) return;
+    // Fixed parts replace what the random game drew; without them the draw is all there is,
+    // so a run without them plays exactly the battles it always did.
+    if (setup.humansArmyGiven) PlaceArmy(settings.humansBeings, settings.humansKing, setup.humansArmy);
+    if (setup.afoulArmyGiven) PlaceArmy(settings.afoulBeings, settings.afoulKing, setup.afoulArmy);
+    if (setup.forceHumans != -1) ForceBeing(settings.humansBeings, settings.humansKing, setup.forceHumans);
+    if (setup.forceAfoul != -1) ForceBeing(settings.afoulBeings, settings.afoulKing, setup.forceAfoul);
+    if (setup.map != -1) settings.map = setup.map;
+}
+
+void BattleRunner::RecordUse(const haBeing* being, int slot, const haPosition* target) {
+    if (!recordUses || !being || !being->info || !target) return;
+    const haAbility& ability = being->abilities[slot];
+    if (!ability.info) return;
+    uses.push_back({being->info->id, ability.info->id, ReachedBeings(haGameModel::Instance()->map, ability, target)});
+}
+
+std::string BattleRunner::StatsLine(const BattleOutcome& outcome) const {
+    const haSettingsManager& settings = *haSettingsManager::Instance();
+    std::ostringstream out;
+    out << "{\"mode\": \"" << ModeName(settings.gameMode) << "\", \"mission\": " << settings.mission
+        << ", \"humans_player\": \"" << PlayerName(settings.humans) << "\", \"afoul_player\": \""
+        << PlayerName(settings.afoul) << "\", \"humans\": ";
+    PutArmy(out, humansAtStart);
+    out << ", \"afoul\": ";
+    PutArmy(out, afoulAtStart);
+    out << ", \"humans_king\": " << settings.humansKing << ", \"afoul_king\": " << settings.afoulKing
+        << ", \"map\": " << settings.map << ", \"end\": \"" << EndName(outcome.end) << "\", \"winner\": ";
+    if (outcome.end == BattleOutcome::End::Won)
+        out << '"' << SideName(outcome.winner) << '"';
+    else
+        out << "null";
+    out << ", \"turns\": " << outcome.turns << ", \"uses\": [";
+    for (size_t i = 0; i < uses.size(); ++i)
+        out << (i ? ", " : "") << "{\"being\": " << uses[i].beingId << ", \"ability\": " << uses[i].abilityId
+            << ", \"targets\": " << uses[i].targets << '}';
+    out << "]}";
+    return out.str();
 }
 
 void BattleRunner::StartBattle(long nodeBudget) {
@@ -218,6 +325,11 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
         outcome.end = BattleOutcome::End::BadContent;
         return outcome;
     }
+    recordUses = setup.stats;
+    uses.clear();
+    const haSettingsManager& chosen = *haSettingsManager::Instance();
+    std::copy(std::begin(chosen.humansBeings), std::end(chosen.humansBeings), humansAtStart.begin());
+    std::copy(std::begin(chosen.afoulBeings), std::end(chosen.afoulBeings), afoulAtStart.begin());
     StartBattle(setup.nodeBudget);
 
     haGameController* controller = haGameController::Instance();
@@ -233,6 +345,9 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
         if (ai->GetSearches() != searchesBefore) {
             const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
             outcome.decisions.push_back({ai->depth, spent.count(), ai->GetSearchedNodes(), ai->IsBudgetSpent()});
+            const haMove& chosenMove = ai->bestMove;
+            if (chosenMove.valid && chosenMove.kind == haMove::UseAbility && chosenMove.ability)
+                RecordUse(chosenMove.being, chosenMove.ability->slot, chosenMove.target);
         }
         if (gameEnded) {
             outcome.end = BattleOutcome::End::Won;
@@ -265,6 +380,7 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
     }
     outcome.turns = switches;
     outcome.fingerprint = Fingerprint(*haGameModel::Instance());
+    if (setup.stats) outcome.stats = StatsLine(outcome);
     haRandom::Reset();
     return outcome;
 }
@@ -333,13 +449,17 @@ void BattleRunner::PlayPersonTurn() {
             controller->AbilityTouch(slot);
         }
         controller->AbilityTouch(slot);
-        controller->PositionTouchBegin(target->x, target->y);
-        controller->PositionTouchEnd(target->x, target->y);
+        PersonUse(being, slot, target, [&] {
+            controller->PositionTouchBegin(target->x, target->y);
+            controller->PositionTouchEnd(target->x, target->y);
+        });
     } else if (strikeCount > 0 && choice < 70) {
         const Strike& strike = strikes[NextPersonRoll(strikeCount)];
         controller->AbilityTouch(strike.slot);
-        controller->PositionTouchBegin(strike.target->x, strike.target->y);
-        controller->PositionTouchEnd(strike.from->x, strike.from->y);
+        PersonUse(being, strike.slot, strike.target, [&] {
+            controller->PositionTouchBegin(strike.target->x, strike.target->y);
+            controller->PositionTouchEnd(strike.from->x, strike.from->y);
+        });
     } else if (freeCount > 0 && choice < 96) {
         haPosition* cell = freeCells[NextPersonRoll(freeCount)];
         // An armed ability does not stop a plain move.
@@ -349,6 +469,15 @@ void BattleRunner::PlayPersonTurn() {
     }
     // The next button: nothing chosen, or the touches did not end the turn.
     if (switches == switchesBefore) controller->SwitchMove();
+}
+
+void BattleRunner::PersonUse(haBeing* being, int slot, haPosition* target, const std::function<void()>& touches) {
+    // Counted before the touches, as the use finds the board; kept only when the turn ended.
+    const size_t before = uses.size();
+    RecordUse(being, slot, target);
+    const int switchesBefore = switches;
+    touches();
+    if (switches == switchesBefore) uses.resize(before);
 }
 
 void BattleRunner::OnGameEnd() {

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,31 @@ struct BattleSetup {
     int maxTurns = 500;
     // Nodes each decision of the computer may play out.
     long nodeBudget = haAIController::kNodeBudget;
+
+    // A random quick game may have fixed parts: a whole army (being ids by slot, -1 for an
+    // empty slot, the king in slot 3), the map, or one chosen being in an otherwise random army.
+    using Army = std::array<int, haSettingsManager::kArmySlots>;
+    static constexpr int kKingSlot = 3;
+    bool humansArmyGiven = false;
+    bool afoulArmyGiven = false;
+    Army humansArmy = {-1, -1, -1, -1, -1, -1, -1};
+    Army afoulArmy = {-1, -1, -1, -1, -1, -1, -1};
+    int map = -1;
+    int forceHumans = -1;
+    int forceAfoul = -1;
+    // The side plays at its level but deals the damage of a person.
+    bool humansFullPower = false;
+    bool afoulFullPower = false;
+    // Record both armies, the map and every ability use for the battle's statistics line.
+    bool stats = false;
+};
+
+// One use of an ability on the live board.
+struct AbilityUse {
+    int beingId = -1;
+    int abilityId = -1;
+    // Living beings in the ability's reach when it was used.
+    int targets = 0;
 };
 
 // One search of the computer opponent.
@@ -50,6 +77,9 @@ struct BattleOutcome {
     std::vector<Decision> decisions;
     // Why the battle could not be built (End::BadContent).
     std::string problem;
+    // One JSON object on one line: armies, kings, map, winner, turns and ability uses, when
+    // the setup asked for statistics.
+    std::string stats;
 };
 
 // Plays one battle headless, as the game does: settings, fresh battle singletons, the live
@@ -81,6 +111,11 @@ public:
 
 private:
     void ApplySetup(const BattleSetup& setup);
+    // Notes the ability the acting being is about to use on `target`, before it acts.
+    void RecordUse(const haBeing* being, int slot, const haPosition* target);
+    std::string StatsLine(const BattleOutcome& outcome) const;
+    // Plays a person's touches that aim an ability and records the use if they ended the turn.
+    void PersonUse(haBeing* being, int slot, haPosition* target, const std::function<void()>& touches);
     void StartBattle(long nodeBudget);
     void PlayPersonTurn();
     uint32_t NextPersonRoll(uint32_t bound);
@@ -88,4 +123,8 @@ private:
     bool gameEnded = false;
     int switches = 0;
     uint64_t personState = 0;
+    bool recordUses = false;
+    std::vector<AbilityUse> uses;
+    BattleSetup::Army humansAtStart = {};
+    BattleSetup::Army afoulAtStart = {};
 };

@@ -2,12 +2,15 @@
 // plays must end (or reach its cap) the same way for the same seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "BattleRunner.h"
 #include "core/Assets.h"
+#include "haResourceManager.h"
 #include "haTestContent.h"
 
 namespace {
@@ -103,6 +106,95 @@ TEST_F(RunnerTest, TwoPersonsOnOneDevicePlayByTouch) {
     EXPECT_GT(outcome.turns, 10);
     EXPECT_EQ(outcome.invariantViolations, 0);
     EXPECT_TRUE(outcome.decisions.empty());
+}
+
+TEST_F(RunnerTest, FixedArmiesAndMapReplaceTheDraw) {
+    BattleSetup setup =
+        Setup(haSettingsManager::Mode::KillAll, haSettingsManager::Player::Easy, haSettingsManager::Player::Easy, 3);
+    setup.humansArmyGiven = setup.afoulArmyGiven = true;
+    setup.humansArmy = {-1, 100, 101, 105, 102, 103, -1};
+    setup.afoulArmy = {140, -1, 129, 131, -1, -1, 155};
+    setup.map = 503;
+    setup.maxTurns = 20;
+    setup.stats = true;
+    BattleRunner runner;
+    const BattleOutcome outcome = runner.Run(setup);
+
+    const haSettingsManager& settings = *haSettingsManager::Instance();
+    EXPECT_TRUE(std::equal(setup.humansArmy.begin(), setup.humansArmy.end(), settings.humansBeings));
+    EXPECT_TRUE(std::equal(setup.afoulArmy.begin(), setup.afoulArmy.end(), settings.afoulBeings));
+    EXPECT_EQ(settings.humansKing, 105);
+    EXPECT_EQ(settings.afoulKing, 131);
+    EXPECT_EQ(settings.map, 503);
+    EXPECT_NE(outcome.stats.find("\"humans\": [-1, 100, 101, 105, 102, 103, -1], \"afoul\": [140, -1, 129, 131, -1, "
+                                 "-1, 155], \"humans_king\": 105, \"afoul_king\": 131, \"map\": 503"),
+              std::string::npos)
+        << outcome.stats;
+}
+
+TEST_F(RunnerTest, AForcedBeingTakesOneSlotOfTheDrawnArmy) {
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        BattleSetup setup = Setup(haSettingsManager::Mode::KillKing, haSettingsManager::Player::Easy,
+                                  haSettingsManager::Player::Easy, seed);
+        setup.maxTurns = 1;
+        BattleRunner runner;
+        runner.Run(setup);
+        BattleSetup::Army drawnHumans, drawnAfoul;
+        const haSettingsManager& drawn = *haSettingsManager::Instance();
+        std::copy(drawn.humansBeings, drawn.humansBeings + haSettingsManager::kArmySlots, drawnHumans.begin());
+        std::copy(drawn.afoulBeings, drawn.afoulBeings + haSettingsManager::kArmySlots, drawnAfoul.begin());
+
+        setup.forceHumans = 119;
+        setup.forceAfoul = 150;
+        runner.Run(setup);
+        const haSettingsManager& forced = *haSettingsManager::Instance();
+        for (const auto& [before, after, king, id] :
+             {std::tuple{drawnHumans.data(), forced.humansBeings, forced.humansKing, 119},
+              std::tuple{drawnAfoul.data(), forced.afoulBeings, forced.afoulKing, 150}}) {
+            int changed = 0;
+            for (int slot = 0; slot < haSettingsManager::kArmySlots; ++slot) changed += before[slot] != after[slot];
+            const bool present = std::count(after, after + haSettingsManager::kArmySlots, id) == 1;
+            EXPECT_TRUE(present) << "seed " << seed << ", being " << id;
+            EXPECT_LE(changed, 1) << "seed " << seed << ", being " << id;
+            EXPECT_EQ(std::count(after, after + haSettingsManager::kArmySlots, king), 1)
+                << "the king must stand in his army, seed " << seed;
+        }
+    }
+}
+
+TEST_F(RunnerTest, StatisticsNameEveryUseWithoutChangingTheBattle) {
+    BattleSetup setup =
+        Setup(haSettingsManager::Mode::KillAll, haSettingsManager::Player::Person, haSettingsManager::Player::Easy, 12);
+    setup.maxTurns = 80;
+    BattleRunner runner;
+    const BattleOutcome plain = runner.Run(setup);
+    setup.stats = true;
+    const BattleOutcome counted = runner.Run(setup);
+    EXPECT_EQ(counted.fingerprint, plain.fingerprint);
+    EXPECT_EQ(counted.turns, plain.turns);
+    EXPECT_TRUE(plain.stats.empty());
+
+    const haSettingsManager& settings = *haSettingsManager::Instance();
+    const haResourceManager& content = *haResourceManager::Instance();
+    const std::regex use(R"(\{"being": (\d+), "ability": (\d+), "targets": (\d+)\})");
+    int uses = 0;
+    bool humansUsed = false, afoulUsed = false;
+    for (auto it = std::sregex_iterator(counted.stats.begin(), counted.stats.end(), use); it != std::sregex_iterator();
+         ++it) {
+        ++uses;
+        const int being = std::stoi((*it)[1]);
+        const int ability = std::stoi((*it)[2]);
+        const haBeing::Info* record = content.GetBeingInfo(being);
+        ASSERT_NE(record, nullptr) << being;
+        EXPECT_TRUE(ability == record->firstAbilityId || ability == record->secondAbilityId) << being << " " << ability;
+        EXPECT_LE(std::stoi((*it)[3]), 21);
+        (settings.ContainsHumansBeing(being) ? humansUsed : afoulUsed) = true;
+    }
+    EXPECT_GT(uses, 5) << counted.stats;
+    EXPECT_LT(uses, counted.turns);
+    // The person's touches count as well as the computer's searches.
+    EXPECT_TRUE(humansUsed);
+    EXPECT_TRUE(afoulUsed);
 }
 
 TEST_F(RunnerTest, ContentWithoutTheChosenBeingsIsReported) {

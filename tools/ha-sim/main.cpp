@@ -26,10 +26,20 @@ const char* const kUsage =
     "usage: ha-sim [--mission N | --random] [--mode killall|killking|captureflag]\n"
     "              [--humans person|easy|medium|hard] [--afoul person|easy|medium|hard]\n"
     "              [--battles N] [--seed S] [--jobs J] [--max-turns T] [--node-budget N]\n"
-    "              [--assets DIR] [--json]\n"
+    "              [--humans-army ID,...] [--afoul-army ID,...] [--map ID]\n"
+    "              [--force-humans ID] [--force-afoul ID] [--full-power humans|afoul|both]\n"
+    "              [--stats FILE] [--assets DIR] [--json]\n"
     "Defaults: --random --mode killall --humans easy --afoul easy --battles 10 --seed 1 --jobs 1\n"
     "          --max-turns 500, the game's own node budget; a mission keeps its own controllers\n"
     "          unless --humans or --afoul is given.\n"
+    "  --humans-army, --afoul-army  a fixed army for a random game: seven being ids of that side\n"
+    "                               by slot, -1 for an empty slot, the king in slot 3\n"
+    "  --map ID                     a fixed map for a random game (509..511 for captureflag)\n"
+    "  --force-humans, --force-afoul  put that being into an otherwise random army\n"
+    "  --full-power SIDE            that side searches at its level but deals a person's damage,\n"
+    "                               without the Easy or Hard damage factor\n"
+    "  --stats FILE                 one JSON line per battle: armies, kings, map, winner, turns\n"
+    "                               and every ability use (being, ability, beings reached)\n"
     "Exit status: 0 when every battle ended or reached the turn cap with the model intact,\n"
     "1 for a bad flag or missing content, 2 when a battle broke an invariant, got stuck or crashed.\n";
 
@@ -38,6 +48,7 @@ const char* const kContentFiles[] = {"settings/beings.xml", "settings/maps.xml",
 
 struct Options {
     BattleSetup setup;
+    std::string statsFile;
     int battles = 10;
     uint64_t seed = 1;
     int jobs = 1;
@@ -78,6 +89,56 @@ bool ParseMode(const std::string& text, haSettingsManager::Mode& mode) {
     return true;
 }
 
+bool ParseArmy(const std::string& text, BattleSetup::Army& army) {
+    std::istringstream in(text);
+    std::string item;
+    size_t slot = 0;
+    while (std::getline(in, item, ',')) {
+        long id = 0;
+        if (slot >= army.size() || !ParseInt(item.c_str(), -1, 199, id)) return false;
+        army[slot++] = static_cast<int>(id);
+    }
+    return slot == army.size() && text.back() != ',';
+}
+
+// An empty string when every being id of the army belongs to `side` in the content, no being
+// stands in it twice and its king's slot is filled.
+std::string CheckArmy(const char* flag, const BattleSetup::Army& army, haBeing::Side side) {
+    const haResourceManager& content = *haResourceManager::Instance();
+    for (size_t slot = 0; slot < army.size(); ++slot) {
+        const int id = army[slot];
+        if (id == -1) continue;
+        const haBeing::Info* record = content.GetBeingInfo(id);
+        if (!record || record->side != side)
+            return std::string(flag) + ": " + std::to_string(id) + " is no being of that side";
+        if (std::count(army.begin(), army.end(), id) > 1)
+            return std::string(flag) + ": " + std::to_string(id) + " stands in it twice";
+    }
+    if (army[BattleSetup::kKingSlot] == -1) return std::string(flag) + ": slot 3 holds the king and must not be empty";
+    return "";
+}
+
+std::string CheckForced(const char* flag, int id, haBeing::Side side) {
+    if (id == -1) return "";
+    const haBeing::Info* record = haResourceManager::Instance()->GetBeingInfo(id);
+    if (!record || record->side != side) return std::string(flag) + ": " + std::to_string(id) + " is no being of that side";
+    return "";
+}
+
+// What is wrong with the fixed beings and map given the loaded content, or an empty string.
+std::string CheckContentChoices(const Options& options) {
+    const BattleSetup& setup = options.setup;
+    std::string problem;
+    if (setup.humansArmyGiven) problem = CheckArmy("--humans-army", setup.humansArmy, haBeing::Side::Humans);
+    if (problem.empty() && setup.afoulArmyGiven)
+        problem = CheckArmy("--afoul-army", setup.afoulArmy, haBeing::Side::Afoul);
+    if (problem.empty()) problem = CheckForced("--force-humans", setup.forceHumans, haBeing::Side::Humans);
+    if (problem.empty()) problem = CheckForced("--force-afoul", setup.forceAfoul, haBeing::Side::Afoul);
+    if (problem.empty() && setup.map != -1 && !haResourceManager::Instance()->GetMapInfo(setup.map))
+        problem = "--map: the content has no map " + std::to_string(setup.map);
+    return problem;
+}
+
 // An empty string when the flags make sense, else what is wrong with them.
 std::string ParseOptions(int argc, char** argv, Options& options) {
     bool randomGiven = false;
@@ -93,7 +154,9 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
         }
         static const char* const valueFlags[] = {"--mission", "--mode",      "--humans",      "--afoul",
                                                  "--battles", "--seed",      "--jobs",        "--max-turns",
-                                                 "--assets",  "--node-budget"};
+                                                 "--assets",  "--node-budget", "--humans-army", "--afoul-army",
+                                                 "--map",     "--force-humans", "--force-afoul", "--full-power",
+                                                 "--stats"};
         if (std::find(std::begin(valueFlags), std::end(valueFlags), flag) == std::end(valueFlags))
             return "unknown flag " + flag;
         if (i + 1 >= argc) return flag + " needs a value";
@@ -138,10 +201,42 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
             if (!ParseInt(value, 0, 1000000000, number))
                 return "--node-budget takes a count of nodes, not '" + std::string(value) + "'";
             options.setup.nodeBudget = number;
+        } else if (flag == "--humans-army" || flag == "--afoul-army") {
+            const bool humans = flag == "--humans-army";
+            if (!ParseArmy(value, humans ? options.setup.humansArmy : options.setup.afoulArmy))
+                return flag + " takes seven being ids or -1 separated by commas, not '" + std::string(value) + "'";
+            (humans ? options.setup.humansArmyGiven : options.setup.afoulArmyGiven) = true;
+        } else if (flag == "--map") {
+            if (!ParseInt(value, 500, 511, number))
+                return "--map takes a map id 500..511, not '" + std::string(value) + "'";
+            options.setup.map = static_cast<int>(number);
+        } else if (flag == "--force-humans" || flag == "--force-afoul") {
+            if (!ParseInt(value, 100, 199, number))
+                return flag + " takes a being id, not '" + std::string(value) + "'";
+            (flag == "--force-humans" ? options.setup.forceHumans : options.setup.forceAfoul) = static_cast<int>(number);
+        } else if (flag == "--full-power") {
+            const std::string side = value;
+            if (side != "humans" && side != "afoul" && side != "both")
+                return "--full-power takes humans, afoul or both, not '" + side + "'";
+            options.setup.humansFullPower = side != "afoul";
+            options.setup.afoulFullPower = side != "humans";
+        } else if (flag == "--stats") {
+            options.statsFile = value;
+            options.setup.stats = true;
         } else {
             options.assets = value;
         }
     }
+    const BattleSetup& setup = options.setup;
+    const bool fixedParts = setup.humansArmyGiven || setup.afoulArmyGiven || setup.map != -1 ||
+                            setup.forceHumans != -1 || setup.forceAfoul != -1;
+    if (fixedParts && setup.mission > 0)
+        return "--humans-army, --afoul-army, --map and --force-* apply to random games, not to --mission";
+    if (setup.humansArmyGiven && setup.forceHumans != -1) return "--force-humans has no place in a fixed --humans-army";
+    if (setup.afoulArmyGiven && setup.forceAfoul != -1) return "--force-afoul has no place in a fixed --afoul-army";
+    const bool flagMap = setup.map >= 509;
+    if (setup.map != -1 && flagMap != (setup.mode == haSettingsManager::Mode::CaptureFlag))
+        return "--map: captureflag is played on maps 509..511 and only there";
     if (randomGiven && options.setup.mission > 0) return "--mission and --random exclude each other";
     // A mission brings its own mode and map.
     if (options.modeGiven && options.setup.mission > 0) return "--mode applies to random games, not to --mission";
@@ -159,6 +254,7 @@ std::string Encode(int index, const BattleOutcome& outcome) {
     out << '\n';
     for (const std::string& violation : outcome.violations) out << "V " << violation << '\n';
     if (!outcome.problem.empty()) out << "P " << outcome.problem << '\n';
+    if (!outcome.stats.empty()) out << "S " << outcome.stats << '\n';
     return out.str();
 }
 
@@ -186,8 +282,12 @@ void Decode(const std::string& text, std::map<int, BattleOutcome>& outcomes) {
             last = &(outcomes[index] = outcome);
         } else if (last && line[0] == 'V') {
             last->violations.push_back(line.substr(2));
+        } else if (last && line[0] == 'S') {
+            last->stats = line.substr(2);
         } else if (last && line[0] == 'P') {
             last->problem = line.substr(2);
+        } else if (last && line[0] == 'S') {
+            last->stats = line.substr(2);
         }
     }
 }
@@ -313,6 +413,19 @@ int main(int argc, char** argv) {
     }
     // Loaded once, before any job starts, so every process shares the same tables.
     haResourceManager::Instance();
+    const std::string choiceProblem = CheckContentChoices(options);
+    if (!choiceProblem.empty()) {
+        std::fprintf(stderr, "ha-sim: %s\n", choiceProblem.c_str());
+        return 1;
+    }
+    FILE* stats = nullptr;
+    if (!options.statsFile.empty()) {
+        stats = std::fopen(options.statsFile.c_str(), "w");
+        if (!stats) {
+            std::fprintf(stderr, "ha-sim: cannot write %s: %s\n", options.statsFile.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
 
     std::map<int, BattleOutcome> outcomes;
     bool clean = true;
@@ -330,6 +443,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         report.Add(outcome);
+        // The battle's number leads its line, so lines can be matched with a seed.
+        if (stats) std::fprintf(stats, "{\"battle\": %d, %s\n", index, outcome.stats.c_str() + 1);
+    }
+    if (stats && std::fclose(stats) != 0) {
+        std::fprintf(stderr, "ha-sim: cannot finish %s\n", options.statsFile.c_str());
+        return 1;
     }
     if (static_cast<int>(outcomes.size()) != options.battles) {
         std::fprintf(stderr, "ha-sim: only %zu of %d battles reported\n", outcomes.size(), options.battles);
