@@ -108,7 +108,7 @@ void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& 
             haBeing* actor = played.GetBeing(being->runtimeId);
             haAbilityController::Instance()->Apply(played, &actor->abilities[slot],
                                                    played.map.GetPosition(target->x, target->y), actor);
-            played.queue.MoveQueue();
+            played.queue.MoveQueue(TurnStartAfter(nodeDepth));
             child.cost = GetMoveCost(played, actor, node.level) * AbilityWeight(ability, node.level) + node.cost;
             anyChild = true;
             if (Expand(played, child, node, nodeDepth)) return;
@@ -181,7 +181,7 @@ bool haAIController::ExpandStep(haGameModel& model, haBeing* being, haPosition* 
     ++searchedNodes;
     haBeing* actor = played.GetBeing(being->runtimeId);
     actor->Move(played.map.GetPosition(destination->x, destination->y), false);
-    played.queue.MoveQueue();
+    played.queue.MoveQueue(TurnStartAfter(nodeDepth));
     child.cost = GetMoveCost(played, actor, node.level) + node.cost;
     return Expand(played, child, node, nodeDepth);
 }
@@ -191,8 +191,14 @@ bool haAIController::ExpandStep(haGameModel& model, haBeing* being, haPosition* 
 // out one ply and scored as leaves, by their cost, exactly as at the depth limit; so the search
 // ends at most a few hundred nodes past the budget, with every child of the root scored and a
 // best move found. A decision that never needs more nodes than the budget is not changed.
+bool haAIController::IsLeafBelow(int nodeDepth) const { return nodeDepth >= depth || IsBudgetSpent(); }
+
+haQueue::TurnStart haAIController::TurnStartAfter(int nodeDepth) const {
+    return IsLeafBelow(nodeDepth) ? haQueue::TurnStart::ScoredOnly : haQueue::TurnStart::Playable;
+}
+
 bool haAIController::Expand(haGameModel& played, haMove& child, haMove& node, int nodeDepth) {
-    if (nodeDepth < depth && !IsBudgetSpent()) {
+    if (!IsLeafBelow(nodeDepth)) {
         haBeing* next = played.queue.GetBeingFromQueue();
         if (next)
             CreateMoveTree(played, next, child, nodeDepth + 1);

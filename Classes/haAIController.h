@@ -4,6 +4,7 @@
 
 #include "haBeing.h"
 #include "haMove.h"
+#include "haQueue.h"
 #include "haSingleton.h"
 
 class haAIControllerListener;
@@ -65,6 +66,11 @@ private:
     };
     haGameModel& AcquireCopy(haGameModel& source);
 
+    // Whether a child played out below a node at `nodeDepth` is only scored, not searched: the
+    // depth limit or the spent budget. Asked once the child has been counted.
+    bool IsLeafBelow(int nodeDepth) const;
+    // A child that is only scored skips the reach and targets its turn start would build.
+    haQueue::TurnStart TurnStartAfter(int nodeDepth) const;
     // Searches a child below `node` (or scores it as a leaf), merges it and tells whether the
     // rest of `node` can be cut.
     bool Expand(haGameModel& played, haMove& child, haMove& node, int nodeDepth);

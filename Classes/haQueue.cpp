@@ -40,10 +40,14 @@ bool haQueue::CanAct(const haBeing* being) {
            !being->IsPostEff(haAbility::Type::Fade);
 }
 
-void haQueue::BeginTurnOf(haBeing* being) {
-    haGameController* controller = haGameController::Instance();
-    controller->UpdateMovePositions(model, being);
-    controller->UpdateBeingTargets(model, being);
+void haQueue::BeginTurnOf(haBeing* being, TurnStart turnStart) {
+    const bool actsByItself =
+        being->IsPostEff(haAbility::Type::Madness) || being->IsPostEff(haAbility::Type::Uncontrolled);
+    if (turnStart == TurnStart::Playable || actsByItself) {
+        haGameController* controller = haGameController::Instance();
+        controller->UpdateMovePositions(model, being);
+        controller->UpdateBeingTargets(model, being);
+    }
     haAbilityController::Instance()->UpdateRunning(*model, being);
 }
 
@@ -66,7 +70,7 @@ void haQueue::InitQueue() {
     count = collectedCount;
     if (count == 0) return;
 
-    BeginTurnOf(GetBeingFromQueue());
+    BeginTurnOf(GetBeingFromQueue(), TurnStart::Playable);
     haGameController::Instance()->UpdateSide();
     // The controller opened the first history layer before this turn start ran.
     if (model->IsRoot()) haHistoryManager::Instance()->RefreshLayer();
@@ -96,7 +100,7 @@ void haQueue::RemoveFromQueue(haBeing* being) {
 
 haBeing* haQueue::GetBeingFromQueue() const { return count > 0 ? model->GetBeing(ids[current]) : nullptr; }
 
-bool haQueue::MoveQueue() {
+bool haQueue::MoveQueue(TurnStart turnStart) {
     const int startCurrent = current;
     const bool startRemoved = currentRemoved;
     // One visit per entry: after that every being has had its turn start and none could act.
@@ -107,7 +111,7 @@ bool haQueue::MoveQueue() {
             ++current;
         current %= count;
         haBeing* being = model->GetBeing(ids[current]);
-        if (being && being->health != 0) BeginTurnOf(being);
+        if (being && being->health != 0) BeginTurnOf(being, turnStart);
         if (CanAct(being)) return true;
     }
     current = count > 0 ? startCurrent % count : 0;

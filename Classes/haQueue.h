@@ -23,10 +23,15 @@ public:
     void AddToQueue(haBeing* being);
     void RemoveFromQueue(haBeing* being);
     haBeing* GetBeingFromQueue() const;
+    // What the turn start of a being that comes up leaves behind. A model that is only scored
+    // afterwards (a leaf of the computer's search) needs no reach or target lists, except where
+    // the turn start itself reads them: a mad or uncontrolled being acts by itself.
+    enum class TurnStart { Playable, ScoredOnly };
+
     // Passes the turn to the next being that can act, running the start-of-turn processing of
     // every living being that comes up. Gives up after one full round in which nobody could act,
     // with the cursor back where it was, and returns false then.
-    bool MoveQueue();
+    bool MoveQueue(TurnStart turnStart = TurnStart::Playable);
     void PutCurrentToPos(int n);
     void PutBeingToPos(int runtimeId, int n);
     // 0..100: how close the being's turn is; 100 for the being at the cursor.
@@ -42,7 +47,7 @@ public:
 
 private:
     // Reach, targets and start-of-turn processing of the being that has just come up.
-    void BeginTurnOf(haBeing* being);
+    void BeginTurnOf(haBeing* being, TurnStart turnStart);
     int IndexOf(int runtimeId) const;
 
     haGameModel* model;
