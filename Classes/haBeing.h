@@ -7,8 +7,8 @@ class haBeingListener;
 class haBeingHistoryListener;
 
 // One being of a battle: its kind, two abilities, lasting effects and current health.
-// A flat value: copying a model copies beings with operator=, which drops every pointer
-// into the source model.
+// A flat value whose pointers lead into its own model, so a model copies its beings byte for
+// byte and moves those pointers over.
 class haBeing {
 public:
     enum class Side : int { Humans = 0, Afoul = 1 };

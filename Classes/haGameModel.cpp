@@ -1,5 +1,9 @@
 #include "haGameModel.h"
 
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
 #include "core/Log.h"
 #include "haAIController.h"
 #include "haAbilityController.h"
@@ -48,26 +52,105 @@ haGameModel::haGameModel() : humans(this), afoul(this), summoned(this), queue(th
 }
 
 haGameModel::haGameModel(const haGameModel& source)
-    : haSingleton<haGameModel>(),
-      map(source.map),
-      humans(this, source.humans),
-      afoul(this, source.afoul),
-      summoned(this, source.summoned),
-      queue(this, source.queue) {
-    SyncPositions(source);
-    haBeing::m_runtimeIdGenerator = 0;
+    : haSingleton<haGameModel>(), humans(this), afoul(this), summoned(this), queue(this) {
+    CopyFlat(source, Into::NewModel);
 }
 
 haGameModel& haGameModel::operator=(const haGameModel& source) {
     if (this == &source) return *this;
-    map = source.map;
-    humans = source.humans;
-    afoul = source.afoul;
-    summoned = source.summoned;
-    queue = source.queue;
-    SyncPositions(source);
-    haBeing::m_runtimeIdGenerator = 0;
+    CopyFlat(source, Into::ExistingModel);
     return *this;
+}
+
+// The model is one block of plain values and pointers into itself: it is copied whole and the
+// pointers are then moved over to the same places in this model. Only the live model has
+// listeners and marks for the board, so only a copy from or into it has those to mend: the
+// live model keeps its listeners and gets fresh marks, a copy of it drops both. The turn's
+// lists start empty, the path finder's scratch fresh; beings that have left the board leave
+// their last stack.
+void haGameModel::CopyFlat(const haGameModel& source, Into into) {
+    const bool intoLive = into == Into::ExistingModel && IsRoot();
+    const bool fromLive = source.IsRoot();
+    struct Kept {
+        haPositionlListener* position[haMap::kColumns][haMap::kRows];
+        haPositionHistoryListener* positionHistory[haMap::kColumns][haMap::kRows];
+        haBeingListener* being[kBeings];
+        haBeingHistoryListener* beingHistory[kBeings];
+    };
+    std::unique_ptr<Kept> kept;
+    haPlayer* armies[3] = {&humans, &afoul, &summoned};
+    if (intoLive) {
+        kept = std::make_unique<Kept>();
+        for (int x = 0; x < haMap::kColumns; ++x)
+            for (int y = 0; y < haMap::kRows; ++y) {
+                kept->position[x][y] = map.positions[x][y].listener;
+                kept->positionHistory[x][y] = map.positions[x][y].historyListener;
+            }
+        for (int a = 0; a < 3; ++a)
+            for (int slot = 0; slot < haPlayer::kSlots; ++slot) {
+                kept->being[a * haPlayer::kSlots + slot] = armies[a]->beings[slot].listener;
+                kept->beingHistory[a * haPlayer::kSlots + slot] = armies[a]->beings[slot].historyListener;
+            }
+    }
+
+    std::memcpy(static_cast<void*>(this), static_cast<const void*>(&source), sizeof(haGameModel));
+
+    const std::ptrdiff_t shift = reinterpret_cast<char*>(this) - reinterpret_cast<const char*>(&source);
+    auto moved = [shift](auto* pointer) {
+        using Pointer = decltype(pointer);
+        return pointer ? reinterpret_cast<Pointer>(reinterpret_cast<char*>(pointer) + shift) : pointer;
+    };
+    const bool boardState = intoLive || fromLive;
+
+    for (int a = 0; a < 3; ++a) {
+        haPlayer& army = *armies[a];
+        army.model = this;
+        army.kingCache = nullptr;
+        for (int slot = 0; slot < haPlayer::kSlots; ++slot) {
+            haBeing& being = army.beings[slot];
+            being.player = &army;
+            being.position = moved(being.position);
+            // Off the board only a faded being keeps a place.
+            if (!being.valid && being.position && !being.IsPostEff(haAbility::Type::Fade)) being.position = nullptr;
+            for (haAbility& ability : being.abilities) ability.owner = &being;
+            if (!boardState) continue;
+            being.listener = intoLive ? kept->being[a * haPlayer::kSlots + slot] : nullptr;
+            being.historyListener = intoLive ? kept->beingHistory[a * haPlayer::kSlots + slot] : nullptr;
+            being.selected = false;
+            being.shadow = false;
+            for (haAbility& ability : being.abilities) {
+                ability.selected = false;
+                ability.listener = nullptr;
+            }
+        }
+    }
+
+    map.moveableCount = 0;
+    map.targetCount[0] = 0;
+    map.targetCount[1] = 0;
+    map.flagPosition = moved(map.flagPosition);
+    for (int x = 0; x < haMap::kColumns; ++x) {
+        for (int y = 0; y < haMap::kRows; ++y) {
+            haPosition& position = map.positions[x][y];
+            position.SetMap(&map);
+            position.ClearPathScratch();
+            int count = 0;
+            for (int k = 0; k < position.beingCount; ++k) {
+                haBeing* being = moved(position.beings[k]);
+                if (being->valid) position.beings[count++] = being;
+            }
+            for (int k = count; k < position.beingCount; ++k) position.beings[k] = nullptr;
+            position.beingCount = count;
+            if (!boardState) continue;
+            position.listener = intoLive ? kept->position[x][y] : nullptr;
+            position.historyListener = intoLive ? kept->positionHistory[x][y] : nullptr;
+            position.ClearMarks();
+            if (position.historyListener)
+                for (int k = 0; k < count; ++k) position.historyListener->OnPush(position.beings[k]->runtimeId);
+        }
+    }
+    queue.AdoptCopy(this, into == Into::NewModel);
+    haBeing::m_runtimeIdGenerator = 0;
 }
 
 void haGameModel::PlaceArmy(haPlayer& army, const int* beingIds, int kingId, int homeRow) {
@@ -107,26 +190,6 @@ haBeing* haGameModel::FindBeing(int runtimeId) {
 }
 
 bool haGameModel::IsRoot() const { return Exists() && m_self == this; }
-
-void haGameModel::SyncPositions(const haGameModel& source) {
-    for (int x = 0; x < haMap::kColumns; ++x) {
-        for (int y = 0; y < haMap::kRows; ++y) {
-            const haPosition& from = source.map.positions[x][y];
-            for (int k = 0; k < from.beingCount; ++k) {
-                if (!from.beings[k]->valid) continue;
-                if (haBeing* being = GetBeing(from.beings[k]->runtimeId)) map.positions[x][y].PushBeing(being);
-            }
-        }
-    }
-    const haPlayer* armies[3] = {&source.humans, &source.afoul, &source.summoned};
-    for (const haPlayer* army : armies) {
-        for (const haBeing& faded : army->beings) {
-            if (!faded.position || !faded.IsPostEff(haAbility::Type::Fade)) continue;
-            if (haBeing* being = GetBeing(faded.runtimeId))
-                being->position = map.GetPosition(faded.position->x, faded.position->y);
-        }
-    }
-}
 
 haBeing* haGameModel::GetNearestEnemy(haBeing* being) {
     if (!being || !being->position) return nullptr;

@@ -35,8 +35,6 @@ public:
     }
     // Whether this is the live model. Never creates it: a model under construction is not yet live.
     bool IsRoot() const;
-    // Rebuilds the position stacks (and the kept places of faded beings) from `source`.
-    void SyncPositions(const haGameModel& source);
 
     // The nearest living being of the other side; null when none is left.
     haBeing* GetNearestEnemy(haBeing* being);
@@ -52,6 +50,10 @@ public:
     haQueue queue;
 
 private:
+    // A copy into a new model drops the listeners and the queue's removed-cursor flag; an
+    // assignment keeps the destination's listeners and takes the source's flag.
+    enum class Into { NewModel, ExistingModel };
+    void CopyFlat(const haGameModel& source, Into into);
     haBeing* FindBeing(int runtimeId);
     void PlaceArmy(haPlayer& army, const int* beingIds, int kingId, int homeRow);
     void AssignRuntimeIds();

@@ -27,21 +27,28 @@ public:
     // A copy keeps the kind, coordinates and trap; it has no beings, no listeners, no marks,
     // fresh path scratch and no map until its map adopts it.
     haPosition(const haPosition& other);
-    // As the copy, but the destination keeps its listeners and its map. Inline: every copy of
-    // a model assigns all 63 positions.
+    // As the copy, but the destination keeps its listeners and its map.
     haPosition& operator=(const haPosition& other) {
         if (this == &other) return *this;
         CopyContent(other);
-        moveable = false;
-        target = false;
+        ClearMarks();
         beings[0] = nullptr;
         beings[1] = nullptr;
         beingCount = 0;
+        ClearPathScratch();
+        return *this;
+    }
+    // No copy takes over what the path finder left behind.
+    void ClearPathScratch() {
         pathCost = 49.0f;
         pathEstimate = 81.0f;
         pathTotal = 130.0f;
         pathParent = nullptr;
-        return *this;
+    }
+    // The board's marks of the acting being's reach and targets.
+    void ClearMarks() {
+        moveable = false;
+        target = false;
     }
 
     // The top of the stack, or null.

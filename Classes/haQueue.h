@@ -19,6 +19,13 @@ public:
     // Copies the order, cursor and removed-cursor flag; the owner stays.
     haQueue& operator=(const haQueue& source);
 
+    // After its model was copied byte for byte: `owner` is the copy; a new model's queue
+    // starts with the removed-cursor flag cleared, as the copy constructor's does.
+    void AdoptCopy(haGameModel* owner, bool clearRemoved) {
+        model = owner;
+        if (clearRemoved) currentRemoved = false;
+    }
+
     void InitQueue();
     void AddToQueue(haBeing* being);
     void RemoveFromQueue(haBeing* being);

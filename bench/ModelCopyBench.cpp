@@ -83,20 +83,16 @@ void BM_MemcpyOfModelSize(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyOfModelSize);
 
-// Both in one run, so the ratio compares like with like.
-void BM_CopyOverMemcpyRatio(benchmark::State& state) {
-    haGameModel* live = FullBattle();
+// Times `copyOnce` and memcpy of the model's size in one run, so the ratio compares like with like.
+template <typename CopyOnce>
+void CopyOverMemcpy(benchmark::State& state, CopyOnce copyOnce) {
     std::vector<unsigned char> source(sizeof(haGameModel), 1);
     std::vector<unsigned char> destination(sizeof(haGameModel));
     constexpr int kRounds = 200;
     double copySeconds = 0.0, memcpySeconds = 0.0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kRounds; ++i) {
-            haGameModel copy(*live);
-            benchmark::DoNotOptimize(&copy);
-            benchmark::ClobberMemory();
-        }
+        for (int i = 0; i < kRounds; ++i) copyOnce();
         auto middle = std::chrono::steady_clock::now();
         for (int i = 0; i < kRounds; ++i) {
             std::memcpy(destination.data(), source.data(), source.size());
@@ -113,6 +109,29 @@ void BM_CopyOverMemcpyRatio(benchmark::State& state) {
     state.counters["copy_over_memcpy"] = memcpySeconds > 0 ? copySeconds / memcpySeconds : 0.0;
     state.counters["bytes"] = static_cast<double>(sizeof(haGameModel));
 }
+
+// A new model built as a copy of the live one.
+void BM_CopyOverMemcpyRatio(benchmark::State& state) {
+    haGameModel* live = FullBattle();
+    CopyOverMemcpy(state, [live] {
+        haGameModel copy(*live);
+        benchmark::DoNotOptimize(&copy);
+        benchmark::ClobberMemory();
+    });
+}
 BENCHMARK(BM_CopyOverMemcpyRatio);
+
+// What the search does at every node: one of its copies assigned into another it reuses.
+void BM_SearchAssignOverMemcpyRatio(benchmark::State& state) {
+    haGameModel* live = FullBattle();
+    auto parent = std::make_unique<haGameModel>(*live);
+    auto child = std::make_unique<haGameModel>(*live);
+    CopyOverMemcpy(state, [&parent, &child] {
+        *child = *parent;
+        benchmark::DoNotOptimize(child.get());
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_SearchAssignOverMemcpyRatio);
 
 }  // namespace
