@@ -179,15 +179,22 @@ float haBoard::PointerAngle(float dx, float dy) {
 
 // ---- building ----
 
+eng::ComposedNode* haBoard::CreateBackdrop(const eng::Vec2& boardCentre) {
+    eng::ComposedNode* backdrop = eng::ComposedNode::create(Metrics().size);
+    haButtons::AddBackground(backdrop);
+    const eng::Vec2 mapCentre = boardCentre + eng::Vec2(0, 0.054f * H());
+    const int map = haSettingsManager::Instance()->map;
+    const int mapPicture = 500 + ((map - 500) % 3 + 3) % 3;
+    AddPicture(backdrop, Format("maps/map_%d.png", mapPicture), mapCentre, 0, eng::kInvalidTag, false)->setScale(S());
+    AddPicture(backdrop, "interface/grid.png", mapCentre, 0, eng::kInvalidTag, false)->setScale(S());
+    return backdrop;
+}
+
 bool haBoard::init() {
     if (!eng::Layer::init()) return false;
     haGameModel::DiscardBattleSingletons();
 
     const haSettingsManager& settings = *haSettingsManager::Instance();
-    const eng::Vec2 mapCentre(0, 0.054f * H());
-    const int mapPicture = 500 + ((settings.map - 500) % 3 + 3) % 3;
-    AddPicture(this, Format("maps/map_%d.png", mapPicture), mapCentre, 0, eng::kInvalidTag, false)->setScale(S());
-    AddPicture(this, "interface/grid.png", mapCentre, 0, eng::kInvalidTag, false)->setScale(S());
 
     haGameModel& model = *haGameModel::Instance();
     model.queue.InitQueue();

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "scene/ComposedNode.h"
+
 #include "haAIControllerListener.h"
 #include "haAbilityControllerListener.h"
 #include "haAbilityListener.h"
@@ -76,6 +78,10 @@ public:
     static constexpr float kCaptureTurns = 14.0f;
 
     static haBoard* create();
+    // What never changes during a battle — the screen's background, the map picture of the
+    // current settings and the grid — as one composed picture of the whole screen, for the
+    // screen to put under everything it shows; `boardCentre` is where it puts the board.
+    static eng::ComposedNode* CreateBackdrop(const eng::Vec2& boardCentre);
     ~haBoard() override;
     bool init() override;
     void onEnter() override;

@@ -16,7 +16,9 @@ haGameScreen* haGameScreen::create() { return eng::create<haGameScreen>(); }
 bool haGameScreen::init() {
     if (!eng::Layer::init()) return false;
     const haAligmentManager* metrics = haAligmentManager::Instance();
-    haButtons::AddBackground(this);
+    const eng::Vec2 boardCentre = metrics->At(0.5f, 0.5f);
+    // Under the menu button and the ability frames, which leave the map alone.
+    addChild(haBoard::CreateBackdrop(boardCentre), 0);
 
     // Not the shared button: the battle's sounds must stop before the click, not after it.
     eng::MenuItem* menuButton = eng::MenuItem::create("interface/middleButton.png", "interface/middleButtonOver.png",
@@ -41,7 +43,7 @@ bool haGameScreen::init() {
 
     board = haBoard::create();
     if (!board) return false;
-    board->setPosition(metrics->At(0.5f, 0.5f));
+    board->setPosition(boardCentre);
     addChild(board, 2);
     setBackKeyEnabled(true);
     return true;

@@ -241,11 +241,15 @@ void Node::visit(RenderBackend& renderer, const AffineTransform& parentToWorld, 
     if (!visible_) return;
     AffineTransform toWorld = parentToWorld * nodeToParentTransform();
     float opacity = parentOpacity * static_cast<float>(opacity_) / 255;
+    drawWithChildren(renderer, toWorld, opacity);
+}
+
+void Node::drawWithChildren(RenderBackend& renderer, const AffineTransform& nodeToWorld, float opacity) {
     std::size_t index = 0;
     for (; index < children_.size() && children_[index]->zOrder_ < 0; ++index)
-        children_[index]->visit(renderer, toWorld, opacity);
-    draw(renderer, toWorld, opacity);
-    for (; index < children_.size(); ++index) children_[index]->visit(renderer, toWorld, opacity);
+        children_[index]->visit(renderer, nodeToWorld, opacity);
+    draw(renderer, nodeToWorld, opacity);
+    for (; index < children_.size(); ++index) children_[index]->visit(renderer, nodeToWorld, opacity);
 }
 
 void Node::draw(RenderBackend&, const AffineTransform&, float) {}

@@ -140,6 +140,8 @@ public:
 protected:
     // Draws the node's own picture; `opacity` is the cascaded opacity 0..1.
     virtual void draw(RenderBackend& renderer, const AffineTransform& nodeToWorld, float opacity);
+    // The children below it (negative z), its own picture, then the other children.
+    virtual void drawWithChildren(RenderBackend& renderer, const AffineTransform& nodeToWorld, float opacity);
 
 private:
     void insertChild(Node* child, int zOrder);

@@ -60,6 +60,11 @@ public:
     // A plain rectangle in design coordinates (the fade of a scene transition).
     virtual void fillRect(const Rect& rect, const Color4B& color) = 0;
     virtual void endFrame() = 0;
+    // Drawing goes into a new picture of `size` design units at the current pixel scale, in the
+    // picture's own space ((0, 0) its bottom left, y up), until endComposing. Null, and drawing
+    // stays where it was, when the backend cannot compose.
+    virtual Texture* beginComposing(const Size&) { return nullptr; }
+    virtual void endComposing() {}
     // Writes what the current frame drew as a PNG; false (logged) when it cannot.
     virtual bool saveScreenshot(const std::string& path) = 0;
 };

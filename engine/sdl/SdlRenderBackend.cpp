@@ -29,6 +29,7 @@ public:
     SDL_Texture* handle() const { return handle_; }
     // Every pixel fully opaque: it can be copied without blending.
     bool opaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
     // The renderer is going away: its textures go with it.
     void invalidate() {
         if (handle_) SDL_DestroyTexture(handle_);
@@ -97,6 +98,13 @@ bool isOpaque(SDL_Surface* surface) {
     }
     SDL_FreeSurface(pixels);
     return opaque;
+}
+
+// Within a hundredth of a pixel: positions come from float transforms.
+bool covers(const SDL_FRect& rect, float width, float height) {
+    constexpr float kSlack = 0.01f;
+    return rect.x <= kSlack && rect.y <= kSlack && rect.x + rect.w >= width - kSlack &&
+           rect.y + rect.h >= height - kSlack;
 }
 
 int lineWidth(TTF_Font* font, const std::string& line) {
@@ -230,6 +238,7 @@ SdlRenderBackend::Viewport SdlRenderBackend::fit(float width, float height) {
     if (width <= 0 || height <= 0) return view;
     view.width = width;
     view.height = height;
+    view.designHeight = design.height;
     view.scale = std::min(width / design.width, height / design.height);
     view.offsetX = (width - design.width * view.scale) / 2;
     view.offsetY = (height - design.height * view.scale) / 2;
@@ -237,6 +246,7 @@ SdlRenderBackend::Viewport SdlRenderBackend::fit(float width, float height) {
 }
 
 SdlRenderBackend::Viewport SdlRenderBackend::viewport() const {
+    if (composing_) return composingView_;
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     return fit(static_cast<float>(width), static_cast<float>(height));
@@ -245,8 +255,7 @@ SdlRenderBackend::Viewport SdlRenderBackend::viewport() const {
 float SdlRenderBackend::getPixelScale() const { return viewport().scale; }
 
 AffineTransform SdlRenderBackend::designToPixels(const Viewport& view) {
-    float height = Director::shared().getWinSize().height;
-    return {view.scale, 0, 0, -view.scale, view.offsetX, view.offsetY + height * view.scale};
+    return {view.scale, 0, 0, -view.scale, view.offsetX, view.offsetY + view.designHeight * view.scale};
 }
 
 Vec2 SdlRenderBackend::windowToView(float windowX, float windowY, float windowWidth, float windowHeight) const {
@@ -256,9 +265,11 @@ Vec2 SdlRenderBackend::windowToView(float windowX, float windowY, float windowWi
 }
 
 void SdlRenderBackend::beginFrame() {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    clearPending_ = true;
+    clipToDesignArea();
+}
+
+void SdlRenderBackend::clipToDesignArea() {
     Viewport view = viewport();
     const Size& design = Director::shared().getWinSize();
     SDL_Rect clip{static_cast<int>(std::lround(view.offsetX)), static_cast<int>(std::lround(view.offsetY)),
@@ -267,10 +278,31 @@ void SdlRenderBackend::beginFrame() {
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
+void SdlRenderBackend::clearUnlessCovered(const SDL_FRect* opaqueCover) {
+    if (composing_) {
+        if (opaqueCover && covers(*opaqueCover, composingView_.width, composingView_.height)) composingCovered_ = true;
+        return;
+    }
+    if (!clearPending_) return;
+    clearPending_ = false;
+    Viewport view = viewport();
+    // Borders lie outside the design area's clip, so only a design area that fills the output
+    // can cover it.
+    const bool noBorders = view.offsetX < 0.5f && view.offsetY < 0.5f;
+    if (opaqueCover && noBorders && covers(*opaqueCover, view.width, view.height)) {
+        ++skippedClearCount_;
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    // SDL clears the whole output whatever the clip.
+    SDL_RenderClear(renderer_);
+}
+
 void SdlRenderBackend::drawTexture(Texture* texture, const Rect& source, const Size& size,
                                    const AffineTransform& toWorld, const Color4B& color) {
     auto* sdlTexture = static_cast<SdlTexture*>(texture);
     if (!sdlTexture || !sdlTexture->handle() || size.width <= 0 || size.height <= 0) return;
+    if (sdlTexture == composing_) return;
     SDL_Texture* handle = sdlTexture->handle();
     Viewport view = viewport();
     AffineTransform m = designToPixels(view) * toWorld;
@@ -307,12 +339,14 @@ void SdlRenderBackend::drawTexture(Texture* texture, const Rect& source, const S
         // picture without an alpha channel some ten times slower than it copies one. A turned
         // one it draws faster blended.
         bool copy = sdlTexture->opaque() && color.a == 255 && std::fabs(degrees) < 1e-3f;
+        clearUnlessCovered(copy ? &destination : nullptr);
         SDL_SetTextureBlendMode(handle, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopyExF(renderer_, handle, &sourceRect, &destination, degrees, nullptr,
                           downTurned < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
         ++copyCount_;
         return;
     }
+    clearUnlessCovered(nullptr);
     const Size& pixels = texture->getPixelSize();
     float u0 = source.origin.x / pixels.width, u1 = (source.origin.x + source.size.width) / pixels.width;
     float vTop = source.origin.y / pixels.height, vBottom = (source.origin.y + source.size.height) / pixels.height;
@@ -329,6 +363,7 @@ void SdlRenderBackend::drawTriangles(Texture* texture, const std::vector<Texture
                                      const Color4B& color) {
     auto* sdlTexture = static_cast<SdlTexture*>(texture);
     if (!sdlTexture || !sdlTexture->handle() || vertices.size() < 3) return;
+    clearUnlessCovered(nullptr);
     Viewport view = viewport();
     AffineTransform m = designToPixels(view);
     std::vector<SDL_Vertex> triangles;
@@ -390,6 +425,7 @@ void SdlRenderBackend::renderTriangles(SDL_Texture* handle, const std::vector<SD
 
 void SdlRenderBackend::fillRect(const Rect& rect, const Color4B& color) {
     if (color.a == 0) return;
+    clearUnlessCovered(nullptr);
     AffineTransform m = designToPixels(viewport());
     Vec2 topLeft = m.apply(Vec2(rect.getMinX(), rect.getMaxY()));
     Vec2 bottomRight = m.apply(Vec2(rect.getMaxX(), rect.getMinY()));
@@ -399,7 +435,41 @@ void SdlRenderBackend::fillRect(const Rect& rect, const Color4B& color) {
     SDL_RenderFillRectF(renderer_, &area);
 }
 
-void SdlRenderBackend::endFrame() { SDL_RenderPresent(renderer_); }
+void SdlRenderBackend::endFrame() {
+    clearUnlessCovered(nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+Texture* SdlRenderBackend::beginComposing(const Size& size) {
+    if (composing_) return nullptr;
+    const float scale = getPixelScale();
+    const float width = std::round(size.width * scale);
+    const float height = std::round(size.height * scale);
+    if (!(width >= 1 && height >= 1 && width <= kLargestTextPixels && height <= kLargestTextPixels)) return nullptr;
+    SDL_Texture* handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                            static_cast<int>(width), static_cast<int>(height));
+    if (!handle || SDL_SetRenderTarget(renderer_, handle) != 0) {
+        if (!composingFailed_)
+            Log::error("pictures cannot be composed (%s); their layers are drawn one by one", SDL_GetError());
+        composingFailed_ = true;
+        if (handle) SDL_DestroyTexture(handle);
+        return nullptr;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    composingView_ = Viewport{scale, 0, 0, width, height, size.height};
+    composingCovered_ = false;
+    composing_ = adopt(handle, "", Size(width, height), size, false);
+    return composing_;
+}
+
+void SdlRenderBackend::endComposing() {
+    if (!composing_) return;
+    composing_->setOpaque(composingCovered_);
+    composing_ = nullptr;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    clipToDesignArea();
+}
 
 bool SdlRenderBackend::saveScreenshot(const std::string& path) {
     int width = 0, height = 0;
@@ -409,6 +479,7 @@ bool SdlRenderBackend::saveScreenshot(const std::string& path) {
         Log::error("screenshot %s: no memory (%s)", path.c_str(), SDL_GetError());
         return false;
     }
+    clearUnlessCovered(nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     bool saved = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (!saved)

@@ -10,6 +10,7 @@
 #include "scene/RenderBackend.h"
 #include "scene/Texture.h"
 
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -38,13 +39,17 @@ public:
     void drawTriangles(Texture* texture, const std::vector<TexturedVertex>& vertices, const Color4B& color) override;
     void fillRect(const Rect& rect, const Color4B& color) override;
     void endFrame() override;
+    Texture* beginComposing(const Size& size) override;
+    void endComposing() override;
     bool saveScreenshot(const std::string& path) override;
 
     // Window coordinates (SDL's event coordinates, y down) to view coordinates.
     Vec2 windowToView(float windowX, float windowY, float windowWidth, float windowHeight) const;
-    // Draw calls that went through the rotated-copy path and through the geometry path (tests).
+    // Draw calls that went through the rotated-copy path and through the geometry path, and
+    // frames whose clear an opaque picture over the whole output made needless (tests).
     long getCopyCount() const { return copyCount_; }
     long getGeometryCount() const { return geometryCount_; }
+    long getSkippedClearCount() const { return skippedClearCount_; }
 
     void forget(SdlTexture* texture) { live_.erase(texture); }
 
@@ -56,6 +61,8 @@ private:
         // The whole output, borders included.
         float width = 0;
         float height = 0;
+        // Design units from the bottom to the top of what is drawn on (y is flipped by it).
+        float designHeight = 0;
     };
     // Show-all: the design area scaled uniformly to fit an output of this size, centred.
     static Viewport fit(float width, float height);
@@ -66,6 +73,11 @@ private:
     static void appendCut(std::vector<SDL_Vertex>& triangles, std::vector<TexturedVertex> polygon, const Viewport& view,
                           const Color4B& color);
     void renderTriangles(SDL_Texture* handle, const std::vector<SDL_Vertex>& triangles);
+    // The frame's clear waits for its first drawing: an opaque picture over the whole output
+    // makes it needless. Anything else clears first.
+    // While composing, it notes instead whether the picture composed is covered.
+    void clearUnlessCovered(const SDL_FRect* opaqueCover);
+    void clipToDesignArea();
     SdlTexture* adopt(SDL_Texture* handle, const std::string& path, const Size& pixels, const Size& content,
                       bool opaque);
 
@@ -77,6 +89,13 @@ private:
     std::set<SdlTexture*> live_;
     long copyCount_ = 0;
     long geometryCount_ = 0;
+    long skippedClearCount_ = 0;
+    bool clearPending_ = false;
+    // While composing: the picture drawn into and the view onto it.
+    SdlTexture* composing_ = nullptr;
+    Viewport composingView_;
+    bool composingCovered_ = false;
+    bool composingFailed_ = false;
 };
 
 }  // namespace eng

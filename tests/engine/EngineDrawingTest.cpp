@@ -1,6 +1,7 @@
 #include <string>
 
 #include "EngineTest.h"
+#include "scene/ComposedNode.h"
 #include "scene/Label.h"
 #include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
@@ -303,4 +304,78 @@ TEST_F(EngineDrawingTest, ShowAllFitsTheDesignAreaIntoAnyOutput) {
     Step();
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
+}
+
+TEST_F(EngineDrawingTest, AComposedStackIsDrawnAsOnePictureUntilInvalidated) {
+    eng::ComposedNode* backdrop = eng::ComposedNode::create(director().getWinSize());
+    eng::Sprite* cover = eng::Sprite::create("quadrants.png");
+    cover->setAnchorPoint({0, 0});
+    cover->setScale(40, 60);  // the whole design area in four quadrants
+    backdrop->addChild(cover);
+    eng::Sprite* ring = eng::Sprite::create("ring.png");  // white frame, clear hole
+    ring->setPosition(160, 720);
+    ring->setScale(4);
+    backdrop->addChild(ring);
+    scene->addChild(backdrop);
+    AddQuadrants({480, 720}, 4);  // drawn over the composed picture, as usual
+
+    long copies = backend().getCopyCount();
+    Step();
+    // Two layers composed, then the one picture and the sprite above it copied to the screen.
+    EXPECT_EQ(backend().getCopyCount(), copies + 4);
+    ASSERT_NE(backdrop->getPicture(), nullptr);
+    auto shot = Screenshot();
+    EXPECT_TRUE(Shows(shot->at(160, 720), kRed)) << "the cover through the ring's hole";
+    EXPECT_TRUE(Shows(shot->at(132, 740), kWhite)) << "the ring's frame";
+    EXPECT_TRUE(Shows(shot->at(100, 900), kRed)) << "the cover beside the ring";
+    EXPECT_TRUE(Shows(shot->at(600, 100), kWhite)) << "the cover's far corner";
+    Quadrants q{{480, 720}, 32};
+    EXPECT_TRUE(Shows(q.bottomLeft(*shot), kBlue)) << "the sprite above the composed picture";
+
+    // A change to a child shows only once the picture is composed again.
+    ring->setPosition(160, 240);
+    copies = backend().getCopyCount();
+    long skipped = backend().getSkippedClearCount();
+    Step();
+    EXPECT_EQ(backend().getCopyCount(), copies + 2);
+    EXPECT_EQ(backend().getSkippedClearCount(), skipped + 1) << "the composed picture is opaque and covers all";
+    EXPECT_TRUE(Shows(Screenshot()->at(132, 740), kWhite)) << "still the ring of the first picture";
+    backdrop->invalidate();
+    Step();
+    shot = Screenshot();
+    EXPECT_TRUE(Shows(shot->at(132, 740), kRed)) << "the cover where the ring was";
+    EXPECT_TRUE(Shows(shot->at(132, 260), kWhite)) << "the ring's frame, moved";
+    EXPECT_TRUE(Shows(shot->at(160, 240), kBlue)) << "the cover through the moved hole";
+}
+
+TEST_F(EngineDrawingTest, TheClearIsSkippedOnlyUnderAnOpaquePictureOverTheWholeOutput) {
+    struct Case {
+        const char* name;
+        const char* picture;
+        eng::Vec2 scale;
+        eng::Vec2 gap;  // a point the first picture does not cover
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"opaque, whole output", "quadrants.png", {40, 60}, {}, true},
+        {"opaque, part of the output", "quadrants.png", {20, 60}, {500, 480}, false},
+        {"with a hole, whole output", "ring.png", {40, 60}, {320, 480}, false},
+    };
+    for (const Case& c : cases) {
+        scene->removeAllChildrenWithCleanup(true);
+        eng::Sprite* first = eng::Sprite::create(c.picture);
+        first->setAnchorPoint({0, 0});
+        first->setScale(c.scale.x, c.scale.y);
+        scene->addChild(first);
+        // Something bright in the gap, moved away next frame: without a clear it would linger.
+        eng::Sprite* mover = AddQuadrants(c.gap, 4);
+        Step();
+        mover->setPosition(40, 40);
+        long skipped = backend().getSkippedClearCount();
+        Step();
+        EXPECT_EQ(backend().getSkippedClearCount() - skipped, c.skipped ? 1 : 0) << c.name;
+        if (!c.skipped) {
+            EXPECT_TRUE(Shows(Screenshot()->at(c.gap.x, c.gap.y), kBlack)) << c.name;
+        }
+    }
 }

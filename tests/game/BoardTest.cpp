@@ -88,10 +88,13 @@ TEST_F(BoardTest, EveryThirdMapSharesABackground) {
                           Case{509, "maps/map_500.png"}, Case{501, "maps/map_501.png"},
                           Case{511, "maps/map_502.png"}}) {
         haSettingsManager::Instance()->map = c.map;
-        haBoard* built = haBoard::create();
-        ASSERT_NE(built, nullptr);
-        EXPECT_TRUE(Shows(built->getChildren().front(), c.picture)) << c.map;
-        Step();
+        // Background, map and grid, bottom to top, composed into one picture.
+        eng::ComposedNode* backdrop = haBoard::CreateBackdrop(At(0.5f, 0.5f));
+        ASSERT_EQ(backdrop->getChildren().size(), 3u);
+        EXPECT_TRUE(Shows(backdrop->getChildren()[0], "interface/background.png"));
+        EXPECT_TRUE(Shows(backdrop->getChildren()[1], c.picture)) << c.map;
+        EXPECT_TRUE(Shows(backdrop->getChildren()[2], "interface/grid.png"));
+        EXPECT_TRUE(Near(backdrop->getChildren()[1]->getPosition(), At(0.5f, 0.554f))) << c.map;
     }
 }
 

@@ -1,0 +1,110 @@
+// Frame times of a real battle, two computer players, seven beings a side, drawn by SDL's
+// software renderer at 720 x 1080 (a phone's portrait screen without a GPU). Each iteration is
+// one frame; a battle that ends is set up again between frames. Besides the mean, worst_ms is
+// the longest frame and p99_ms the 99th percentile: a dropped frame is what a player sees.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Assets.h"
+#include "core/Clock.h"
+#include "core/KeyValueStore.h"
+#include "haAppDelegate.h"
+#include "haScreenManager.h"
+#include "haSettingsManager.h"
+#include "scene/Director.h"
+#include "sdl/SdlRenderBackend.h"
+#include "sdl/SdlRuntime.h"
+
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 1080;
+constexpr float kFrame = 1.0f / 60;
+
+using Scenes = haScreenManager::Scenes;
+
+void SetUpBattle(haSettingsManager::Player level) {
+    haSettingsManager* settings = haSettingsManager::Instance();
+    settings->SetMission(-1);
+    settings->SetGameMode(haSettingsManager::Mode::KillAll);
+    settings->SetHumans(level);
+    settings->SetAfoul(level);
+    settings->ClearBeings();
+    for (int being = 100; being < 107; ++being) settings->AddHumansBeing(being);
+    for (int being = 128; being < 135; ++being) settings->AddAfoulBeing(being);
+    settings->SetHumansKing(100);
+    settings->SetAfoulKing(128);
+    settings->map = 501;
+    haScreenManager* screens = haScreenManager::Instance();
+    screens->RenewScene(Scenes::GameScene);
+    screens->SetScene(Scenes::GameScene);
+}
+
+void BattleFrame(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "ha-battle-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder for the store");
+        return;
+    }
+    eng::KeyValueStore::shared().setPath(folder + "/store.txt");
+    eng::Assets::setRoot(HA_GAME_ASSETS);
+    eng::SdlRuntimeOptions options;
+    options.headless = true;
+    options.audio = false;
+    eng::SdlRuntime runtime(options);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!runtime.ok() || !renderer) {
+        state.SkipWithError(runtime.ok() ? SDL_GetError() : runtime.error().c_str());
+        return;
+    }
+    eng::Director& director = eng::Director::shared();
+    std::vector<double> frames;
+    {
+        eng::SdlRenderBackend backend(renderer);
+        director.setRenderBackend(&backend);
+        {
+            haAppDelegate application;
+            application.applicationDidFinishLaunching();
+            const auto level = static_cast<haSettingsManager::Player>(state.range(0));
+            SetUpBattle(level);
+            haScreenManager* screens = haScreenManager::Instance();
+            for (auto _ : state) {
+                if (screens->current != Scenes::GameScene) {
+                    state.PauseTiming();
+                    SetUpBattle(level);
+                    state.ResumeTiming();
+                }
+                const double start = eng::Clock::monotonicSeconds();
+                director.step(kFrame);
+                frames.push_back(eng::Clock::monotonicSeconds() - start);
+            }
+            director.purge();
+        }
+        director.setRenderBackend(nullptr);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    if (frames.empty()) return;
+    std::sort(frames.begin(), frames.end());
+    state.counters["worst_ms"] = frames.back() * 1000;
+    state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1000;
+}
+// Easy and Medium: the search of a harder player still runs inside a frame, and would measure
+// the search rather than the drawing.
+BENCHMARK(BattleFrame)
+    ->Arg(static_cast<int>(haSettingsManager::Player::Easy))
+    ->Arg(static_cast<int>(haSettingsManager::Player::Medium))
+    ->Iterations(3600)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
