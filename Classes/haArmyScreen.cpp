@@ -8,6 +8,8 @@
 #include "haButtons.h"
 #include "haCrownMenu.h"
 #include "haInfoMenu.h"
+#include "haLocalizationManager.h"
+#include "haRefusalNotice.h"
 #include "haResourceManager.h"
 #include "haScreenManager.h"
 #include "haSettingsManager.h"
@@ -46,6 +48,8 @@ constexpr float kStripY = 0.19f;
 constexpr float kCrownY = 0.27f;
 constexpr float kBackdropY = 0.54f;
 constexpr float kPanelY = 0.03f;
+constexpr float kNoticeY = 0.35f;
+constexpr int kNoticeZ = 6;
 constexpr float kMoveSeconds = 0.2f;
 constexpr float kUpdateInterval = 0.016f;
 constexpr int kPickerZ = 1;
@@ -107,7 +111,29 @@ bool haArmyScreen::InitForSide(haBeing::Side forSide) {
     addChild(picker, kPickerZ);
     addChild(strip, kStripZ);
     addChild(crowns, 0);
+    hint = eng::Label::create(haLocalizationManager::Instance()->GetString(kHintString), haButtons::kTextFont,
+                              metrics->textFontSize * metrics->scale);
+    hint->setPosition(metrics->At(0.5f, kStripY));
+    haButtons::ShrinkToFit(hint, (1 - 2 * haButtons::kFrameMarginFraction) * metrics->size.width);
+    haButtons::AddBacking(hint, -0.1f, 1.1f);
+    addChild(hint, kStripZ);
+    RefreshHint();
     setBackKeyEnabled(true);
+    return true;
+}
+
+void haArmyScreen::RefreshHint() { hint->setVisible(strip->getChildrenCount() == 0); }
+
+bool haArmyScreen::RefuseReleasedBeing() {
+    eng::Sprite* released = picker->releasedItem;
+    if (!released || picker->touchedItem || strip->getChildrenCount() < kMaxArmy) return false;
+    if (released->getPositionY() >= -kDropFraction * Height()) return false;
+    // It is already flying back to its row.
+    picker->ResetTouchItem();
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    const float margin = haButtons::kFrameMarginFraction * metrics->size.width;
+    haRefusalNotice::Show(this, refusalNotice, kArmyFullString, metrics->At(0.5f, kNoticeY), margin,
+                          metrics->size.width - margin, kNoticeZ);
     return true;
 }
 
@@ -124,7 +150,7 @@ void haArmyScreen::onEnter() {
 }
 
 void haArmyScreen::update(float) {
-    if (!TryAddReleasedBeing()) TryRemoveReleasedBeing();
+    if (!TryAddReleasedBeing() && !RefuseReleasedBeing()) TryRemoveReleasedBeing();
 }
 
 bool haArmyScreen::TryAddReleasedBeing() {
@@ -150,6 +176,7 @@ bool haArmyScreen::TryAddReleasedBeing() {
     strip->ReorderItems(kMoveSeconds);
     AddToArmy(record.id);
     if (King() == -1) SetKing(FirstStripBeing());
+    RefreshHint();
     return true;
 }
 
@@ -173,6 +200,7 @@ bool haArmyScreen::TryRemoveReleasedBeing() {
     picker->ReorderItems(kMoveSeconds);
     RemoveFromArmy(record.id);
     if (King() == record.id) SetKing(strip->getChildrenCount() == 0 ? -1 : FirstStripBeing());
+    RefreshHint();
     return true;
 }
 

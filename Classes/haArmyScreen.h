@@ -10,6 +10,7 @@ class haCrownMenu;
 class haInfoMenu;
 
 namespace eng {
+class Label;
 class MenuItem;
 class Sprite;
 }  // namespace eng
@@ -51,6 +52,12 @@ public:
     eng::Sprite* infoHighlight = nullptr;
     eng::Sprite* backdrop = nullptr;
     eng::Sprite* highlightedBackdrop = nullptr;
+    // "Drag a being down to add it", shown while the army is empty.
+    eng::Label* hint = nullptr;
+    // Why the last being let go did not join, while it is shown.
+    eng::Label* refusalNotice = nullptr;
+    static constexpr int kHintString = 1533;
+    static constexpr int kArmyFullString = 1532;
 
 protected:
     bool InitForSide(haBeing::Side forSide);
@@ -58,6 +65,9 @@ protected:
 private:
     bool TryAddReleasedBeing();
     bool TryRemoveReleasedBeing();
+    // A being let go into a full army flies back, and the player is told why.
+    bool RefuseReleasedBeing();
+    void RefreshHint();
     eng::MenuItem* MakeCrown(const haBeing::Info& record);
     void ShowBackdrops(bool shown);
 

@@ -59,6 +59,16 @@ void haBeingMenu::update(float dt) {
         }
     }
     if (dragging) PlaceUnderFinger(lastTouchPoint);
+    if (touchedItem && !dragging) {
+        heldSeconds += dt;
+        if (heldSeconds >= kHoldSeconds) TellIfStill();
+    }
+}
+
+void haBeingMenu::TellIfStill() {
+    if (told || dragging || !touchedItem || travelled >= kStillDistance) return;
+    told = true;
+    if (listener) listener->OnBeingChanged(touchedItem);
 }
 
 void haBeingMenu::PlaceUnderFinger(const eng::Vec2& viewPoint) {
@@ -76,7 +86,9 @@ bool haBeingMenu::ccTouchBegan(eng::Touch* touch) {
     // Between beings a touch only stops the glide.
     if (!touchedItem) return true;
     PickUp(touchedItem);
-    if (listener) listener->OnBeingChanged(touchedItem);
+    heldSeconds = 0;
+    travelled = 0;
+    told = false;
     const eng::Vec2& point = touch->getLocationInView();
     grabOffset = eng::Vec2(point.x - getPositionX() - touchedItem->getPositionX(),
                            (Height() - point.y) - getPositionY() - touchedItem->getPositionY());
@@ -89,6 +101,7 @@ void haBeingMenu::ccTouchMoved(eng::Touch* touch) {
     const eng::Vec2& point = touch->getLocationInView();
     float dx = point.x - touch->getPreviousLocationInView().x;
     float dy = point.y - touch->getPreviousLocationInView().y;
+    travelled += std::fabs(dx) + std::fabs(dy);
     // Until the being is a cell away from the row, the row slides with the finger.
     if (!dragging && std::fabs(touchedItem->getPositionY() - dy) < Cell()) {
         velocity = dx / lastFrameSeconds;
@@ -104,6 +117,8 @@ void haBeingMenu::ccTouchMoved(eng::Touch* touch) {
 
 void haBeingMenu::ccTouchEnded(eng::Touch* touch) {
     if (touch->getId() != touchId) return;
+    // A tap tells at once.
+    TellIfStill();
     if (touchedItem) ReleaseTouchedItem();
     dragging = false;
     touchId = -1;

@@ -7,9 +7,16 @@ class BeingListener;
 // The picker of an army screen: a row of the side's beings that are not in the army. It
 // slides with the finger and glides on after a flick, springing back inside its bounds; a
 // being pulled a cell away from the row follows the finger freely until it is let go.
+//
+// A touch on a being tells the listener only once it means that being: when the finger is
+// lifted or has rested there a moment without moving. A touch that slides the row tells
+// nothing, so scrolling never opens a panel.
 class haBeingMenu : public haBeingRow {
 public:
     static constexpr float kMaxXFraction = 0.2f;
+    static constexpr float kHoldSeconds = 0.3f;
+    // A finger that wanders less than this (design units) has not moved.
+    static constexpr float kStillDistance = 12.0f;
 
     static haBeingMenu* create();
     void onEnter() override;
@@ -35,6 +42,12 @@ public:
     BeingListener* listener = nullptr;
 
 private:
+    // Tells the listener of the touched being, at most once per touch, if the finger stayed.
+    void TellIfStill();
+    float heldSeconds = 0;
+    float travelled = 0;
+    bool told = false;
+
     void PlaceUnderFinger(const eng::Vec2& viewPoint);
     bool OutOfBounds() const;
 

@@ -17,6 +17,7 @@
 #include "haLocalizationManager.h"
 #include "haPathManager.h"
 #include "haPlayerProfile.h"
+#include "haRefusalNotice.h"
 #include "haResourceManager.h"
 #include "haScreenManager.h"
 #include "haSettingsManager.h"
@@ -44,6 +45,15 @@ constexpr float kFaeryFrameSeconds = 0.06f;
 constexpr float kTitleLeftFraction = -0.39f;
 constexpr int kFaeryFrameSize = 64;
 constexpr int kFaeryFramesPerRow = 4;
+// Previews and rising numbers, in cells and in fractions of the base text size.
+constexpr float kPreviewSizeFactor = 0.9f;
+constexpr float kPreviewRowCells = 0.17f;
+// Numbers landing on one being in one layer start this many cells apart.
+constexpr float kStaggerCells = 0.3f;
+constexpr float kTurnSignSizeFactor = 0.8f;
+// The turn sign keeps left of this point, leaving the strip's right end to the coming turns.
+constexpr float kTurnSignRightFraction = 0.16f;
+constexpr float kTurnSignGapFraction = 0.03f;
 
 const haAligmentManager& Metrics() { return *haAligmentManager::Instance(); }
 float W() { return Metrics().size.width; }
@@ -132,6 +142,14 @@ const char* PurposePicture(haAbility::Purpose purpose) {
 eng::Color3B NumberColour(float value) {
     return value < 0 ? eng::Color3B{255, 0, 0} : eng::Color3B{0, 255, 0};
 }
+
+eng::Color3B SideColour(haBeing::Side side) {
+    return side == haBeing::Side::Afoul ? eng::Color3B{255, 160, 150} : eng::Color3B{170, 210, 255};
+}
+
+// The board's top and bottom edges, in board coordinates.
+float BoardTop() { return haBoard::CellCentre(0, haMap::kRows - 1).y + 0.5f * haBoard::Cell(); }
+float BoardBottom() { return haBoard::CellCentre(0, 0).y - 0.5f * haBoard::Cell(); }
 
 void SetChildVisible(eng::Node* parent, int tag, bool visible) {
     if (eng::Node* child = parent->getChildByTag(tag)) child->setVisible(visible);
@@ -268,12 +286,11 @@ bool haBoard::init() {
     title->setAnchorPoint({0, 0});
     title->setPosition(kTitleLeftFraction * W(), 0.46f * H());
     const float titleHeight = title->getContentSize().height;
-    if (titleHeight > 0) {
-        const float boardTop = CellCentre(0, haMap::kRows - 1).y + 0.5f * Cell();
-        haButtons::AddBacking(title, (boardTop - title->getPositionY()) / titleHeight,
+    if (titleHeight > 0)
+        haButtons::AddBacking(title, (BoardTop() - title->getPositionY()) / titleHeight,
                               (0.5f * H() - title->getPositionY()) / titleHeight);
-    }
     addChild(title, 0, 0);
+    turnSignLeft = title->getPositionX() + title->getContentSize().width + kTurnSignGapFraction * W();
     const eng::Vec2 panelCentre(0, 0.04f * H());
     substrate = AddPicture(this, "interface/substrate.png", panelCentre, kBackdropTag, kBackdropTag, false);
     substrateOver = AddPicture(this, "interface/substrateOver.png", panelCentre, kPanelFrameTag, kPanelFrameTag, false);
@@ -391,7 +408,10 @@ void haBoard::RebuildSpriteAt(int index) {
 
 void haBoard::DropSprite(eng::Sprite* sprite) {
     // Pointers kept to children of the sprite go with it.
-    if (selectionRing && selectionRing->getParent() == sprite) selectionRing = nullptr;
+    if (selectionRing && selectionRing->getParent() == sprite) {
+        selectionRing = nullptr;
+        actingHalo = nullptr;
+    }
     if (flagBar && flagBar->getParent() == sprite) flagBar = nullptr;
     removeChild(sprite, true);
 }
@@ -428,6 +448,7 @@ void haBoard::update(float dt) {
     // The battle stands still while the player reads about a being.
     if (!infoPanel) haGameController::Instance()->update(dt);
     PlaybackStep();
+    BreatheHalo();
 }
 
 void haBoard::nextCallback() {
@@ -498,11 +519,33 @@ void haBoard::FinishTouch(eng::Touch* touch) {
     if (!onBoard) return;
     const bool longPress = column == touchColumn && row == touchRow && boardTime - touchTime > kLongPressSeconds;
     if (!longPress) {
+        const haTargetRefusal::Reason refusal = RefusalAt(column, row);
         haGameController::Instance()->PositionTouchEnd(column, row);
+        if (refusal != haTargetRefusal::Reason::None) ShowRefusal(refusal, column, row);
         return;
     }
     if (const haBeing* being = haGameModel::Instance()->map.GetPosition(column, row)->GetBeing())
         OnInfoScreen(being->info->id, being->runtimeId);
+}
+
+haTargetRefusal::Reason haBoard::RefusalAt(int column, int row) const {
+    const haGameController& controller = *haGameController::Instance();
+    // Only a touch the controller will take: its own turn, begun on the board.
+    if (touchColumn < 0 || controller.IsInputBlocked() || controller.GetState() != haGameController::AbilitySelected)
+        return haTargetRefusal::Reason::None;
+    const haBeing* actor = controller.GetSelectedBeing();
+    const haAbility* ability = controller.GetSelectedAbility();
+    const haGameModel& model = *haGameModel::Instance();
+    const haPosition* cell = model.map.GetPosition(column, row);
+    if (!actor || !ability || !cell) return haTargetRefusal::Reason::None;
+    return haTargetRefusal::For(model, *actor, *ability, *cell);
+}
+
+void haBoard::ShowRefusal(haTargetRefusal::Reason reason, int column, int row) {
+    eng::Vec2 at = CellCentre(column, row);
+    // Above the cell, under it on the top rows, so the finger does not hide it.
+    at.y += (row >= haMap::kRows - 2 ? -0.8f : 0.8f) * Cell();
+    haRefusalNotice::Show(this, refusalNotice, RefusalString(reason), at, -0.46f * W(), 0.46f * W(), kRefusalZ);
 }
 
 void haBoard::SetCellHighlighted(int column, int row, bool highlighted) {
@@ -587,11 +630,16 @@ void haBoard::OnSelected(int id, bool selected, bool computerSide) {
         if (!sprite) return;
         if (selectionRing) selectionRing->removeFromParent();
         const haBeing* being = BeingOf(sprite);
-        selectionRing = AddPicture(sprite,
-                                   being->GetSide() != haBeing::Side::Afoul ? "interface/humansOver.png"
-                                                                            : "interface/afoulOver.png",
-                                   {0, 0}, kRingTag, kRingTag, true);
+        const char* ring =
+            being->GetSide() != haBeing::Side::Afoul ? "interface/humansOver.png" : "interface/afoulOver.png";
+        selectionRing = AddPicture(sprite, ring, {0, 0}, kRingTag, kRingTag, true);
+        // A second, larger ring behind the first breathes, so the acting being is seen at a glance.
+        const eng::Size ringSize = selectionRing->getContentSize();
+        actingHalo = AddPicture(selectionRing, ring, {ringSize.width / 2, ringSize.height / 2}, -1, eng::kInvalidTag,
+                                false);
+        BreatheHalo();
         reorderChild(sprite, kRaisedZ);
+        ShowTurnSign(*being, computerSide);
         if (computerSide) return;
         RemoveAbilityIcons();
         haBeing* owner = BeingOf(sprite);
@@ -612,6 +660,7 @@ void haBoard::OnSelected(int id, bool selected, bool computerSide) {
         if (selectionRing && selectionRing->getParent() == sprite) {
             sprite->removeChild(selectionRing, true);
             selectionRing = nullptr;
+            actingHalo = nullptr;
         }
         reorderChild(sprite, kLivingZ);
     }
@@ -629,6 +678,46 @@ void haBoard::RemoveAbilityIcons() {
         removeChild(icon, true);
         icon = nullptr;
     }
+    armedSlot = -1;
+}
+
+void haBoard::RefreshAbilityLooks() {
+    for (int slot = 0; slot < 2; ++slot) {
+        eng::Sprite* icon = abilityIcons[slot];
+        if (!icon) continue;
+        const bool armed = slot == armedSlot;
+        const bool dimmed = armedSlot >= 0 && !armed;
+        icon->setScale(armed ? kArmedScale * S() : S());
+        icon->setColor(dimmed ? eng::Color3B{120, 120, 120} : eng::Color3B{255, 255, 255});
+        icon->setOpacity(dimmed ? kUnarmedOpacity : 255);
+        // The lifted button draws over its neighbour.
+        reorderChild(icon, armed ? 15 : 14);
+    }
+}
+
+void haBoard::ShowTurnSign(const haBeing& actor, bool computerSide) {
+    const haSettingsManager& settings = *haSettingsManager::Instance();
+    const bool bothPersons = settings.humans == haSettingsManager::Player::Person &&
+                             settings.afoul == haSettingsManager::Player::Person;
+    const haBeing::Side side = actor.GetSide();
+    int text = computerSide ? kComputerTurnString : kYourTurnString;
+    if (bothPersons) text = side == haBeing::Side::Afoul ? kAfoulTurnString : kHumansTurnString;
+    if (turnSign) removeChild(turnSign, true);
+    turnSign = eng::Label::create(haLocalizationManager::Instance()->GetString(text), haButtons::kTextFont,
+                                  kTurnSignSizeFactor * F() * S());
+    turnSign->setAnchorPoint({0, 0});
+    turnSign->setColor(SideColour(side));
+    turnSign->setPosition(turnSignLeft, 0.462f * H());
+    haButtons::ShrinkToFit(turnSign, kTurnSignRightFraction * W() - turnSignLeft);
+    haButtons::AddBacking(turnSign, -0.05f, 1.0f);
+    addChild(turnSign, 0);
+}
+
+void haBoard::BreatheHalo() {
+    if (!actingHalo) return;
+    const float wave = 0.5f + 0.5f * std::sin(2 * std::numbers::pi_v<float> * boardTime / kHaloSeconds);
+    actingHalo->setScale(1.0f + (kHaloScale - 1.0f) * wave);
+    actingHalo->setOpacity(static_cast<std::uint8_t>(90 + 120 * (1 - wave)));
 }
 
 void haBoard::OnAbilitySelected(int abilityId, bool selected) {
@@ -640,11 +729,16 @@ void haBoard::OnAbilitySelected(int abilityId, bool selected) {
         if (selected) {
             if (abilityHighlight) abilityHighlight->removeFromParent();
             abilityHighlight = AddPicture(icon, "interface/abilityOver.png", {0, 0}, 1, eng::kInvalidTag, true);
-        } else if (abilityHighlight && abilityHighlight->getParent() == icon) {
-            icon->removeChild(abilityHighlight, true);
-            abilityHighlight = nullptr;
+            armedSlot = slot;
+        } else {
+            if (abilityHighlight && abilityHighlight->getParent() == icon) {
+                icon->removeChild(abilityHighlight, true);
+                abilityHighlight = nullptr;
+            }
+            if (armedSlot == slot) armedSlot = -1;
         }
     }
+    RefreshAbilityLooks();
 }
 
 void haBoard::OnShadow(int id, bool shadow) {
@@ -721,20 +815,50 @@ void haBoard::ShowDamage(eng::Sprite* sprite, const haAbility::Info& ability, fl
     AddPicture(sprite, PurposePicture(ability.purpose), InSprite(0.5f, 0.5f), kPurposeTag, kPurposeTag, false);
     const char* preview = PreviewPicture(ability.type);
     if (!preview) return;
+    const std::string text = PreviewText(ability, *BeingOf(sprite), purePower, addinPower);
+    if (text.empty()) return;
+    // Inside the sprite, whose scale is S already.
+    eng::Label* number = eng::Label::create(text, haButtons::kTextFont, kPreviewSizeFactor * F());
+    number->setColor(NumberColour(purePower));
+    // On the token's lower edge, where its hidden bars were: the purpose marker's ticks stay clear.
+    number->setPosition(InSprite(0.42f, kPreviewRowCells));
+    const float room = InSprite(0.68f, 0).x;
+    haButtons::ShrinkToFit(number, room);
+    haButtons::AddBacking(number, 0.05f, 0.95f);
+    haButtons::AddOutline(number);
+    sprite->addChild(number, kPreviewZ, kPreviewNumberTag);
+    AddPicture(sprite, preview, InSprite(0.86f, kPreviewRowCells), kPreviewZ, kPreviewPictureTag, false)
+        ->setScale(0.6f);
+}
+
+std::string haBoard::PreviewText(const haAbility::Info& ability, const haBeing& target, float purePower,
+                                 float addinPower) {
+    const bool range = ability.type == haAbility::Type::Health;
+    if (std::lround(std::fabs(purePower)) == 0 && (!range || std::lround(std::fabs(addinPower)) == 0)) return "";
+    const bool heals = range && purePower > 0;
+    if (heals && target.info && target.health >= target.info->health) return "";
     char text[32];
-    if (ability.type == haAbility::Type::Health)
+    if (range)
         std::snprintf(text, sizeof text, "%2.0f-%2.0f", std::fabs(purePower), std::fabs(addinPower));
     else
         std::snprintf(text, sizeof text, "%+2.0f", purePower);
-    eng::Label* number = eng::Label::create(text, haButtons::kTextFont, 0.9f * F() * S());
-    number->setColor(NumberColour(purePower));
-    number->setPosition(InSprite(0.3f, 0.1f));
-    // A wide range would run into the next cell: it keeps to the part of the cell left of the picture.
-    const float room = InSprite(0.6f, 0).x;
-    if (number->getContentSize().width > room) number->setScale(room / number->getContentSize().width);
-    sprite->addChild(number, kPreviewNumberTag, kPreviewNumberTag);
-    AddPicture(sprite, preview, InSprite(0.8f, 0.14f), kPreviewPictureTag, kPreviewPictureTag, false)
-        ->setScale(0.7f);
+    return text;
+}
+
+int haBoard::RefusalString(haTargetRefusal::Reason reason) {
+    using Reason = haTargetRefusal::Reason;
+    switch (reason) {
+        case Reason::None: return 0;
+        case Reason::OutOfReach: return 1524;
+        case Reason::TooCloseForBow: return 1525;
+        case Reason::TooCloseToShoot: return 1526;
+        case Reason::NotAgainstOwnSide: return 1527;
+        case Reason::OnlyForOwnSide: return 1528;
+        case Reason::OnlyOnItself: return 1529;
+        case Reason::Blocked: return 1530;
+        case Reason::NotHere: return 1531;
+    }
+    return 0;
 }
 
 void haBoard::OnTrap(int trapAbility, int x, int y, bool valid) {
@@ -932,15 +1056,28 @@ void haBoard::RiseAndFade(eng::Node* node, float duration) {
         {eng::MoveBy::create(duration, {0, Cell()}), eng::FadeOut::create(kFadeSeconds)}));
 }
 
+eng::Vec2 haBoard::EffectPoint(const eng::Sprite* sprite) {
+    eng::Vec2 at = sprite->getPosition();
+    const haBeing* being = BeingOf(sprite);
+    if (being->runtimeId >= 0 && being->runtimeId < kMaxBeingSprites) {
+        // Later numbers on the same being start lower, so that none covers another.
+        at.y -= kStaggerCells * Cell() * static_cast<float>(numbersInLayer[being->runtimeId]++);
+    }
+    // Everything rises a cell: on the top rows it starts low enough to end inside the board.
+    return {at.x, std::clamp(at.y, BoardBottom() + 0.2f * Cell(), BoardTop() - 1.3f * Cell())};
+}
+
 void haBoard::ShowEffect(int abilityId, int id, float duration, float value, const std::string& picture) {
     eng::Sprite* sprite = GetBeing(id);
     if (!sprite) return;
-    const eng::Vec2 at = sprite->getPosition();
+    const eng::Vec2 at = EffectPoint(sprite);
     char text[32];
     std::snprintf(text, sizeof text, "%+2.0f", value);
     eng::Label* number = eng::Label::create(text, haButtons::kTextFont, 0.8f * F() * S());
     number->setColor(NumberColour(value));
     number->setPosition(at.x - 0.05f * W(), at.y - 0.006f * W());
+    // Green on grass and red on a red token both need the rim.
+    haButtons::AddOutline(number);
     RiseAndFade(number, duration);
     eng::Sprite* stat = eng::Sprite::create(picture);
     stat->setPosition(at.x - 0.005f * W(), at.y);
@@ -959,7 +1096,7 @@ void haBoard::ShowEffect(int abilityId, int id, float duration) {
     eng::Sprite* sprite = GetBeing(id);
     if (!sprite) return;
     eng::Sprite* ability = eng::Sprite::create(Format("ability/ability_%d.png", abilityId));
-    ability->setPosition(sprite->getPosition());
+    ability->setPosition(EffectPoint(sprite));
     ability->setScale(0.4f * S());
     RiseAndFade(ability, duration);
 }
@@ -987,6 +1124,7 @@ void haBoard::FinishPlayback() {
 
 void haBoard::UpdateEffects(int layer) {
     float length = 0.0f;
+    numbersInLayer.fill(0);
     for (int index = 0; index < static_cast<int>(beingSprites.size());) {
         moveActions.clear();
         float moveTime = 0.0f;

@@ -14,12 +14,14 @@
 #include "haHistoryListener.h"
 #include "haMap.h"
 #include "haPositionlListener.h"
+#include "haTargetRefusal.h"
 #include "scene/Layer.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
 
 namespace eng {
 class Action;
+class Label;
 class Node;
 class Touch;
 }  // namespace eng
@@ -56,6 +58,7 @@ public:
     static constexpr int kBackdropTag = 27;
     static constexpr int kInfoPanelTag = 28;
     static constexpr int kPanelFrameTag = 29;
+    static constexpr int kRefusalZ = 30;
     // Tags of the children of a being sprite.
     static constexpr int kCrownTag = 5;
     static constexpr int kShadowTag = 6;
@@ -70,12 +73,24 @@ public:
     static constexpr int kCaptureBarTag = 21;
     static constexpr int kPreviewNumberTag = 22;
     static constexpr int kPurposeTag = 23;
+    // Previews stand above the purpose marker, which must never hide them.
+    static constexpr int kPreviewZ = 24;
     // Board z-orders.
     static constexpr int kLivingZ = 4;
     static constexpr int kDeadZ = 2;
     static constexpr int kRaisedZ = 9;
     // The flag holder's bar is full at this many counted turns.
     static constexpr float kCaptureTurns = 14.0f;
+    static constexpr int kYourTurnString = 1520;
+    static constexpr int kComputerTurnString = 1521;
+    static constexpr int kHumansTurnString = 1522;
+    static constexpr int kAfoulTurnString = 1523;
+    // Looks of the two ability buttons while one of them is armed.
+    static constexpr float kArmedScale = 1.14f;
+    static constexpr std::uint8_t kUnarmedOpacity = 150;
+    // The acting being's halo breathes with this period.
+    static constexpr float kHaloSeconds = 1.2f;
+    static constexpr float kHaloScale = 1.22f;
 
     static haBoard* create();
     // What never changes during a battle — the screen's background, the map picture of the
@@ -151,6 +166,12 @@ public:
     void ShowEffect(int abilityId, int id, float duration);
     // The target preview on a being's sprite: the purpose marker and the expected change.
     void ShowDamage(eng::Sprite* sprite, const haAbility::Info& ability, float purePower, float addinPower);
+    // The expected change as the preview prints it; empty when there is nothing to expect (a
+    // heal of a being that is not hurt, or powers that round to nothing).
+    static std::string PreviewText(const haAbility::Info& ability, const haBeing& target, float purePower,
+                                   float addinPower);
+    // The string that explains a refusal; 0 for none.
+    static int RefusalString(haTargetRefusal::Reason reason);
     // Plays the records of one effects layer; they all start now.
     void UpdateEffects(int layer);
 
@@ -187,6 +208,17 @@ public:
     eng::Sprite* substrateOver = nullptr;
     // The controller repeats the end of the battle every frame; the board leaves only once.
     bool gameEndHandled = false;
+    // The slot of the armed ability of the selected being, -1 when none is armed.
+    int armedSlot = -1;
+    // "Your turn", "Computer's turn" or the acting side's name, in the strip above the board.
+    eng::Label* turnSign = nullptr;
+    // Why the last touch did nothing, while it is shown.
+    eng::Label* refusalNotice = nullptr;
+    eng::Sprite* actingHalo = nullptr;
+    // Where the turn sign starts: right of the battle's title.
+    float turnSignLeft = 0;
+    // Numbers shown on each being (by runtime id) in the layer being played, to stagger them.
+    std::array<int, kMaxBeingSprites> numbersInLayer{};
 
 private:
     static int CellIndex(int column, int row) { return column * haMap::kRows + row; }
@@ -200,6 +232,8 @@ private:
     void DropSprite(eng::Sprite* sprite);
     // A new sprite for the being in place of entry `index`, where the old one stood.
     void RebuildSpriteAt(int index);
+    // Where a being's rising number or picture starts in the layer being played.
+    eng::Vec2 EffectPoint(const eng::Sprite* sprite);
     void PlayRecord(int index, const haEffectRecord& record, float& length, float& moveTime);
     void PlayProjectile(const haEffectRecord& record, float& length);
     void PlayFaery(const haEffectRecord& record, float& length);
@@ -220,6 +254,13 @@ private:
     void UpdateSword(int column, int row);
     void RemoveSword();
     void RemoveAbilityIcons();
+    // The armed button lifted and framed, the other one dimmed; both plain when none is armed.
+    void RefreshAbilityLooks();
+    void ShowTurnSign(const haBeing& actor, bool computerSide);
+    void BreatheHalo();
+    // Tells why the touch that ends on the cell will do nothing, before the controller sees it.
+    haTargetRefusal::Reason RefusalAt(int column, int row) const;
+    void ShowRefusal(haTargetRefusal::Reason reason, int column, int row);
     void RebuildCaptureBar();
     // Next and back as the controller's input lock and the history allow.
     void RefreshButtons(bool blocked);

@@ -122,6 +122,24 @@ float haButtons::FittingFontSize(const std::string& text, const char* font, floa
     return fontSize * ShrinkFactor(widest, room);
 }
 
+void haButtons::AddOutline(eng::Label* label, float widthFraction) {
+    const float width = std::max(1.0f, widthFraction * label->getFontSize());
+    const eng::Size& text = label->getContentSize();
+    // Eight copies around the letters make a rim even on the diagonals.
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx == 0 && dy == 0) continue;
+            eng::Label* rim = eng::Label::create(label->getString(), label->getFontPath(), label->getFontSize(),
+                                                 label->getBox(), label->getAlignment(),
+                                                 label->getVerticalAlignment());
+            rim->setColor({0, 0, 0});
+            rim->setPosition(text.width / 2 + static_cast<float>(dx) * width,
+                             text.height / 2 + static_cast<float>(dy) * width);
+            label->addChild(rim, -1);
+        }
+    }
+}
+
 eng::Sprite* haButtons::AddBacking(eng::Label* label, float bottom, float top) {
     eng::Sprite* plate = eng::Sprite::create(kBackingPicture);
     const eng::Size& picture = plate->getContentSize();

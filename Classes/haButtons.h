@@ -99,4 +99,8 @@ public:
     // A dark plate under `label`, as its child, so that it reads over a busy picture. It spans
     // the label's width with a margin, and its height from the fraction `bottom` to `top`.
     static eng::Sprite* AddBacking(eng::Label* label, float bottom = 0, float top = 1);
+    // A dark rim around the letters of `label` (copies of it behind it, as its children), so
+    // that a coloured number reads on any picture; the rim is `widthFraction` of the font size.
+    static void AddOutline(eng::Label* label, float widthFraction = kOutlineWidthFraction);
+    static constexpr float kOutlineWidthFraction = 0.07f;
 };

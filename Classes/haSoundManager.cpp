@@ -117,6 +117,10 @@ void haSoundManager::PlayClick() {
     if (SoundOn()) PlaySound(kClickSound);
 }
 
+void haSoundManager::PlayRefusal() {
+    if (SoundOn()) eng::AudioEngine::shared().playEffect(kRefusalSound);
+}
+
 void haSoundManager::StartMusic(int index) {
     eng::AudioEngine& audio = eng::AudioEngine::shared();
     audio.playBackgroundMusic(SoundPath(index), true);

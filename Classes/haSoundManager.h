@@ -31,6 +31,9 @@ public:
     void PlayEffect(int abilityId);
     // Entry 0, once, for every button and back key.
     void PlayClick();
+    // The soft "no" of a touch that cannot be done; apart from the table, as no event chooses it.
+    void PlayRefusal();
+    static constexpr const char* kRefusalSound = "sound/refuse.wav";
 
     // Plays the entry as looping background music, paused at once while music is off, so
     // that switching music on later resumes the right track.

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
 
     eng::SdlRuntimeOptions runtimeOptions;
     runtimeOptions.headless = options.headless;
+    runtimeOptions.title = "Light and Ash";
     eng::SdlRuntime runtime(runtimeOptions);
     if (!runtime.ok()) {
         std::fprintf(stderr, "ha-game: %s\n", runtime.error().c_str());

@@ -10,6 +10,7 @@
 #include "haInfoMenu.h"
 #include "haRandom.h"
 #include "haSetupTest.h"
+#include "scene/Label.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
 
@@ -362,9 +363,62 @@ TEST_F(ArmyScreenTest, ATouchOffTheBeingsStopsAGlideAndDoesNothingElse) {
     EXPECT_EQ(Picker()->velocity, 0);
     EXPECT_FLOAT_EQ(Picker()->getPositionX(), x);
     Release(At(0.5f, 0.45f));
-    ASSERT_NE(Screen()->infoPanel, nullptr);
-    EXPECT_EQ(Screen()->infoPanel->kindId, Being(6)) << "the flicked being's panel stays";
+    EXPECT_EQ(Screen()->infoPanel, nullptr) << "a flick that slid the row opens no panel";
     EXPECT_EQ(ArmySet(), army);
+}
+
+TEST_F(ArmyScreenTest, AFingerRestingOnABeingOpensItsPanelOneThatSlidesTheRowDoesNot) {
+    Launch();
+    Open(kHumans);
+    const eng::Vec2 at = OnScreen(Find(Picker(), Being(3)));
+    Press(at);
+    StepSeconds(0.5f * haBeingMenu::kHoldSeconds);
+    EXPECT_EQ(Screen()->infoPanel, nullptr) << "not yet";
+    StepSeconds(haBeingMenu::kHoldSeconds);
+    ASSERT_NE(Screen()->infoPanel, nullptr) << "held still, before it is let go";
+    EXPECT_EQ(Screen()->infoPanel->kindId, Being(3));
+    Release(at);
+    Tap(OnScreen(Find(Picker(), Being(3))));
+    ASSERT_EQ(Screen()->infoPanel, nullptr);
+
+    // Slid a little, then held: the row moved, so the finger means the row, not the being.
+    eng::Vec2 finger = OnScreen(Find(Picker(), Being(4)));
+    Press(finger);
+    for (int i = 0; i < 4; ++i) {
+        finger.x -= 6;
+        MoveTouch(finger);
+    }
+    StepSeconds(2 * haBeingMenu::kHoldSeconds);
+    Release(finger);
+    Rest();
+    EXPECT_EQ(Screen()->infoPanel, nullptr);
+}
+
+TEST_F(ArmyScreenTest, AnEmptyArmyShowsTheHintAndAFullOneRefusesAnEighthBeingAloud) {
+    Launch();
+    SetArmy({}, -1);
+    Open(kHumans);
+    ASSERT_NE(Screen()->hint, nullptr);
+    EXPECT_TRUE(Screen()->hint->isVisible());
+    EXPECT_EQ(Screen()->hint->getString(), "Drag a being down to add it");
+    DragDown(Picker(), Being(0), 0.3f);
+    EXPECT_FALSE(Screen()->hint->isVisible()) << "the army has a being now";
+    for (int k = 1; k < 7; ++k) DragDown(Picker(), Being(k), 0.3f);
+    ASSERT_EQ(ArmySet().size(), 7u);
+    EXPECT_EQ(Screen()->refusalNotice, nullptr);
+
+    eng::AudioEngine::shared().clearRecord();
+    DragDown(Picker(), Being(7), 0.3f);
+    EXPECT_EQ(ArmySet().size(), 7u);
+    EXPECT_NE(Find(Picker(), Being(7)), nullptr) << "it flew back to the picker";
+    ASSERT_NE(Screen()->refusalNotice, nullptr);
+    EXPECT_EQ(Screen()->refusalNotice->getString(), "The army is full: seven beings");
+    EXPECT_EQ(TimesPlayed(haSoundManager::kRefusalSound), 1);
+
+    // Taking one out and putting the refused being in works as ever.
+    DragDown(Strip(), Being(0), -0.3f);
+    DragDown(Picker(), Being(7), 0.3f);
+    EXPECT_EQ(ArmySet().count(Being(7)), 1u);
 }
 
 TEST_F(ArmyScreenTest, ABeingHeldByOneFingerIsNotTakenOverByAnother) {

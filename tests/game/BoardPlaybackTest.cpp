@@ -124,6 +124,7 @@ TEST_F(BoardPlaybackTest, NumbersRiseOneCellInTheirTimeInTheColourOfTheChange) {
         Step();
         const eng::Label* number = EffectLabel();
         ASSERT_NE(number, nullptr);
+        const float startY = number->getPositionY();
         EXPECT_EQ(number->getString(), c.text);
         EXPECT_EQ(number->getColor(), c.colour);
         EXPECT_EQ(EffectsShowing("interface/health.png"), 1);
@@ -131,7 +132,11 @@ TEST_F(BoardPlaybackTest, NumbersRiseOneCellInTheirTimeInTheColourOfTheChange) {
         const haAbility::Info& ability = *haResourceManager::Instance()->GetAbilityInfo(c.abilityId);
         EXPECT_EQ(Played(haSoundManager::SoundPath(haSoundManager::EffectSound(ability, 0.5f))), c.delta > 0);
         StepSeconds(1.0f);
-        EXPECT_NEAR(number->getPositionY(), at.y - 0.006f * 640 + haBoard::Cell(), 0.5f);
+        EXPECT_NEAR(number->getPositionX(), at.x - 0.05f * 640, 0.5f);
+        EXPECT_NEAR(number->getPositionY(), startY + haBoard::Cell(), 0.5f);
+        // The goblin stands on the top row: its number ends inside the board, not off the screen.
+        EXPECT_LT(number->getPositionY() + number->getContentSize().height / 2,
+                  haBoard::CellCentre(0, haMap::kRows - 1).y + 0.5f * haBoard::Cell());
         ASSERT_TRUE(WaitForPlayback(2.0f));
     }
 }

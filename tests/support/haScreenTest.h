@@ -108,6 +108,14 @@ protected:
         Step();
     }
 
+    // How often the sound was asked for since the record was last cleared.
+    static int TimesPlayed(const std::string& sound) {
+        int times = 0;
+        for (const std::string& effect : eng::AudioEngine::shared().getPlayedEffects())
+            if (effect == sound) ++times;
+        return times;
+    }
+
     static void Tap(const eng::Vec2& point, int touchId = 0) {
         eng::Director& director = eng::Director::shared();
         director.sendTouch(eng::TouchPhase::Began, touchId, point);

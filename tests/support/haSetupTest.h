@@ -35,12 +35,7 @@ protected:
         return node->getParent()->convertToWorldSpace(node->getPosition());
     }
 
-    static int Clicks() {
-        int clicks = 0;
-        for (const std::string& effect : eng::AudioEngine::shared().getPlayedEffects())
-            if (effect == haSoundManager::SoundPath(haSoundManager::kClickSound)) ++clicks;
-        return clicks;
-    }
+    static int Clicks() { return TimesPlayed(haSoundManager::SoundPath(haSoundManager::kClickSound)); }
 
     static void Press(const eng::Vec2& point, int touchId = 0) {
         eng::Director::shared().sendTouch(eng::TouchPhase::Began, touchId, point);

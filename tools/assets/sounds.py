@@ -240,6 +240,15 @@ def call():
     return out
 
 
+def refuse():
+    """A soft, low "uh-uh": two falling hums with round edges, nothing sharp, so that a
+    refused touch is told without sounding like an alarm."""
+    def hum(freq, length):
+        tone = mix(sine(freq, length, RATE), sine(2 * freq, length, RATE), gains=[1.0, 0.25])
+        return envelope(filt(tone, "low", 1400, RATE), RATE, 0.018, hold=length * 0.35, release=length * 0.6)
+    return mix(hum(330, 0.11), hum(262, 0.16), offsets=[0, seconds(0.13)])
+
+
 # File names under sound/ (see assets-src/sounds.md) and their makers.
 EFFECTS = {
     "click.wav": click,
@@ -265,11 +274,15 @@ EFFECTS = {
     "wing flaps 3.wav": wing_flaps,
     "water_surface.wav": surfacing,
     "water_dive.wav": diving,
+    "refuse.wav": refuse,
 }
+
+# Peaks below the others', in dB: quiet cues that must not outshout the battle.
+LEVELS = {"refuse.wav": -9.0}
 
 
 def build(out_dir):
     for name, make in EFFECTS.items():
-        samples = normalise(fade_edges(make(), RATE), -1.0)
+        samples = normalise(fade_edges(make(), RATE), LEVELS.get(name, -1.0))
         write_wav(os.path.join(out_dir, name), samples, RATE)
     print("build-assets: %d sound effects" % len(EFFECTS))

@@ -1,0 +1,48 @@
+#include "haTargetRefusal.h"
+
+#include "haBeing.h"
+#include "haGameModel.h"
+#include "haPosition.h"
+
+bool haTargetRefusal::IsCellAimed(haAbility::Type type) {
+    using Type = haAbility::Type;
+    return type == Type::Teleport || type == Type::Call || type == Type::Trap || type == Type::Fade ||
+           type == Type::BadCell || type == Type::Explosion;
+}
+
+bool haTargetRefusal::IsTarget(const haGameModel& model, int slot, const haPosition& cell) {
+    if (slot != 0 && slot != 1) return false;
+    for (int i = 0; i < model.map.targetCount[slot]; ++i)
+        if (model.map.targetPositions[slot][i] == &cell) return true;
+    return false;
+}
+
+haTargetRefusal::Reason haTargetRefusal::For(const haGameModel& model, const haBeing& actor,
+                                             const haAbility& ability, const haPosition& cell) {
+    if (!ability.info) return Reason::None;
+    const haAbility::Info& info = *ability.info;
+    if (IsTarget(model, ability.slot, cell)) return Reason::None;
+    const haBeing* standing = cell.GetBeing();
+    const bool living = standing && standing->health != 0;
+    // The controller walks there instead.
+    if (!living && cell.moveable) return Reason::None;
+    if (actor.IsPostEff(haAbility::Type::Blocking)) return Reason::Blocked;
+    if (IsCellAimed(info.type)) return Reason::NotHere;
+    if (!living) return info.type == haAbility::Type::Resurrection ? Reason::NotHere : Reason::OutOfReach;
+    if (info.tactic == haAbility::Tactic::Self) return Reason::OnlyOnItself;
+    if (info.influence != haAbility::Influence::Both) {
+        const bool helps = info.influence == haAbility::Influence::Positive;
+        const bool ally = standing->GetSide() == actor.GetSide();
+        if (helps && !ally) return Reason::OnlyForOwnSide;
+        if (!helps && ally) return Reason::NotAgainstOwnSide;
+    }
+    switch (info.tactic) {
+        case haAbility::Tactic::Near: return Reason::OutOfReach;
+        case haAbility::Tactic::Far:
+            // The rules empty a ranged slot's targets only when a foe is adjacent.
+            if (model.map.targetCount[ability.slot] == 0)
+                return info.effect == haAbility::Effect::Arrow ? Reason::TooCloseForBow : Reason::TooCloseToShoot;
+            return Reason::NotHere;
+        default: return Reason::NotHere;
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "haAbility.h"
+
+class haBeing;
+class haGameModel;
+class haPosition;
+
+// Why a touched cell is no use for the armed ability of the acting being, so that a tap that
+// the rules ignore can still be answered. Reads the reach and target lists the rules computed
+// for the turn; changes nothing.
+class haTargetRefusal {
+public:
+    enum class Reason {
+        None,
+        OutOfReach,
+        // A ranged ability cannot be used while a foe stands next to the shooter.
+        TooCloseForBow,
+        TooCloseToShoot,
+        NotAgainstOwnSide,
+        OnlyForOwnSide,
+        OnlyOnItself,
+        Blocked,
+        NotHere,
+    };
+
+    // None when the cell is a target of the ability or a free cell the actor may walk to.
+    static Reason For(const haGameModel& model, const haBeing& actor, const haAbility& ability,
+                      const haPosition& cell);
+
+private:
+    static bool IsCellAimed(haAbility::Type type);
+    static bool IsTarget(const haGameModel& model, int slot, const haPosition& cell);
+};

@@ -1,0 +1,227 @@
+// What a player reads off the battle board: target previews, the armed ability, whose turn it
+// is, and why a touch did nothing.
+#include <gtest/gtest.h>
+
+#include "haBoardTestBattle.h"
+#include "haRefusalNotice.h"
+#include "scene/Label.h"
+
+namespace {
+
+const eng::Label* PreviewOf(const eng::Sprite* sprite) {
+    return dynamic_cast<const eng::Label*>(sprite->getChildByTag(haBoard::kPreviewNumberTag));
+}
+
+}  // namespace
+
+class BoardReadingTest : public haBoardDuelTest {
+protected:
+    const eng::Label* Notice() const { return board->refusalNotice; }
+    void TapBeing(int runtimeId) { Tap(CellPoint(Model().GetBeing(runtimeId)->position)); }
+};
+
+TEST_F(BoardReadingTest, TheArmedButtonIsLiftedAndTheOtherDimmedUntilItIsPutAway) {
+    StartPersonBattle();
+    PassTurn();
+    ASSERT_EQ(Acting()->runtimeId, kArcher);
+    eng::Sprite* first = board->abilityIcons[0];
+    eng::Sprite* second = board->abilityIcons[1];
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const float plain = first->getScaleX();
+    EXPECT_EQ(second->getScaleX(), plain);
+    EXPECT_EQ(first->getOpacity(), 255);
+    EXPECT_EQ(second->getOpacity(), 255);
+
+    struct Case {
+        int tapped;
+        int armed;
+    };
+    // Arming one, switching to the other, and tapping the armed one again to put it away.
+    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{1, -1}}) {
+        SCOPED_TRACE(c.tapped);
+        Tap(AbilityPoint(c.tapped));
+        EXPECT_EQ(board->armedSlot, c.armed);
+        for (int slot = 0; slot < 2; ++slot) {
+            const eng::Sprite* icon = board->abilityIcons[slot];
+            const bool armed = slot == c.armed;
+            const bool dimmed = c.armed >= 0 && !armed;
+            EXPECT_EQ(icon->getScaleX() > plain, armed) << "slot " << slot;
+            EXPECT_EQ(icon->getOpacity() < 255, dimmed) << "slot " << slot;
+            EXPECT_EQ(board->abilityHighlight != nullptr && board->abilityHighlight->getParent() == icon, armed);
+        }
+    }
+    EXPECT_EQ(Controller().GetState(), haGameController::BeingSelected);
+}
+
+TEST_F(BoardReadingTest, APreviewStandsAboveTheTargetMarkerWithAPlateAndARim) {
+    StartPersonBattle();
+    PassTurn();
+    Tap(AbilityPoint(0));
+    const eng::Sprite* goblin = board->GetBeing(kGoblin);
+    const eng::Label* preview = PreviewOf(goblin);
+    ASSERT_NE(preview, nullptr);
+    const eng::Node* marker = goblin->getChildByTag(haBoard::kPurposeTag);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_GT(preview->getZOrder(), marker->getZOrder()) << "the crosshair never covers it";
+    EXPECT_GT(goblin->getChildByTag(haBoard::kPreviewPictureTag)->getZOrder(), marker->getZOrder());
+    EXPECT_NEAR(preview->getFontSize(), 0.9f * haAligmentManager::Instance()->textFontSize, 1e-3f);
+    // Its plate and the eight copies of its rim.
+    EXPECT_EQ(preview->getChildrenCount(), 9u);
+}
+
+TEST_F(BoardReadingTest, AHealPreviewShowsNothingOnABeingThatIsNotHurt) {
+    // By morale: the healer, the goblin, the sergeant, the skeleton.
+    constexpr int kHealer = 0;
+    constexpr int kWarrior = 1;
+    constexpr int kHealSlot = 1;
+    StartBattle({103, 100}, {129, 130}, Person, Person);
+    ASSERT_TRUE(WaitForPersonTurn());
+    ASSERT_EQ(Acting()->runtimeId, kHealer);
+    Tap(AbilityPoint(kHealSlot));
+    for (int id : {kHealer, kWarrior}) {
+        const eng::Sprite* sprite = board->GetBeing(id);
+        EXPECT_NE(sprite->getChildByTag(haBoard::kPurposeTag), nullptr) << "still a target, being " << id;
+        EXPECT_EQ(PreviewOf(sprite), nullptr) << "being " << id;
+        EXPECT_EQ(sprite->getChildByTag(haBoard::kPreviewPictureTag), nullptr) << "being " << id;
+    }
+    PassTurn();
+    // The goblin's knife wounds the warrior; everyone else passes until the healer's turn.
+    ASSERT_EQ(Acting()->runtimeId, kGoblin);
+    Tap(AbilityPoint(0));
+    TapBeing(kWarrior);
+    ASSERT_TRUE(WaitForPersonTurn());
+    const haBeing* warrior = Model().GetBeing(kWarrior);
+    ASSERT_LT(warrior->health, warrior->info->health);
+    while (Acting()->runtimeId != kHealer) PassTurn();
+    Tap(AbilityPoint(kHealSlot));
+    const eng::Label* preview = PreviewOf(board->GetBeing(kWarrior));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->getColor(), (eng::Color3B{0, 255, 0}));
+    EXPECT_EQ(preview->getString().find("0-0"), std::string::npos) << preview->getString();
+    EXPECT_EQ(PreviewOf(board->GetBeing(kHealer)), nullptr) << "the healer itself is not hurt";
+}
+
+TEST(BoardPreviewTextTest, RangesAndChangesAndNothingWhenNothingIsExpected) {
+    haBeing::Info record;
+    record.health = 150;
+    haBeing hurt;
+    hurt.info = &record;
+    hurt.health = 90;
+    haBeing unhurt;
+    unhurt.info = &record;
+    unhurt.health = 150;
+    haAbility::Info heal;
+    heal.type = haAbility::Type::Health;
+    haAbility::Info blow = heal;
+    haAbility::Info stat;
+    stat.type = haAbility::Type::Attack;
+    struct Case {
+        const haAbility::Info* ability;
+        const haBeing* target;
+        float pure, addin;
+        const char* text;
+    };
+    for (const Case& c : {Case{&blow, &unhurt, -4, -9, " 4- 9"}, Case{&heal, &hurt, 12, 20, "12-20"},
+                          Case{&heal, &unhurt, 12, 20, ""}, Case{&blow, &hurt, 0, 0, ""},
+                          Case{&stat, &unhurt, 5, 0, "+5"}, Case{&stat, &unhurt, 0.2f, 0, ""}})
+        EXPECT_EQ(haBoard::PreviewText(*c.ability, *c.target, c.pure, c.addin), c.text)
+            << c.pure << " " << c.addin << " on " << c.target->health;
+}
+
+TEST_F(BoardReadingTest, TheTurnSignNamesWhoActs) {
+    struct Case {
+        Player humans, afoul;
+        const char* humansTurn;
+        const char* afoulTurn;
+    };
+    for (const Case& c : {Case{Person, Person, "Humans' turn", "Afoul's turn"},
+                          Case{Person, Easy, "Your turn", "Computer's turn"},
+                          Case{Easy, Person, "Computer's turn", "Your turn"}}) {
+        SCOPED_TRACE(c.humansTurn);
+        StartBattle(kHumans, kAfoul, c.humans, c.afoul);
+        // Whoever acts first (the goblin), then the humans' archer.
+        ASSERT_TRUE(StepUntil([] { return Acting() && Acting()->runtimeId == kGoblin; }));
+        ASSERT_NE(board->turnSign, nullptr);
+        EXPECT_EQ(board->turnSign->getString(), c.afoulTurn);
+        if (c.afoul == Person) {
+            ASSERT_TRUE(WaitForPersonTurn());
+            Tap(NextPoint());
+        }
+        ASSERT_TRUE(StepUntil([] { return Acting() && Acting()->runtimeId == kArcher; }, 30));
+        EXPECT_EQ(board->turnSign->getString(), c.humansTurn);
+        ShutDown();
+        haGameModel::DiscardBattleSingletons();
+    }
+}
+
+TEST_F(BoardReadingTest, ATapTheArmedAbilityCannotDoIsToldAndSoundsANo) {
+    StartPersonBattle();
+    // The goblin walks up to the archer at (1, 0), the others waiting.
+    const haBeing* archer = Model().GetBeing(kArcher);
+    for (int round = 0; round < 4 && !archer->IsMoveNeighbor(Model().GetBeing(kGoblin)->position); ++round) {
+        PlayMoveToward(1, 1);
+        if (!archer->IsMoveNeighbor(Model().GetBeing(kGoblin)->position))
+            for (int turn = 0; turn < 3; ++turn) PassTurn();
+    }
+    ASSERT_EQ(Acting()->runtimeId, kArcher);
+    ASSERT_TRUE(Acting()->IsMoveNeighbor(Model().GetBeing(kGoblin)->position)) << "the goblin stopped short";
+
+    struct Case {
+        int actor;
+        int slot;
+        int tapped;
+        const char* line;
+    };
+    // The archer's bow with a foe beside it, the archer aiming at its own side, the sergeant's
+    // sword at a foe out of its reach.
+    for (const Case& c : {Case{kArcher, 0, kGoblin, "Too close for a bow"},
+                          Case{kArcher, 0, kSergeant, "Not against your own side"}}) {
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(Acting()->runtimeId, c.actor);
+        eng::AudioEngine::shared().clearRecord();
+        Tap(AbilityPoint(c.slot));
+        ASSERT_EQ(Controller().GetState(), haGameController::AbilitySelected);
+        TapBeing(c.tapped);
+        ASSERT_NE(Notice(), nullptr);
+        EXPECT_EQ(Notice()->getString(), c.line);
+        EXPECT_EQ(TimesPlayed(haSoundManager::kRefusalSound), 1);
+        EXPECT_EQ(Controller().GetState(), haGameController::AbilitySelected) << "nothing was done";
+        Tap(AbilityPoint(c.slot));
+    }
+    // The notice fades and a new one takes its place rather than piling up.
+    StepSeconds(haRefusalNotice::kShownSeconds + haRefusalNotice::kFadeSeconds + 0.1f);
+    EXPECT_EQ(Notice()->getOpacity(), 0);
+    PassTurn();
+    ASSERT_EQ(Acting()->runtimeId, kSergeant);
+    Tap(AbilityPoint(0));
+    const haPosition* far = Model().map.GetPosition(6, 8);
+    ASSERT_FALSE(far->moveable);
+    eng::AudioEngine::shared().clearRecord();
+    Tap(CellPoint(far));
+    ASSERT_NE(Notice(), nullptr);
+    EXPECT_EQ(Notice()->getString(), "Out of reach");
+    int notices = 0;
+    for (eng::Node* child : board->getChildren())
+        if (child->getZOrder() == haBoard::kRefusalZ) ++notices;
+    EXPECT_EQ(notices, 1);
+}
+
+TEST_F(BoardReadingTest, ATapThatDoesSomethingIsNeverRefused) {
+    StartPersonBattle();
+    PassTurn();
+    Tap(AbilityPoint(0));
+    const float before = Model().GetBeing(kGoblin)->health;
+    eng::AudioEngine::shared().clearRecord();
+    TapBeing(kGoblin);
+    EXPECT_LT(Model().GetBeing(kGoblin)->health, before);
+    EXPECT_EQ(Notice(), nullptr);
+    EXPECT_EQ(TimesPlayed(haSoundManager::kRefusalSound), 0);
+    ASSERT_TRUE(WaitForPersonTurn());
+    // Walking with an ability armed is no refusal either.
+    Tap(AbilityPoint(0));
+    const haPosition* free = MoveableNearest(3, 4);
+    ASSERT_NE(free, nullptr);
+    Tap(CellPoint(free));
+    EXPECT_EQ(Notice(), nullptr);
+}
