@@ -7,9 +7,15 @@
 
 #include "core/KeyValueStore.h"
 #include "core/Log.h"
+#include "haAligmentManager.h"
 #include "haAppDelegate.h"
+#include "haBoard.h"
+#include "haGameController.h"
+#include "haGameModel.h"
 #include "haSettingsManager.h"
+#include "haTargetRefusal.h"
 #include "scene/Director.h"
+#include "scene/Touch.h"
 
 namespace {
 
@@ -30,6 +36,8 @@ void Settle() {
 }  // namespace
 
 haTour::haTour(std::string directory) : directory(std::move(directory)) {}
+
+std::string haTour::StatePictureName(const char* state) { return std::string("state-") + state + ".png"; }
 
 std::string haTour::PictureName(Scenes id) {
     char name[32];
@@ -54,6 +62,8 @@ bool haTour::Run() {
     // A player some way into the campaign: the humans' first three missions won.
     for (const char* key : {"mission_opened_02", "mission_opened_03", "mission_opened_04"})
         eng::KeyValueStore::shared().setBool(key, true);
+    if (const char* language = std::getenv("HA_TOUR_LANGUAGE"))
+        eng::KeyValueStore::shared().setInt("language", std::atoi(language));
     {
         haAppDelegate application;
         if (application.applicationDidFinishLaunching()) {
@@ -142,7 +152,67 @@ void haTour::Visit() {
     Enter(Scenes::GameScene);
     PlayBattleToItsEnd();
     Shoot(Scenes::ResultsScene);
+
+    VisitPersonBattle();
 }
+
+bool haTour::WaitForPersonTurn() {
+    const haGameController* controller = haGameController::Instance();
+    for (float elapsed = 0; elapsed < kBattleSeconds * 4; elapsed += kFrame) {
+        const haBeing* acting = controller->GetSelectedBeing();
+        if (acting && !controller->IsInputBlocked() && acting->GetSide() == haBeing::Side::Humans) return true;
+        eng::Director::shared().step(kFrame);
+    }
+    eng::Log::info("tour: no person's turn came");
+    return false;
+}
+
+void haTour::TouchAt(const eng::Vec2& point, bool release) {
+    eng::Director& director = eng::Director::shared();
+    director.sendTouch(eng::TouchPhase::Began, 0, point);
+    director.step(kFrame);
+    if (release) director.sendTouch(eng::TouchPhase::Ended, 0, point);
+    director.step(kFrame);
+}
+
+void haTour::VisitPersonBattle() {
+    haSettingsManager* settings = haSettingsManager::Instance();
+    settings->SetHumans(haSettingsManager::Player::Person);
+    settings->SetAfoul(haSettingsManager::Player::Easy);
+    Enter(Scenes::GameScene, true);
+    const haAligmentManager& metrics = *haAligmentManager::Instance();
+    const haMap& map = haGameModel::Instance()->map;
+    // The first of the person's beings whose ability has targets, so that previews show.
+    int slot = -1;
+    for (int turn = 0; turn < kPersonTurns && slot < 0; ++turn) {
+        if (!WaitForPersonTurn()) return;
+        slot = map.targetCount[0] > 0 ? 0 : map.targetCount[1] > 0 ? 1 : -1;
+        // The next button.
+        if (slot < 0) TouchAt(metrics.At(0.5f, 0.07f));
+    }
+    TouchAt(metrics.At(slot == 1 ? 0.295f : 0.105f, 0.07f));
+    Step(0.3f);
+    ShootState("battle-armed");
+
+    // The first cell that the armed ability cannot use, a being's if there is one.
+    const haGameController& controller = *haGameController::Instance();
+    const haGameModel& model = *haGameModel::Instance();
+    const haBeing* actor = controller.GetSelectedBeing();
+    const haAbility* ability = controller.GetSelectedAbility();
+    const haPosition* refused = nullptr;
+    for (int x = 0; x < haMap::kColumns && actor && ability; ++x) {
+        for (int y = 0; y < haMap::kRows; ++y) {
+            const haPosition* cell = model.map.GetPosition(x, y);
+            if (haTargetRefusal::For(model, *actor, *ability, *cell) == haTargetRefusal::Reason::None) continue;
+            if (!refused || (cell->GetBeing() && !refused->GetBeing())) refused = cell;
+        }
+    }
+    if (refused) TouchAt(haBoard::CellCentre(refused->x, refused->y) + metrics.At(0.5f, 0.5f));
+    Step(0.3f);
+    ShootState("battle-refused");
+}
+
+void haTour::ShootState(const char* state) { Save(StatePictureName(state)); }
 
 void haTour::Enter(Scenes id, bool renew) {
     haScreenManager* screens = haScreenManager::Instance();
@@ -171,7 +241,11 @@ void haTour::Shoot(Scenes id) {
         eng::Log::info("tour: scene %d has no screen", static_cast<int>(id));
         emptyScenes.push_back(static_cast<int>(id));
     }
-    std::string path = (std::filesystem::path(directory) / PictureName(id)).string();
+    Save(PictureName(id));
+}
+
+void haTour::Save(const std::string& name) {
+    std::string path = (std::filesystem::path(directory) / name).string();
     if (!eng::Director::shared().saveScreenshot(path)) {
         eng::Log::error("tour: the picture %s could not be written", path.c_str());
         ok = false;

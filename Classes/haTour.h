@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "haScreenManager.h"
+#include "scene/Geometry.h"
 
 // Plays the game through all fifteen screens, each in a state a player would see (a battle
 // under way, a briefing, an army half chosen, the results of a battle that ended), and writes
-// one picture per screen, DIR/scene-NN.png by scene id. Runs the whole game itself, on a store
+// one picture per screen, DIR/scene-NN.png by scene id; then a few moments of a person's battle
+// worth a look of their own, DIR/state-NAME.png (kStates). HA_TOUR_LANGUAGE (0 Russian,
+// 1 English, 2 Belarusian) picks the language of a tour. Runs the whole game itself, on a store
 // of its own, so the player's settings and progress stay as they were. Needs the renderer of
 // an SdlRuntime.
 class haTour {
@@ -18,6 +21,11 @@ public:
     static constexpr float kFastestFrame = 0.25f;
     static constexpr float kBattleSeconds = 8.0f;
     static constexpr float kBattleEndLimitSeconds = 600.0f;
+    // Turns the person's battle may pass looking for a being with targets.
+    static constexpr int kPersonTurns = 8;
+    // The moments of a person's battle, in the order they are shot.
+    static constexpr const char* kStates[] = {"battle-armed", "battle-refused"};
+    static constexpr int kStateCount = sizeof kStates / sizeof kStates[0];
 
     explicit haTour(std::string directory);
 
@@ -30,6 +38,7 @@ public:
     const std::vector<int>& GetEmptyScenes() const { return emptyScenes; }
 
     static std::string PictureName(haScreenManager::Scenes id);
+    static std::string StatePictureName(const char* state);
 
 private:
     // The game plays on a store in a fresh temporary folder, removed afterwards.
@@ -40,6 +49,12 @@ private:
     void Shoot(haScreenManager::Scenes id);
     // The battle's own end, or the results screen entered by hand when it takes too long.
     void PlayBattleToItsEnd();
+    // A person's battle against the computer: an ability armed with its previews, a refused tap.
+    void VisitPersonBattle();
+    bool WaitForPersonTurn();
+    void TouchAt(const eng::Vec2& point, bool release = true);
+    void ShootState(const char* state);
+    void Save(const std::string& name);
 
     std::string directory;
     std::string playerStorePath;

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "haScreenTest.h"
 #include "haTour.h"
@@ -29,12 +30,15 @@ protected:
 TEST_F(TourTest, WritesAPictureOfEveryScreenAndLeavesThePlayersStoreAlone) {
     haTour tour(TourFolder());
     ASSERT_TRUE(tour.Run());
-    EXPECT_EQ(tour.GetPictures().size(), static_cast<size_t>(haScreenManager::kSceneCount));
+    EXPECT_EQ(tour.GetPictures().size(), static_cast<size_t>(haScreenManager::kSceneCount + haTour::kStateCount));
     EXPECT_TRUE(tour.GetEmptyScenes().empty()) << "a scene without a screen: " << tour.GetEmptyScenes().front();
 
+    std::vector<std::string> names;
+    for (int id = 0; id < haScreenManager::kSceneCount; ++id) names.push_back(haTour::PictureName(static_cast<Scenes>(id)));
+    for (const char* state : haTour::kStates) names.push_back(haTour::StatePictureName(state));
     std::set<std::string> distinct;
-    for (int id = 0; id < haScreenManager::kSceneCount; ++id) {
-        std::string path = TourFolder() + "/" + haTour::PictureName(static_cast<Scenes>(id));
+    for (const std::string& name : names) {
+        std::string path = TourFolder() + "/" + name;
         SCOPED_TRACE(path);
         std::string png = Read(path);
         ASSERT_GT(png.size(), 24u);
@@ -44,7 +48,7 @@ TEST_F(TourTest, WritesAPictureOfEveryScreenAndLeavesThePlayersStoreAlone) {
         EXPECT_EQ(BigEndian(png, 20), 960u);
         distinct.insert(png);
     }
-    EXPECT_EQ(distinct.size(), static_cast<size_t>(haScreenManager::kSceneCount)) << "every screen looks different";
+    EXPECT_EQ(distinct.size(), names.size()) << "every screen and moment looks different";
 
     EXPECT_EQ(eng::KeyValueStore::shared().path(), StorePath());
     EXPECT_EQ(StoreFile(), "") << "the tour plays on a store of its own";
