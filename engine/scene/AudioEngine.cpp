@@ -9,6 +9,13 @@ AudioEngine& AudioEngine::shared() {
     return *engine;
 }
 
+void AudioEngine::setBackend(AudioBackend* backend) {
+    backend_ = backend;
+    if (!backend_ || music_.empty()) return;
+    backend_->playMusic(Assets::fullPath(music_), looping_);
+    if (paused_) backend_->pauseMusic();
+}
+
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     music_ = path;
     looping_ = loop;

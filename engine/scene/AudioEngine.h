@@ -50,8 +50,9 @@ public:
     int getEndCount() const { return endCount_; }
     void clearRecord();
 
-    // Not owned; null makes it silent.
-    void setBackend(AudioBackend* backend) { backend_ = backend; }
+    // Not owned; null makes it silent. A backend that comes later (audio opens after the first
+    // frame) starts the music asked for before it, paused if it was paused.
+    void setBackend(AudioBackend* backend);
 
 private:
     AudioBackend* backend_ = nullptr;

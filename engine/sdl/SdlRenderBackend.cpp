@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <vector>
@@ -16,17 +17,33 @@
 
 namespace eng {
 
-// A Texture whose pixels live in the SDL renderer.
+// A Texture whose pixels live in the SDL renderer. Pixels that can be made again (a picture
+// read from its file, a text laid out anew) may be released while nothing draws them.
 class SdlTexture : public Texture {
 public:
+    using Remake = std::function<SDL_Texture*()>;
     SdlTexture(SDL_Texture* handle, SdlRenderBackend* owner, const std::string& path, const Size& pixels,
-               const Size& content, bool opaque)
-        : Texture(path, pixels, content), handle_(handle), owner_(owner), opaque_(opaque) {}
+               const Size& content, bool opaque, Remake remake)
+        : Texture(path, pixels, content), handle_(handle), owner_(owner), opaque_(opaque), remake_(std::move(remake)) {}
     ~SdlTexture() override {
         if (handle_) SDL_DestroyTexture(handle_);
         if (owner_) owner_->forget(this);
     }
     SDL_Texture* handle() const { return handle_; }
+    // The pixels, made again first if they were released; null if they cannot be.
+    SDL_Texture* residentHandle() {
+        if (!handle_ && remake_) handle_ = remake_();
+        return handle_;
+    }
+    bool releasable() const { return handle_ && remake_; }
+    void release() {
+        SDL_DestroyTexture(handle_);
+        handle_ = nullptr;
+    }
+    std::size_t bytes() const {
+        return static_cast<std::size_t>(getPixelSize().width) * static_cast<std::size_t>(getPixelSize().height) * 4;
+    }
+    long lastUsedFrame = 0;
     // Every pixel fully opaque: it can be copied without blending.
     bool opaque() const { return opaque_; }
     void setOpaque(bool opaque) { opaque_ = opaque; }
@@ -35,12 +52,14 @@ public:
         if (handle_) SDL_DestroyTexture(handle_);
         handle_ = nullptr;
         owner_ = nullptr;
+        remake_ = nullptr;
     }
 
 private:
     SDL_Texture* handle_;
     SdlRenderBackend* owner_;
     bool opaque_;
+    Remake remake_;
 };
 
 namespace {
@@ -87,7 +106,7 @@ std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, fl
     return lines;
 }
 
-bool isOpaque(SDL_Surface* surface) {
+bool scanIsOpaque(SDL_Surface* surface) {
     if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
     SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!pixels) return false;
@@ -115,41 +134,124 @@ int lineWidth(TTF_Font* font, const std::string& line) {
 
 }  // namespace
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, std::size_t residentLimit)
+    : renderer_(renderer), residentLimit_(residentLimit) {}
 
 SdlRenderBackend::~SdlRenderBackend() {
     std::set<SdlTexture*> live;
     live.swap(live_);
     for (SdlTexture* texture : live) texture->invalidate();
     textures_.clear();
+    texts_.clear();
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
 
 SdlTexture* SdlRenderBackend::adopt(SDL_Texture* handle, const std::string& path, const Size& pixels,
-                                    const Size& content, bool opaque) {
+                                    const Size& content, bool opaque, std::function<SDL_Texture*()> remake) {
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    auto* texture = new SdlTexture(handle, this, path, pixels, content, opaque);
+    auto* texture = new SdlTexture(handle, this, path, pixels, content, opaque, std::move(remake));
+    texture->lastUsedFrame = frame_;
     live_.insert(texture);
+    residentChanged_ = true;
     texture->autorelease();
     return texture;
+}
+
+SDL_Texture* SdlRenderBackend::use(SdlTexture* texture) {
+    const bool wasResident = texture->handle() != nullptr;
+    SDL_Texture* handle = texture->residentHandle();
+    if (handle && !wasResident) {
+        SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+        residentChanged_ = true;
+        ++remadeCount_;
+    }
+    texture->lastUsedFrame = frame_;
+    return handle;
+}
+
+std::size_t SdlRenderBackend::getResidentBytes() const {
+    std::size_t bytes = 0;
+    for (const SdlTexture* texture : live_)
+        if (texture->handle()) bytes += texture->bytes();
+    return bytes;
+}
+
+void SdlRenderBackend::releaseLeastRecentlyUsed() {
+    if (!residentChanged_) return;
+    residentChanged_ = false;
+    std::size_t resident = getResidentBytes();
+    if (resident <= residentLimit_) return;
+    // What this frame drew stays: releasing it would only make it again next frame.
+    std::vector<SdlTexture*> idle;
+    for (SdlTexture* texture : live_)
+        if (texture->releasable() && texture->lastUsedFrame < frame_) idle.push_back(texture);
+    std::sort(idle.begin(), idle.end(),
+              [](const SdlTexture* a, const SdlTexture* b) { return a->lastUsedFrame < b->lastUsedFrame; });
+    for (SdlTexture* texture : idle) {
+        if (resident <= residentLimit_) break;
+        resident -= texture->bytes();
+        texture->release();
+    }
+    // Still over: what this frame drew may be released once it is no longer drawn.
+    residentChanged_ = resident > residentLimit_;
+    // A text nobody shows any more, its pixels gone, leaves the cache.
+    std::erase_if(texts_, [](const auto& entry) {
+        const SdlTexture* text = static_cast<const SdlTexture*>(entry.second.texture.get());
+        return !text->handle() && text->getReferenceCount() == 1;
+    });
+}
+
+bool SdlRenderBackend::isOpaque(const std::string& path, SDL_Surface* picture) {
+    const std::string root = Assets::root();
+    if (root != opacityRoot_) {
+        opacityRoot_ = root;
+        opacity_.clear();
+        // Written by the asset build, one picture a line: its path and 1 when every pixel is
+        // opaque, 0 when not. A picture it does not name is looked at pixel by pixel.
+        if (std::ifstream table(Assets::fullPath(kOpacityTable)); table) {
+            std::string line;
+            while (std::getline(table, line)) {
+                std::istringstream fields(line);
+                std::string picturePath;
+                int opaque = -1;
+                if (line.empty() || line[0] == '#') continue;
+                if (fields >> picturePath >> opaque && (opaque == 0 || opaque == 1))
+                    opacity_[picturePath] = opaque == 1;
+                else
+                    Log::error("%s: the line \"%.60s\" is not a picture and 0 or 1; it is left out", kOpacityTable,
+                               line.c_str());
+            }
+        }
+    }
+    if (auto known = opacity_.find(path); known != opacity_.end()) return known->second;
+    return scanIsOpaque(picture);
+}
+
+std::string SdlRenderBackend::pictureFile(const std::string& path) const { return Assets::fullPath(path); }
+
+SDL_Texture* SdlRenderBackend::readPicture(const std::string& path, Size* pixels, bool* opaque) {
+    const std::string file = pictureFile(path);
+    SDL_Surface* picture = file.empty() ? nullptr : IMG_Load(file.c_str());
+    SDL_Texture* handle = picture ? SDL_CreateTextureFromSurface(renderer_, picture) : nullptr;
+    if (handle && pixels) *pixels = Size(static_cast<float>(picture->w), static_cast<float>(picture->h));
+    if (handle && opaque) *opaque = isOpaque(path, picture);
+    if (picture) SDL_FreeSurface(picture);
+    return handle;
 }
 
 Texture* SdlRenderBackend::loadTexture(const std::string& path) {
     if (auto cached = textures_.find(path); cached != textures_.end()) return cached->second.get();
     if (missing_.count(path)) return nullptr;
-    std::string full = Assets::fullPath(path);
-    SDL_Surface* picture = full.empty() ? nullptr : IMG_Load(full.c_str());
-    SDL_Texture* handle = picture ? SDL_CreateTextureFromSurface(renderer_, picture) : nullptr;
+    Size size;
+    bool opaque = false;
+    SDL_Texture* handle = readPicture(path, &size, &opaque);
     if (!handle) {
-        if (picture) SDL_FreeSurface(picture);
         missing_.insert(path);
         Log::error("picture \"%s\" could not be loaded (%s); it is not drawn", path.c_str(), IMG_GetError());
         return nullptr;
     }
-    Size size(static_cast<float>(picture->w), static_cast<float>(picture->h));
-    bool opaque = isOpaque(picture);
-    SDL_FreeSurface(picture);
-    SdlTexture* texture = adopt(handle, path, size, size, opaque);
+    SdlTexture* texture =
+        adopt(handle, path, size, size, opaque, [this, path] { return readPicture(path, nullptr, nullptr); });
     textures_.emplace(path, texture);
     return texture;
 }
@@ -174,6 +276,9 @@ TextImage SdlRenderBackend::renderText(const TextRequest& request) {
         Log::error("text \"%s\": font size %.1f is not a size", request.text.c_str(), request.fontSize);
         return {};
     }
+    const float scale = getPixelScale();
+    TextKey key{request.fontPath, request.fontSize, request.text, request.wrapWidth, request.alignment, scale};
+    if (auto cached = texts_.find(key); cached != texts_.end()) return {cached->second.texture.get(), cached->second.size};
     TTF_Font* designFont = font(request.fontPath, fontPixels(request.fontSize));
     if (!designFont || request.text.empty()) return {};
 
@@ -185,10 +290,19 @@ TextImage SdlRenderBackend::renderText(const TextRequest& request) {
     Size size(request.wrapWidth > 0 ? request.wrapWidth : static_cast<float>(widest),
               static_cast<float>(TTF_FontLineSkip(designFont) * static_cast<int>(lines.size())));
     if (size.width <= 0 || size.height <= 0) return {nullptr, size};
+    Size pixels;
+    SDL_Texture* handle = rasterise(request, lines, size, scale, &pixels);
+    if (!handle) return {nullptr, size};
+    SdlTexture* texture = adopt(handle, request.fontPath, pixels, size, false,
+                                [this, request, lines, size, scale] { return rasterise(request, lines, size, scale, nullptr); });
+    texts_.emplace(std::move(key), CachedText{texture, size});
+    return {texture, size};
+}
 
-    float scale = getPixelScale();
+SDL_Texture* SdlRenderBackend::rasterise(const TextRequest& request, const std::vector<std::string>& lines,
+                                         const Size& size, float scale, Size* pixels) {
     TTF_Font* pixelFont = font(request.fontPath, fontPixels(request.fontSize * scale));
-    if (!pixelFont) return {nullptr, size};
+    if (!pixelFont) return nullptr;
     int skip = TTF_FontLineSkip(pixelFont);
     // A word longer than the box still renders whole before the block cuts it.
     int widestPixels = 0;
@@ -198,15 +312,15 @@ TextImage SdlRenderBackend::renderText(const TextRequest& request) {
     if (!(std::max({blockWidth, blockHeight, static_cast<float>(widestPixels)}) <= kLargestTextPixels)) {
         Log::error("text \"%.40s\": its picture would be %.0f x %.0f pixels; it is not drawn", request.text.c_str(),
                    blockWidth, blockHeight);
-        return {nullptr, size};
+        return nullptr;
     }
     int surfaceWidth = static_cast<int>(blockWidth);
     int surfaceHeight = static_cast<int>(blockHeight);
-    if (surfaceWidth <= 0 || surfaceHeight <= 0) return {nullptr, size};
+    if (surfaceWidth <= 0 || surfaceHeight <= 0) return nullptr;
     SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, surfaceWidth, surfaceHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!block) {
         Log::error("text \"%s\": no memory for its picture (%s)", request.text.c_str(), SDL_GetError());
-        return {nullptr, size};
+        return nullptr;
     }
     SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -226,10 +340,10 @@ TextImage SdlRenderBackend::renderText(const TextRequest& request) {
     SDL_FreeSurface(block);
     if (!handle) {
         Log::error("text \"%s\": no texture (%s)", request.text.c_str(), SDL_GetError());
-        return {nullptr, size};
+        return nullptr;
     }
-    Size pixels(static_cast<float>(surfaceWidth), static_cast<float>(surfaceHeight));
-    return {adopt(handle, request.fontPath, pixels, size, false), size};
+    if (pixels) *pixels = Size(static_cast<float>(surfaceWidth), static_cast<float>(surfaceHeight));
+    return handle;
 }
 
 SdlRenderBackend::Viewport SdlRenderBackend::fit(float width, float height) {
@@ -301,9 +415,9 @@ void SdlRenderBackend::clearUnlessCovered(const SDL_FRect* opaqueCover) {
 void SdlRenderBackend::drawTexture(Texture* texture, const Rect& source, const Size& size,
                                    const AffineTransform& toWorld, const Color4B& color) {
     auto* sdlTexture = static_cast<SdlTexture*>(texture);
-    if (!sdlTexture || !sdlTexture->handle() || size.width <= 0 || size.height <= 0) return;
-    if (sdlTexture == composing_) return;
-    SDL_Texture* handle = sdlTexture->handle();
+    if (!sdlTexture || size.width <= 0 || size.height <= 0 || sdlTexture == composing_) return;
+    SDL_Texture* handle = use(sdlTexture);
+    if (!handle) return;
     Viewport view = viewport();
     AffineTransform m = designToPixels(view) * toWorld;
     Vec2 axisX(m.a, m.b);
@@ -362,7 +476,8 @@ void SdlRenderBackend::drawTexture(Texture* texture, const Rect& source, const S
 void SdlRenderBackend::drawTriangles(Texture* texture, const std::vector<TexturedVertex>& vertices,
                                      const Color4B& color) {
     auto* sdlTexture = static_cast<SdlTexture*>(texture);
-    if (!sdlTexture || !sdlTexture->handle() || vertices.size() < 3) return;
+    SDL_Texture* handle = sdlTexture && vertices.size() >= 3 ? use(sdlTexture) : nullptr;
+    if (!handle) return;
     clearUnlessCovered(nullptr);
     Viewport view = viewport();
     AffineTransform m = designToPixels(view);
@@ -371,7 +486,7 @@ void SdlRenderBackend::drawTriangles(Texture* texture, const std::vector<Texture
         auto toPixels = [&](const TexturedVertex& vertex) { return TexturedVertex{m.apply(vertex.position), vertex.texCoord}; };
         appendCut(triangles, {toPixels(vertices[i]), toPixels(vertices[i + 1]), toPixels(vertices[i + 2])}, view, color);
     }
-    renderTriangles(sdlTexture->handle(), triangles);
+    renderTriangles(handle, triangles);
 }
 
 void SdlRenderBackend::appendCut(std::vector<SDL_Vertex>& triangles, std::vector<TexturedVertex> polygon,
@@ -438,6 +553,8 @@ void SdlRenderBackend::fillRect(const Rect& rect, const Color4B& color) {
 void SdlRenderBackend::endFrame() {
     clearUnlessCovered(nullptr);
     SDL_RenderPresent(renderer_);
+    releaseLeastRecentlyUsed();
+    ++frame_;
 }
 
 Texture* SdlRenderBackend::beginComposing(const Size& size) {
@@ -459,7 +576,7 @@ Texture* SdlRenderBackend::beginComposing(const Size& size) {
     SDL_RenderClear(renderer_);
     composingView_ = Viewport{scale, 0, 0, width, height, size.height};
     composingCovered_ = false;
-    composing_ = adopt(handle, "", Size(width, height), size, false);
+    composing_ = adopt(handle, "", Size(width, height), size, false, nullptr);
     return composing_;
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+#include <compare>
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -11,6 +14,7 @@
 #include "scene/Texture.h"
 
 struct SDL_FRect;
+struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -23,9 +27,18 @@ class SdlTexture;
 // Draws the scene graph with an SDL renderer: a window's, or a software renderer on a
 // surface. The design area is fitted into the output with show-all (uniform scale, centred)
 // and everything outside it is cut.
+//
+// Pictures and texts are cached, texts by string, font, size, box width, alignment and pixel
+// scale. When the pixels held pass `residentLimit` bytes, those drawn longest ago (not in the
+// frame just drawn) are released, and made again from their file or text when next drawn: the
+// pictures of screens no longer shown go first.
 class SdlRenderBackend : public RenderBackend {
 public:
-    explicit SdlRenderBackend(SDL_Renderer* renderer);
+    static constexpr std::size_t kDefaultResidentLimit = 16u << 20;
+    // Beside the pictures under the assets root: which of them are wholly opaque.
+    static constexpr const char* kOpacityTable = "opacity.txt";
+
+    explicit SdlRenderBackend(SDL_Renderer* renderer, std::size_t residentLimit = kDefaultResidentLimit);
     // Frees every SDL texture; Texture objects that outlive it stay valid but draw nothing.
     ~SdlRenderBackend() override;
 
@@ -50,6 +63,9 @@ public:
     long getCopyCount() const { return copyCount_; }
     long getGeometryCount() const { return geometryCount_; }
     long getSkippedClearCount() const { return skippedClearCount_; }
+    // Bytes of pixels held now, and how many released pictures or texts were made again.
+    std::size_t getResidentBytes() const;
+    long getRemadeCount() const { return remadeCount_; }
 
     void forget(SdlTexture* texture) { live_.erase(texture); }
 
@@ -79,10 +95,42 @@ private:
     void clearUnlessCovered(const SDL_FRect* opaqueCover);
     void clipToDesignArea();
     SdlTexture* adopt(SDL_Texture* handle, const std::string& path, const Size& pixels, const Size& content,
-                      bool opaque);
+                      bool opaque, std::function<SDL_Texture*()> remake);
+    // The texture's pixels for drawing now, made again if they were released.
+    SDL_Texture* use(SdlTexture* texture);
+    void releaseLeastRecentlyUsed();
+    // The file a picture path names.
+    std::string pictureFile(const std::string& path) const;
+    // The picture's pixels in the renderer; its size and opacity when asked for. Null if it
+    // cannot be read.
+    SDL_Texture* readPicture(const std::string& path, Size* pixels, bool* opaque);
+    bool isOpaque(const std::string& path, SDL_Surface* picture);
+    SDL_Texture* rasterise(const TextRequest& request, const std::vector<std::string>& lines, const Size& size,
+                           float scale, Size* pixels);
+
+    struct TextKey {
+        std::string fontPath;
+        float fontSize;
+        std::string text;
+        float wrapWidth;
+        TextAlignment alignment;
+        float pixelScale;
+        auto operator<=>(const TextKey&) const = default;
+    };
+    struct CachedText {
+        RefPtr<Texture> texture;
+        Size size;
+    };
 
     SDL_Renderer* renderer_;
+    std::size_t residentLimit_;
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::map<TextKey, CachedText> texts_;
+    std::map<std::string, bool> opacity_;
+    std::string opacityRoot_;
+    long frame_ = 0;
+    bool residentChanged_ = false;
+    long remadeCount_ = 0;
     std::set<std::string> missing_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::set<std::string> missingFonts_;

@@ -39,6 +39,8 @@ struct SdlRuntime::State {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlRenderBackend> renderBackend;
     std::unique_ptr<SdlAudioBackend> audioBackend;
+    bool audioWanted = false;
+    double started = 0;
     bool mouseDown = false;
     std::map<SDL_FingerID, int> fingers;
     bool inBackground = false;
@@ -69,6 +71,18 @@ struct SdlRuntime::State {
         return renderBackend->windowToView(x * size.width, y * size.height, size.width, size.height);
     }
 
+    // Opening an audio device can take a tenth of a second: it waits until the first frame is
+    // on screen, and the music asked for meanwhile starts then.
+    void openAudio() {
+        if (!audioWanted) return;
+        audioWanted = false;
+        audioBackend = std::make_unique<SdlAudioBackend>();
+        if (audioBackend->isOpen())
+            AudioEngine::shared().setBackend(audioBackend.get());
+        else
+            audioBackend.reset();
+    }
+
     void enterBackground(Application* application) {
         if (inBackground) return;
         inBackground = true;
@@ -84,6 +98,7 @@ struct SdlRuntime::State {
 
 SdlRuntime::SdlRuntime(const SdlRuntimeOptions& options) : state_(std::make_unique<State>()) {
     State& s = *state_;
+    s.started = Clock::monotonicSeconds();
     s.headless = options.headless;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -137,13 +152,7 @@ SdlRuntime::SdlRuntime(const SdlRuntimeOptions& options) : state_(std::make_uniq
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     s.renderBackend = std::make_unique<SdlRenderBackend>(s.renderer);
     Director::shared().setRenderBackend(s.renderBackend.get());
-    if (options.audio && !options.headless) {
-        s.audioBackend = std::make_unique<SdlAudioBackend>();
-        if (s.audioBackend->isOpen())
-            AudioEngine::shared().setBackend(s.audioBackend.get());
-        else
-            s.audioBackend.reset();
-    }
+    s.audioWanted = options.audio && !options.headless;
     s.ok = true;
 }
 
@@ -258,6 +267,10 @@ int SdlRuntime::run(Application& application, const RunOptions& options) {
         previous = frameStart;
         director.step(dt);
         ++frames;
+        if (frames == 1) {
+            Log::info("first frame drawn %.0f ms after the start", (Clock::monotonicSeconds() - state_->started) * 1000);
+            state_->openAudio();
+        }
         if (director.hasEnded() || (options.frames > 0 && frames >= options.frames)) break;
         if (!fixed) {
             double spent = Clock::monotonicSeconds() - frameStart;

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 
 #include "EngineTest.h"
@@ -378,4 +379,92 @@ TEST_F(EngineDrawingTest, TheClearIsSkippedOnlyUnderAnOpaquePictureOverTheWholeO
             EXPECT_TRUE(Shows(Screenshot()->at(c.gap.x, c.gap.y), kBlack)) << c.name;
         }
     }
+}
+
+// A backend of its own with a small byte limit, drawing into a 640 x 960 surface.
+class EngineCacheTest : public EngineLabelTest {
+protected:
+    void UseLimit(std::size_t bytes) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        headless = &director().getRenderBackend();
+        limited = std::make_unique<eng::SdlRenderBackend>(renderer, bytes);
+        director().setRenderBackend(limited.get());
+    }
+    void TearDown() override {
+        if (limited) {
+            scene->removeAllChildrenWithCleanup(true);
+            director().setRenderBackend(headless);
+            limited.reset();
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(surface);
+        }
+        EngineLabelTest::TearDown();
+    }
+    eng::Sprite* AddPicture(const char* path, eng::Vec2 at) {
+        eng::Sprite* sprite = AddQuadrants(at, 4);
+        sprite->setTexture(path);
+        return sprite;
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    eng::RenderBackend* headless = nullptr;
+    std::unique_ptr<eng::SdlRenderBackend> limited;
+};
+
+TEST_F(EngineCacheTest, PastTheLimitThePicturesDrawnLongestAgoAreReleasedAndMadeAgainWhenDrawn) {
+    constexpr std::size_t kPicture = 16 * 16 * 4;  // each of the three pictures
+    UseLimit(2 * kPicture);
+    eng::Sprite* quadrants = AddPicture("quadrants.png", {100, 100});
+    eng::Sprite* ring = AddPicture("ring.png", {300, 100});
+    eng::Sprite* frames = AddPicture("frames.png", {500, 100});
+    frames->setVisible(false);
+    Step(2);
+    EXPECT_EQ(limited->getResidentBytes(), 2 * kPicture) << "the hidden picture is released";
+
+    quadrants->setVisible(false);
+    frames->setVisible(true);
+    Step(2);
+    EXPECT_EQ(limited->getRemadeCount(), 1) << "the shown picture is read again";
+    EXPECT_EQ(limited->getResidentBytes(), 2 * kPicture) << "the one hidden now is released";
+
+    quadrants->setVisible(true);
+    ring->setVisible(false);
+    Step();
+    EXPECT_EQ(limited->getRemadeCount(), 2);
+    auto shot = Screenshot();
+    Quadrants q{{100, 100}, 32};
+    EXPECT_TRUE(Shows(q.topLeft(*shot), kRed)) << "made again from its file, as it was";
+    EXPECT_TRUE(Shows(q.bottomRight(*shot), kWhite));
+}
+
+TEST_F(EngineCacheTest, TextsAreRenderedOncePerStringFontAndSizeAndMadeAgainWhenReleased) {
+    UseLimit(0);
+    eng::TextRequest request;
+    request.fontPath = "fonts/DejaVuSansMono.ttf";
+    request.fontSize = 20;
+    request.text = "Sixteen";
+    eng::TextImage first = limited->renderText(request);
+    ASSERT_NE(first.texture, nullptr);
+    EXPECT_EQ(limited->renderText(request).texture, first.texture) << "the same text again";
+    request.fontSize = 24;
+    EXPECT_NE(limited->renderText(request).texture, first.texture) << "another size";
+    request.fontSize = 20;
+    request.text = "Seventeen";
+    EXPECT_NE(limited->renderText(request).texture, first.texture) << "another string";
+
+    eng::Label* label = AddLabel("Sixteen", {}, eng::TextAlignment::Left);
+    Step();
+    const eng::Rect band(100, 400, 200, 40);
+    const int lit = countLit(*Screenshot(), band);
+    EXPECT_GT(lit, 50);
+    label->setVisible(false);
+    Step(2);
+    EXPECT_EQ(limited->getResidentBytes(), 0u) << "nothing drawn, nothing kept";
+    label->setVisible(true);
+    Step();
+    EXPECT_EQ(limited->getRemadeCount(), 1);
+    EXPECT_EQ(countLit(*Screenshot(), band), lit) << "the text made again looks the same";
 }

@@ -238,6 +238,45 @@ TEST_F(AssetFiles, EveryFileTheGameRequestsExistsAndLoads) {
     }
 }
 
+// The game trusts the table instead of looking at every pixel: a picture drawn as opaque that is
+// not would show black where it should be clear. Rerun tools/assets/build-assets opacity.
+TEST_F(AssetFiles, TheOpacityTableNamesEveryPictureAsItIs) {
+    std::map<std::string, int> table;
+    std::ifstream file(Full("opacity.txt"));
+    ASSERT_TRUE(file) << "no opacity.txt under " << kAssets;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string relative;
+        int opaque = -1;
+        fields >> relative >> opaque;
+        table[relative] = opaque;
+    }
+    int pictures = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
+        const std::string relative = fs::relative(entry.path(), kAssets).generic_string();
+        if (!EndsWith(relative, ".png") && !EndsWith(relative, ".jpg")) continue;
+        ++pictures;
+        SDL_Surface* picture = Picture(relative);
+        ASSERT_NE(picture, nullptr) << relative;
+        SDL_Surface* pixels = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(picture);
+        ASSERT_NE(pixels, nullptr) << relative;
+        bool opaque = true;
+        for (int y = 0; y < pixels->h && opaque; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+            for (int x = 0; x < pixels->w && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
+        }
+        SDL_FreeSurface(pixels);
+        auto listed = table.find(relative);
+        if (listed == table.end())
+            ADD_FAILURE() << relative << " is not in opacity.txt";
+        else
+            EXPECT_EQ(listed->second, opaque ? 1 : 0) << relative;
+    }
+    EXPECT_GT(pictures, 0);
+}
+
 TEST_F(AssetFiles, PicturesHaveTheSizesTheLayoutNeeds) {
     struct Expected {
         std::string path;

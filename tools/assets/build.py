@@ -19,6 +19,7 @@ ASSETS = os.path.join(ROOT, "assets")
 sys.path.insert(0, HERE)
 
 import content as content_mod  # noqa: E402
+import opacity  # noqa: E402
 
 CONTENT_FOLDERS = ["being", "being_great", "ability", "position"]
 
@@ -97,6 +98,7 @@ def pictures(content, keep_svg, only):
     if not keep_svg:
         shutil.rmtree(work)
     print("build-assets: %d pictures" % len(done))
+    opacity.write(ASSETS, tool("identify"))
 
 
 def sounds():
@@ -125,7 +127,8 @@ def fonts():
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("parts", nargs="*", default=["pictures", "sounds", "fonts"],
-                        help="any of: pictures sounds fonts (default: all)")
+                        help="any of: pictures sounds fonts opacity (default: all but opacity, which "
+                             "pictures writes; opacity alone writes only the table of opaque pictures)")
     parser.add_argument("--keep-svg", metavar="DIR", help="leave the intermediate SVG files in DIR")
     parser.add_argument("--only", action="append", metavar="PREFIX",
                         help="build only the pictures whose path starts with PREFIX (repeatable)")
@@ -135,6 +138,8 @@ def main():
         fonts()
     if "pictures" in args.parts:
         pictures(content, args.keep_svg, args.only)
+    if "opacity" in args.parts and "pictures" not in args.parts:
+        opacity.write(ASSETS, tool("identify"))
     if "sounds" in args.parts:
         sounds()
 
