@@ -924,6 +924,7 @@ void haBoard::OnGameEnd() {
     const bool humansWon = settings.winner == haBeing::Side::Humans;
     const bool wonHumansChain = humansWon && mission >= 1 && mission <= 8;
     const bool wonAfoulChain = !humansWon && mission >= 9 && mission <= haSettingsManager::kMissions;
+    if (wonHumansChain || wonAfoulChain) haPlayerProfile::Instance()->AddWonMission(mission);
     // The last mission of the afoul chain has no mission after it.
     if ((wonHumansChain || wonAfoulChain) && mission < haSettingsManager::kMissions)
         haPlayerProfile::Instance()->AddOpenedMission(mission + 1);

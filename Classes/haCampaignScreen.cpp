@@ -4,12 +4,14 @@
 
 #include "haAligmentManager.h"
 #include "haButtons.h"
+#include "haLocalizationManager.h"
 #include "haPlayerProfile.h"
 #include "haScreenManager.h"
 #include "haSettingsManager.h"
 #include "scene/Label.h"
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
+#include "scene/Sprite.h"
 
 namespace {
 
@@ -19,6 +21,12 @@ constexpr int kTitle = 2;
 constexpr int kHumansHeading = 52;
 constexpr int kAfoulHeading = 53;
 constexpr float kColumns[] = {0.2f, 0.4f, 0.6f, 0.8f};
+constexpr int kDifficultyHeading = 1580;
+// Normal, Veteran, Heroic.
+constexpr int kDifficultyNames[] = {1581, 1582, 1583};
+constexpr float kDifficultyX = 0.75f;
+constexpr float kDifficultyHeadingY = 0.135f;
+constexpr const char* kWonMark = "mission/missionWon.png";
 
 std::string MissionPicture(const char* kind, int number) {
     char path[64];
@@ -47,6 +55,15 @@ bool haCampaignScreen::init() {
     humansMenu = haButtons::AddMenu(this, 0);
     AddMissionButtons(humansMenu, 1, 0.7f, 0.565f);
     haButtons::AddBackButton(humansMenu, [this] { backCallback(); });
+    // The difficulty stands where a next button would, its heading just above it.
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    eng::Label* heading = haButtons::MakeLabel(kDifficultyHeading, haButtons::kTextFont, metrics->textFontSize);
+    heading->setPosition(metrics->At(kDifficultyX, kDifficultyHeadingY));
+    addChild(heading, 0);
+    difficultyItem = haButtons::MakeSmallButton(kDifficultyNames[0], [this] { difficultyCallback(); });
+    difficultyItem->setPosition(haButtons::MenuPoint(kDifficultyX, 0.06f));
+    humansMenu->addChild(difficultyItem);
+    ShowDifficulty();
     setBackKeyEnabled(true);
     return true;
 }
@@ -60,6 +77,12 @@ void haCampaignScreen::AddMissionButtons(eng::Menu* menu, int first, float first
                                                     [this, number](eng::MenuItem*) { ProcessMission(number); });
         item->setScale(metrics->scale);
         item->setPosition(haButtons::MenuPoint(kColumns[i % 4], i < 4 ? firstRow : secondRow));
+        // On the shield's upper right corner, clear of its number.
+        eng::Sprite* mark = eng::Sprite::create(kWonMark);
+        const eng::Size size = item->getContentSize();
+        mark->setPosition({0.84f * size.width, 0.8f * size.height});
+        mark->setVisible(false);
+        item->addChild(mark, 1, kWonMarkTag);
         menu->addChild(item);
         missionItems[number - 1] = item;
     }
@@ -71,8 +94,11 @@ void haCampaignScreen::onEnter() {
     afoulMenu = haButtons::AddMenu(this, 0);
     AddMissionButtons(afoulMenu, kChainLength + 1, 0.36f, 0.225f);
     const haPlayerProfile* profile = haPlayerProfile::Instance();
-    for (int number = 1; number <= kMissions; ++number)
+    for (int number = 1; number <= kMissions; ++number) {
         missionItems[number - 1]->setEnabled(profile->IsMissionOpened(number));
+        missionItems[number - 1]->getChildByTag(kWonMarkTag)->setVisible(profile->IsMissionWon(number));
+    }
+    ShowDifficulty();
     eng::Layer::onEnter();
 }
 
@@ -102,3 +128,20 @@ void haCampaignScreen::keyBackClicked() {
 }
 
 void haCampaignScreen::backCallback() { haScreenManager::Instance()->SetScene(Scenes::MainMenuScene); }
+
+void haCampaignScreen::difficultyCallback() {
+    using Level = haPlayerProfile::CampaignLevel;
+    haPlayerProfile* profile = haPlayerProfile::Instance();
+    const int next = (static_cast<int>(profile->campaignLevel) + 1) % static_cast<int>(std::size(kDifficultyNames));
+    profile->SetCampaignLevel(static_cast<Level>(next));
+    ShowDifficulty();
+}
+
+void haCampaignScreen::ShowDifficulty() {
+    const int level = static_cast<int>(haPlayerProfile::Instance()->campaignLevel);
+    auto* caption = static_cast<eng::Label*>(difficultyItem->getCaption());
+    caption->setString(haLocalizationManager::Instance()->GetString(kDifficultyNames[level]));
+    // A short name after a long one must not keep the long one's shrinking.
+    caption->setScale(1.0f);
+    haButtons::FitCaption(difficultyItem);
+}

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/KeyValueStore.h"
+#include "core/Log.h"
 #include "haLocalizationManager.h"
 #include "haSettingsManager.h"
 
@@ -13,10 +14,17 @@ namespace {
 
 constexpr int kStoredMissions = 16;
 
-std::string MissionKey(int number) {
+constexpr const char* kCampaignLevelKey = "campaign_level";
+
+// "mission_opened_07", "mission_won_07".
+std::string MissionKey(const char* kind, int number) {
     char key[32];
-    std::snprintf(key, sizeof key, "mission_opened_%02d", number);
+    std::snprintf(key, sizeof key, "mission_%s_%02d", kind, number);
     return key;
+}
+
+bool Contains(const std::vector<int>& numbers, int number) {
+    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
 
 }  // namespace
@@ -42,8 +50,17 @@ void haPlayerProfile::Load() {
     music = store.getBool("music", true);
     language = store.getInt("language", IsDeviceLanguageRussian() ? 0 : 1);
     openedMissions.clear();
-    for (int number = 1; number <= kStoredMissions; ++number)
-        if (store.getBool(MissionKey(number), number == 1)) openedMissions.push_back(number);
+    wonMissions.clear();
+    for (int number = 1; number <= kStoredMissions; ++number) {
+        if (store.getBool(MissionKey("opened", number), number == 1)) openedMissions.push_back(number);
+        if (store.getBool(MissionKey("won", number), false)) wonMissions.push_back(number);
+    }
+    const int level = store.getInt(kCampaignLevelKey, static_cast<int>(CampaignLevel::Normal));
+    campaignLevel = CampaignLevel::Normal;
+    if (level >= static_cast<int>(CampaignLevel::Normal) && level <= static_cast<int>(CampaignLevel::Heroic))
+        campaignLevel = static_cast<CampaignLevel>(level);
+    else
+        eng::Log::error("stored campaign level %d is none of 0..2; Normal is used", level);
 }
 
 void haPlayerProfile::Save() {
@@ -67,16 +84,32 @@ void haPlayerProfile::Save() {
     store.setInt("language", haLocalizationManager::Exists()
                                  ? static_cast<int>(haLocalizationManager::Instance()->currentLanguage)
                                  : language);
-    for (int number = 1; number <= kStoredMissions; ++number) store.setBool(MissionKey(number), IsMissionOpened(number));
+    for (int number = 1; number <= kStoredMissions; ++number) {
+        store.setBool(MissionKey("opened", number), IsMissionOpened(number));
+        store.setBool(MissionKey("won", number), IsMissionWon(number));
+    }
+    store.setInt(kCampaignLevelKey, static_cast<int>(campaignLevel));
     store.flush();
 }
 
-bool haPlayerProfile::IsMissionOpened(int number) const {
-    return std::find(openedMissions.begin(), openedMissions.end(), number) != openedMissions.end();
-}
+bool haPlayerProfile::IsMissionOpened(int number) const { return Contains(openedMissions, number); }
 
 void haPlayerProfile::AddOpenedMission(int number) {
     if (IsMissionOpened(number)) return;
     openedMissions.push_back(number);
+    Save();
+}
+
+bool haPlayerProfile::IsMissionWon(int number) const { return Contains(wonMissions, number); }
+
+void haPlayerProfile::AddWonMission(int number) {
+    if (IsMissionWon(number)) return;
+    wonMissions.push_back(number);
+    Save();
+}
+
+void haPlayerProfile::SetCampaignLevel(CampaignLevel level) {
+    if (level == campaignLevel) return;
+    campaignLevel = level;
     Save();
 }

@@ -3,10 +3,14 @@
 
 #include "haSingleton.h"
 
-// What survives a restart: controllers, mode, sound, music, language and the open missions,
-// kept in the platform's key-value store.
+// What survives a restart: controllers, mode, sound, music, language, the open and the won
+// missions and the campaign's difficulty, kept in the platform's key-value store.
 class haPlayerProfile : public haSingleton<haPlayerProfile> {
 public:
+    // How hard the computer plays the campaign: Normal keeps the missions' own Easy, Veteran
+    // plays at Medium, Heroic at Hard. Stored under "campaign_level" as 0, 1, 2.
+    enum class CampaignLevel : int { Normal = 0, Veteran = 1, Heroic = 2 };
+
     haPlayerProfile();
     // Saves.
     ~haPlayerProfile() override;
@@ -17,11 +21,18 @@ public:
     bool IsMissionOpened(int number) const;
     // Saves at once when the mission is newly opened.
     void AddOpenedMission(int number);
+    bool IsMissionWon(int number) const;
+    // Saves at once when the mission is won for the first time.
+    void AddWonMission(int number);
+    // Saves at once when the level changes.
+    void SetCampaignLevel(CampaignLevel level);
 
     // Desktop: the first non-empty of LC_ALL, LC_MESSAGES, LANG starts with "ru".
     static bool IsDeviceLanguageRussian();
 
     std::vector<int> openedMissions;
+    std::vector<int> wonMissions;
+    CampaignLevel campaignLevel = CampaignLevel::Normal;
     int humansPlayer = 0;
     int afoulPlayer = 0;
     int gameMode = 0;

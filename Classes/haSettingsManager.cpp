@@ -195,6 +195,17 @@ void haSettingsManager::GenerateFastGame() {
     map = GetRandomMap();
 }
 
+haSettingsManager::Player haSettingsManager::MissionComputer(haPlayerProfile::CampaignLevel level) {
+    switch (level) {
+        case haPlayerProfile::CampaignLevel::Veteran:
+            return Player::Medium;
+        case haPlayerProfile::CampaignLevel::Heroic:
+            return Player::Hard;
+        default:
+            return Player::Easy;
+    }
+}
+
 float haSettingsManager::DamageFactor(haBeing::Side side) const {
     const bool humansSide = side == haBeing::Side::Humans;
     if (humansSide ? humansFullPower : afoulFullPower) return 1.0f;
@@ -213,8 +224,10 @@ void haSettingsManager::SetMission(int number) {
     for (int i = 0; i < kArmySlots; ++i) humansBeings[i] = setup.humans[i];
     SetAfoulKing(setup.afoulKing);
     SetHumansKing(setup.humansKing);
-    SetHumans(setup.humansPlayer);
-    SetAfoul(setup.afoulPlayer);
+    // The campaign's difficulty plays the computer's side in the table's stead; the person's stays.
+    const Player computer = MissionComputer(haPlayerProfile::Instance()->campaignLevel);
+    SetHumans(setup.humansPlayer == Player::Person ? Player::Person : computer);
+    SetAfoul(setup.afoulPlayer == Player::Person ? Player::Person : computer);
     SetGameMode(setup.mode);
     map = setup.map;
 }

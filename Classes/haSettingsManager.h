@@ -1,5 +1,6 @@
 #pragma once
 #include "haBeing.h"
+#include "haPlayerProfile.h"
 #include "haSingleton.h"
 
 class haGameSettingsListener;
@@ -49,8 +50,11 @@ public:
     int GetRandomMap() const;
     // Random armies, kings and map; controllers and mode stay.
     void GenerateFastGame();
-    // 1..16 set that mission up; any other number is only stored.
+    // 1..16 set that mission up, the computer at the profile's campaign difficulty; any other
+    // number is only stored.
     void SetMission(int number);
+    // The computer's level in a mission at a campaign difficulty.
+    static Player MissionComputer(haPlayerProfile::CampaignLevel level);
     // What a side's controller does to the damage it deals: a computer at Easy deals less, at
     // Hard more; a person, Medium and a side at full power deal plain damage.
     float DamageFactor(haBeing::Side side) const;

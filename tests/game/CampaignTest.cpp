@@ -39,7 +39,14 @@ protected:
         }
         return enabled;
     }
-    // The menu items on the campaign screen, its back button included.
+    // Whether mission n's button shows the mark of a won mission.
+    bool MarkedWon(int number) {
+        return Campaign()->missionItems[number - 1]->getChildByTag(haCampaignScreen::kWonMarkTag)->isVisible();
+    }
+    std::string DifficultyShown() {
+        return static_cast<eng::Label*>(Campaign()->difficultyItem->getCaption())->getString();
+    }
+    // The menu items on the campaign screen, its back and difficulty buttons included.
     int ButtonsOnScreen() {
         int count = 0;
         for (eng::Node* child : Campaign()->getChildren())
@@ -104,10 +111,68 @@ TEST_F(CampaignTest, EnteringAndLeavingManyTimesNeverStacksButtons) {
     Launch();
     for (int visit = 0; visit < 4; ++visit) {
         Open(Scenes::CampaignScene);
-        EXPECT_EQ(ButtonsOnScreen(), haCampaignScreen::kMissions + 1) << "visit " << visit;
+        EXPECT_EQ(ButtonsOnScreen(), haCampaignScreen::kMissions + 2) << "visit " << visit;
         Open(Scenes::MainMenuScene);
     }
     EXPECT_EQ(Campaign()->afoulMenu, nullptr) << "the afoul buttons leave with the screen";
+}
+
+TEST_F(CampaignTest, TheDifficultyButtonCyclesTheLevelsAndTheMissionsComputerFollows) {
+    Launch();
+    Open(Scenes::CampaignScene);
+    haLocalizationManager* strings = haLocalizationManager::Instance();
+    EXPECT_EQ(DifficultyShown(), strings->GetString(1581));
+
+    struct Step {
+        int shown;
+        int stored;
+        haSettingsManager::Player computer;
+    };
+    const Step steps[] = {{1582, 1, haSettingsManager::Player::Medium},
+                          {1583, 2, haSettingsManager::Player::Hard},
+                          {1581, 0, haSettingsManager::Player::Easy}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.shown);
+        eng::AudioEngine::shared().clearRecord();
+        Tap(At(0.75f, 0.06f));
+        EXPECT_EQ(eng::AudioEngine::shared().getPlayedEffects().size(), 1u);
+        EXPECT_EQ(DifficultyShown(), strings->GetString(step.shown));
+        EXPECT_EQ(eng::KeyValueStore(StorePath()).getInt("campaign_level", -1),
+                  step.stored);
+        Tap(MissionButton(1));
+        EXPECT_EQ(haSettingsManager::Instance()->afoul, step.computer);
+        EXPECT_EQ(haSettingsManager::Instance()->humans, haSettingsManager::Player::Person);
+        Settle();
+        Back();
+        Settle();
+    }
+}
+
+TEST_F(CampaignTest, OnlyAMissionWonByThePlayersSideIsMarked) {
+    struct Case {
+        int mission;
+        haBeing::Side winner;
+        bool marked;
+    };
+    const Case cases[] = {{3, haBeing::Side::Afoul, false},
+                          {3, haBeing::Side::Humans, true},
+                          {12, haBeing::Side::Humans, false},
+                          {12, haBeing::Side::Afoul, true}};
+    Launch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mission " << c.mission << " won by " << static_cast<int>(c.winner));
+        haSettingsManager::Instance()->SetMission(c.mission);
+        haScreenManager::Instance()->RenewScene(Scenes::GameScene);
+        Open(Scenes::GameScene);
+        haSettingsManager::Instance()->winner = c.winner;
+        ScreenOf<haGameScreen>(Scenes::GameScene)->board->OnGameEnd();
+        EXPECT_EQ(haPlayerProfile::Instance()->IsMissionWon(c.mission), c.marked);
+        Settle();
+        Open(Scenes::CampaignScene);
+        EXPECT_EQ(MarkedWon(c.mission), c.marked);
+    }
+    EXPECT_FALSE(MarkedWon(1));
+    EXPECT_FALSE(MarkedWon(4)) << "the next mission opens, it is not won";
 }
 
 TEST_F(CampaignTest, BackOnTheBriefingGivesTheMissionUpAndKeepsTheCampaign) {
@@ -165,6 +230,8 @@ TEST_F(CampaignTest, WinningTheLastHumansMissionTellsTheEpilogueThenOpensTheAfou
     EXPECT_EQ(haSettingsManager::Instance()->mission, -1);
     Settle();
     EXPECT_EQ(EnabledMissions(), (std::vector<int>{1, 8, 9}));
+    EXPECT_TRUE(MarkedWon(8));
+    EXPECT_FALSE(MarkedWon(9));
 }
 
 TEST_F(CampaignTest, EachPageTellsItsStoryInOrder) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/KeyValueStore.h"
+#include "haLogCapture.h"
 #include "haLocalizationManager.h"
 #include "haPlayerProfile.h"
 #include "haSettingsManager.h"
@@ -23,6 +24,11 @@ protected:
         haTest::UseContent("localization");
         std::filesystem::remove(haTest::ScratchStorePath());
         eng::KeyValueStore::shared().setPath(haTest::ScratchStorePath());
+    }
+    // Nothing stored here reaches the tests that follow: the profile saves as it goes.
+    void TearDown() override {
+        haPlayerProfile::Discard();
+        std::filesystem::remove(haTest::ScratchStorePath());
     }
     // What a later run of the game would read.
     static eng::KeyValueStore OnDisk() { return eng::KeyValueStore(haTest::ScratchStorePath()); }
@@ -115,6 +121,52 @@ TEST_F(ProfileTest, DestroyingTheProfileSavesIt) {
     haSettingsManager::Instance()->SetMusicOn(false);
     haPlayerProfile::Discard();
     EXPECT_FALSE(OnDisk().getBool("music", true));
+}
+
+TEST_F(ProfileTest, CampaignLevelAndWonMissionsAreStoredAtOnceAndSurviveARestart) {
+    haPlayerProfile* profile = haPlayerProfile::Instance();
+    EXPECT_EQ(profile->campaignLevel, haPlayerProfile::CampaignLevel::Normal);
+    EXPECT_FALSE(profile->IsMissionWon(1));
+
+    profile->SetCampaignLevel(haPlayerProfile::CampaignLevel::Heroic);
+    EXPECT_EQ(OnDisk().getInt("campaign_level", -1), 2);
+    profile->AddWonMission(3);
+    profile->AddWonMission(16);
+    profile->AddWonMission(3);
+    EXPECT_TRUE(OnDisk().getBool("mission_won_03", false));
+    EXPECT_TRUE(OnDisk().getBool("mission_won_16", false));
+    EXPECT_FALSE(OnDisk().getBool("mission_won_04", true));
+    EXPECT_EQ(profile->wonMissions, (std::vector<int>{3, 16}));
+    Restart();
+
+    profile = haPlayerProfile::Instance();
+    EXPECT_EQ(profile->campaignLevel, haPlayerProfile::CampaignLevel::Heroic);
+    EXPECT_EQ(profile->wonMissions, (std::vector<int>{3, 16}));
+    EXPECT_FALSE(profile->IsMissionOpened(3)) << "winning marks a mission; opening the next is the board's";
+}
+
+TEST_F(ProfileTest, AnOlderStoreWithoutTheCampaignKeysReadsAsBefore) {
+    eng::KeyValueStore::shared().setBool("mission_opened_02", true);
+    eng::KeyValueStore::shared().setInt("afoul_player", 2);
+    eng::KeyValueStore::shared().flush();
+    haPlayerProfile::Discard();
+    const haPlayerProfile* profile = haPlayerProfile::Instance();
+    EXPECT_EQ(profile->openedMissions, (std::vector<int>{1, 2}));
+    EXPECT_EQ(profile->afoulPlayer, 2);
+    EXPECT_TRUE(profile->wonMissions.empty());
+    EXPECT_EQ(profile->campaignLevel, haPlayerProfile::CampaignLevel::Normal);
+}
+
+TEST_F(ProfileTest, AnUnknownCampaignLevelReadsAsNormalWithALogLine) {
+    for (int stored : {3, -1, 77}) {
+        // Gone first: a profile saves its own level as it goes.
+        haPlayerProfile::Discard();
+        eng::KeyValueStore::shared().setInt("campaign_level", stored);
+        eng::KeyValueStore::shared().flush();
+        haLogCapture log;
+        EXPECT_EQ(haPlayerProfile::Instance()->campaignLevel, haPlayerProfile::CampaignLevel::Normal) << stored;
+        EXPECT_EQ(log.CountContaining("campaign level " + std::to_string(stored)), 1) << stored;
+    }
 }
 
 TEST_F(ProfileTest, OutOfRangeStoredValuesFallBackToDefaults) {

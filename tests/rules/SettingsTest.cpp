@@ -6,6 +6,7 @@
 
 #include "haGameSettingsListener.h"
 #include "haKingListener.h"
+#include "haPlayerProfile.h"
 #include "haRandom.h"
 #include "haSettingsListener.h"
 #include "haSettingsManager.h"
@@ -92,22 +93,31 @@ TEST_F(SettingsTest, EveryMissionSetsItsArmiesKingsControllersModeAndMap) {
         {{-1, 105, 101, 114, 111, 109, -1}, {-1, 143, 144, 140, 135, 131, -1}, 114, 140, E, P, A, 502},
         {{100, 101, 106, 107, 109, 105, 103}, {128, 129, 130, 140, 136, 138, 132}, 107, 140, E, P, Mode::KillKing, 501},
     };
-    for (int number = 1; number <= 16; ++number) {
-        const Mission& m = missions[number - 1];
-        SCOPED_TRACE("mission " + std::to_string(number));
-        settings->SetMission(number);
-        EXPECT_EQ(settings->mission, number);
-        EXPECT_EQ(Humans(), m.humans);
-        EXPECT_EQ(Afoul(), m.afoul);
-        EXPECT_EQ(settings->humansKing, m.humansKing);
-        EXPECT_EQ(settings->afoulKing, m.afoulKing);
-        EXPECT_EQ(settings->humansBeings[3], m.humansKing);
-        EXPECT_EQ(settings->afoulBeings[3], m.afoulKing);
-        EXPECT_EQ(settings->humans, m.humansPlayer);
-        EXPECT_EQ(settings->afoul, m.afoulPlayer);
-        EXPECT_EQ(settings->gameMode, m.mode);
-        EXPECT_EQ(settings->map, m.map);
+    // The campaign's difficulty changes the computer's level and nothing else.
+    using Level = haPlayerProfile::CampaignLevel;
+    const std::pair<Level, Player> levels[] = {
+        {Level::Normal, Player::Easy}, {Level::Veteran, Player::Medium}, {Level::Heroic, Player::Hard}};
+    for (const auto& [level, computer] : levels) {
+        haPlayerProfile::Instance()->campaignLevel = level;
+        for (int number = 1; number <= 16; ++number) {
+            const Mission& m = missions[number - 1];
+            SCOPED_TRACE("mission " + std::to_string(number) + " at level " + std::to_string(static_cast<int>(level)));
+            settings->SetMission(number);
+            EXPECT_EQ(settings->mission, number);
+            EXPECT_EQ(Humans(), m.humans);
+            EXPECT_EQ(Afoul(), m.afoul);
+            EXPECT_EQ(settings->humansKing, m.humansKing);
+            EXPECT_EQ(settings->afoulKing, m.afoulKing);
+            EXPECT_EQ(settings->humansBeings[3], m.humansKing);
+            EXPECT_EQ(settings->afoulBeings[3], m.afoulKing);
+            EXPECT_EQ(settings->humans, m.humansPlayer == P ? P : computer);
+            EXPECT_EQ(settings->afoul, m.afoulPlayer == P ? P : computer);
+            EXPECT_EQ(settings->gameMode, m.mode);
+            EXPECT_EQ(settings->map, m.map);
+        }
     }
+    // The profile would save the level into the store the next tests read.
+    haPlayerProfile::Instance()->campaignLevel = Level::Normal;
 }
 
 TEST_F(SettingsTest, MissionNumbersOutsideTheCampaignAreOnlyStored) {

@@ -141,6 +141,25 @@ def mission_button(n, side, state):
     return document(w, h, body, defs)
 
 
+def mission_won_mark():
+    """The mark on a won mission's button: a brass seal with a laurel and a tick."""
+    w = h = 44
+    defs = Defs()
+    seal = defs.linear([(0, "#fff3b0"), (0.5, P.BRASS), (1, "#7a5410")])
+    body = circle(22, 22, 19, fill=seal, stroke="#4a3208", stroke_width=2, filter=defs.shadow(0, 1.5, 1.2, 0.6))
+    body += circle(22, 22, 14, fill="none", stroke="#4a3208", stroke_opacity=0.5, stroke_width=1)
+    # Two sprigs of laurel around the lower half.
+    for degrees in (15, 37, 59, 121, 143, 165):
+        a = math.radians(degrees)
+        cx, cy = 22 + 16 * math.cos(a), 22 + 16 * math.sin(a)
+        body += ellipse(cx, cy, 3.4, 1.7, fill="#2f6b2a", transform="rotate(%s %s %s)" % (f(degrees + 90), f(cx), f(cy)))
+    body += path("M13 22 L19.5 28.5 L31 15", fill="none", stroke="#ffffff", stroke_width=4.5,
+                 stroke_linecap="round", stroke_linejoin="round")
+    body += path("M13 22 L19.5 28.5 L31 15", fill="none", stroke="#1f4f1c", stroke_width=2.5,
+                 stroke_linecap="round", stroke_linejoin="round")
+    return [("mission/missionWon.png", document(w, h, body, defs))]
+
+
 # ---------------------------------------------------------------- board markers
 
 def cell_marker(color, defs, opacity=0.42):
@@ -494,5 +513,5 @@ def panel():
 
 
 def all_pictures():
-    return (buttons() + turn_buttons() + mission_buttons() + markers() + grid() + map_frame() + rings() + shadow() +
+    return (buttons() + turn_buttons() + mission_buttons() + mission_won_mark() + markers() + grid() + map_frame() + rings() + shadow() +
             bones() + crowns() + timers() + bars() + stat_pictures() + projectiles() + ability_frames() + panel())

@@ -241,6 +241,7 @@ void BattleRunner::ApplySetup(const BattleSetup& setup) {
     haSettingsManager::Discard();
     haSettingsManager& settings = *haSettingsManager::Instance();
     if (setup.mission > 0) {
+        haPlayerProfile::Instance()->campaignLevel = setup.campaignLevel;
         settings.SetMission(setup.mission);
     } else {
         settings.SetMission(-1);

@@ -9,6 +9,7 @@
 #include "haAIControllerListener.h"
 #include "haBeing.h"
 #include "haGameListener.h"
+#include "haPlayerProfile.h"
 #include "haSettingsManager.h"
 
 class haGameModel;
@@ -43,6 +44,8 @@ struct BattleSetup {
     // The side plays at its level but deals the damage of a person.
     bool humansFullPower = false;
     bool afoulFullPower = false;
+    // How hard the computer plays a mission; the player's own store never decides it here.
+    haPlayerProfile::CampaignLevel campaignLevel = haPlayerProfile::CampaignLevel::Normal;
     // Record both armies, the map and every ability use for the battle's statistics line.
     bool stats = false;
 };

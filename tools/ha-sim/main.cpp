@@ -28,7 +28,7 @@ const char* const kUsage =
     "              [--battles N] [--seed S] [--jobs J] [--max-turns T] [--node-budget N]\n"
     "              [--humans-army ID,...] [--afoul-army ID,...] [--map ID]\n"
     "              [--force-humans ID] [--force-afoul ID] [--full-power humans|afoul|both]\n"
-    "              [--stats FILE] [--assets DIR] [--json]\n"
+    "              [--campaign normal|veteran|heroic] [--stats FILE] [--assets DIR] [--json]\n"
     "Defaults: --random --mode killall --humans easy --afoul easy --battles 10 --seed 1 --jobs 1\n"
     "          --max-turns 500, the game's own node budget; a mission keeps its own controllers\n"
     "          unless --humans or --afoul is given.\n"
@@ -38,6 +38,8 @@ const char* const kUsage =
     "  --force-humans, --force-afoul  put that being into an otherwise random army\n"
     "  --full-power SIDE            that side searches at its level but deals a person's damage,\n"
     "                               without the Easy or Hard damage factor\n"
+    "  --campaign LEVEL             the campaign difficulty a mission is played at (default normal:\n"
+    "                               the computer at Easy; veteran: Medium; heroic: Hard)\n"
     "  --stats FILE                 one JSON line per battle: armies, kings, map, winner, turns\n"
     "                               and every ability use (being, ability, beings reached)\n"
     "Exit status: 0 when every battle ended or reached the turn cap with the model intact,\n"
@@ -142,6 +144,7 @@ std::string CheckContentChoices(const Options& options) {
 // An empty string when the flags make sense, else what is wrong with them.
 std::string ParseOptions(int argc, char** argv, Options& options) {
     bool randomGiven = false;
+    bool campaignGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--json") {
@@ -156,7 +159,7 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
                                                  "--battles", "--seed",      "--jobs",        "--max-turns",
                                                  "--assets",  "--node-budget", "--humans-army", "--afoul-army",
                                                  "--map",     "--force-humans", "--force-afoul", "--full-power",
-                                                 "--stats"};
+                                                 "--stats", "--campaign"};
         if (std::find(std::begin(valueFlags), std::end(valueFlags), flag) == std::end(valueFlags))
             return "unknown flag " + flag;
         if (i + 1 >= argc) return flag + " needs a value";
@@ -220,6 +223,16 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
                 return "--full-power takes humans, afoul or both, not '" + side + "'";
             options.setup.humansFullPower = side != "afoul";
             options.setup.afoulFullPower = side != "humans";
+        } else if (flag == "--campaign") {
+            static const std::map<std::string, haPlayerProfile::CampaignLevel> levels = {
+                {"normal", haPlayerProfile::CampaignLevel::Normal},
+                {"veteran", haPlayerProfile::CampaignLevel::Veteran},
+                {"heroic", haPlayerProfile::CampaignLevel::Heroic}};
+            const auto found = levels.find(value);
+            if (found == levels.end())
+                return "--campaign takes normal, veteran or heroic, not '" + std::string(value) + "'";
+            options.setup.campaignLevel = found->second;
+            campaignGiven = true;
         } else if (flag == "--stats") {
             options.statsFile = value;
             options.setup.stats = true;
@@ -232,6 +245,7 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
                             setup.forceHumans != -1 || setup.forceAfoul != -1;
     if (fixedParts && setup.mission > 0)
         return "--humans-army, --afoul-army, --map and --force-* apply to random games, not to --mission";
+    if (campaignGiven && setup.mission <= 0) return "--campaign applies to --mission";
     if (setup.humansArmyGiven && setup.forceHumans != -1) return "--force-humans has no place in a fixed --humans-army";
     if (setup.afoulArmyGiven && setup.forceAfoul != -1) return "--force-afoul has no place in a fixed --afoul-army";
     const bool flagMap = setup.map >= 509;
