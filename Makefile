@@ -4,7 +4,9 @@ TEST_BUILD ?= build/sanitize
 JOBS       ?= $(shell nproc)
 STAMP      := $(BUILD)/.deps-installed
 
-.PHONY: all build play test bench deps clean assets balance
+TSAN_BUILD ?= build/tsan
+
+.PHONY: all build play test tsan bench deps clean assets balance
 
 all: build
 
@@ -28,6 +30,14 @@ $(TEST_BUILD)/Makefile: | deps
 test: deps $(TEST_BUILD)/Makefile
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The computer's search and its cancelling under ThreadSanitizer; the rules tests only, so it stays short.
+$(TSAN_BUILD)/Makefile: | deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHA_TSAN=ON -DHA_WITH_GAME=OFF -DHA_WITH_BENCH=OFF
+
+tsan: deps $(TSAN_BUILD)/Makefile
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target ha-rules-tests
+	$(TSAN_BUILD)/bin/ha-rules-tests --gtest_filter='AIControllerTest.*:*PinnedMovesTest.*:SearchThreadTest.*:FrameDriverTest.*:HistoryTest.*'
 
 bench: build
 	$(BUILD)/bin/ha-bench

@@ -1,6 +1,7 @@
 #include "haAIController.h"
 
 #include <cfloat>
+#include <chrono>
 
 #include "core/Log.h"
 #include "haAIControllerListener.h"
@@ -31,11 +32,36 @@ bool HoldsLivingBeing(const haPosition* position) {
 
 }  // namespace
 
+#ifndef HA_THREADS
+#define HA_THREADS 1
+#endif
+
+namespace {
+
+bool threadedSearch = HA_THREADS != 0;
+haAIController::StreamMaker streamMaker;
+std::atomic<int> searchThreads{0};
+
+haRandom::Source StreamFor(int seed) {
+    return streamMaker ? streamMaker(seed) : haRandom::Seeded(static_cast<uint64_t>(seed));
+}
+
+}  // namespace
+
 haAIController::haAIController() {
     bestMove.valid = false;
 }
 
+haAIController::~haAIController() { CancelSearch(); }
+
+void haAIController::SetThreaded(bool threaded) { threadedSearch = threaded && HA_THREADS != 0; }
+
+bool haAIController::IsThreaded() { return threadedSearch; }
+
+void haAIController::SetStreamMaker(StreamMaker maker) { streamMaker = std::move(maker); }
+
 int haAIController::FindMove(int level, haBeing::Side computerSide) {
+    CancelSearch();
     depth = level;
     side = computerSide;
     otherSide = Opponent(computerSide);
@@ -43,11 +69,78 @@ int haAIController::FindMove(int level, haBeing::Side computerSide) {
     searchedNodes = 0;
     ++searches;
     haGameModel& live = *haGameModel::Instance();
-    haBeing* actor = live.queue.GetBeingFromQueue();
-    if (!actor) return 1;
-    haMove root = haMove::MakeRoot();
-    CreateMoveTree(live, actor, root, 0);
+    if (!live.queue.GetBeingFromQueue()) return 1;
+    // One draw per decision, whatever the search does: a battle replays from its seed.
+    const int seed = GetRandom();
+    // Assigned, never copy-constructed: the root keeps the live queue's removed-cursor flag, as
+    // a search on the live model itself would.
+    if (!searchRoot) searchRoot = std::make_unique<haGameModel>(live);
+    *searchRoot = live;
+    searchRoot->map.CopyTurnLists(live.map);
+    cancelled = false;
+    searchDone = false;
+    searchPending = true;
+    if (threadedSearch) {
+        ++searchThreads;
+        worker = std::thread([this, seed] { Search(seed); });
+    } else
+        Search(seed);
+    if (!threadedSearch) AdoptBestMove();
     return 1;
+}
+
+void haAIController::Search(int seed) {
+    const auto started = std::chrono::steady_clock::now();
+    {
+        haScopedRandom stream(StreamFor(seed));
+        haPathManager::Scope finder(searchFinder);
+        haMove root = haMove::MakeRoot();
+        CreateMoveTree(*searchRoot, searchRoot->queue.GetBeingFromQueue(), root, 0);
+    }
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
+    searchMilliseconds = spent.count();
+    searchDone.store(true, std::memory_order_release);
+}
+
+bool haAIController::IsSearchDone() {
+    if (!searchDone.load(std::memory_order_acquire)) return false;
+    JoinWorker();
+    AdoptBestMove();
+    return true;
+}
+
+void haAIController::WaitForSearch() {
+    JoinWorker();
+    AdoptBestMove();
+}
+
+void haAIController::CancelSearch() {
+    cancelled = true;
+    JoinWorker();
+    searchPending = false;
+    bestMove.valid = false;
+}
+
+void haAIController::JoinWorker() {
+    if (!worker.joinable()) return;
+    worker.join();
+    --searchThreads;
+}
+
+int haAIController::GetSearchThreads() { return searchThreads; }
+
+void haAIController::AdoptBestMove() {
+    if (!searchPending) return;
+    searchPending = false;
+    if (!bestMove.valid) return;
+    haGameModel& live = *haGameModel::Instance();
+    if (bestMove.being) {
+        haBeing* being = live.GetBeing(bestMove.being->runtimeId);
+        if (bestMove.ability) bestMove.ability = &being->abilities[bestMove.ability->slot];
+        bestMove.being = being;
+    }
+    if (bestMove.position) bestMove.position = live.map.GetPosition(bestMove.position->x, bestMove.position->y);
+    if (bestMove.target) bestMove.target = live.map.GetPosition(bestMove.target->x, bestMove.target->y);
 }
 
 void haAIController::Move() {
@@ -68,6 +161,11 @@ void haAIController::Move() {
 }
 
 void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& node, int nodeDepth) {
+    // A cancelled search unwinds at once; nobody reads what it found.
+    if (cancelled.load(std::memory_order_relaxed)) {
+        node.value = node.cost;
+        return;
+    }
     const haBeing::Side expected = node.level == haMove::Level::Max ? side : otherSide;
     const haBeing::Side home = being->info->side;
 

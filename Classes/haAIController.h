@@ -1,10 +1,15 @@
 #pragma once
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "haBeing.h"
 #include "haMove.h"
+#include "haPathManager.h"
 #include "haQueue.h"
+#include "haRandom.h"
 #include "haSingleton.h"
 
 class haAIControllerListener;
@@ -13,6 +18,8 @@ class haPlayer;
 
 // The computer opponent: a depth-limited minimax search with pruning over copies of the
 // battle model, for the being at the head of the queue, and the play of its best first move.
+// The search works on its own copy of the live model with its own random stream, path finder
+// and scratch, on a worker thread where the build has threads, so no frame waits for it.
 class haAIController : public haSingleton<haAIController> {
 public:
     // Model copies one decision may play out before the search stops going deeper. Counted in
@@ -22,12 +29,34 @@ public:
     // in a release build.
     static constexpr long kNodeBudget = 16000;
 
-    haAIController();
+    // Makes the random stream of one search from the seed drawn for it from the game's stream.
+    using StreamMaker = std::function<haRandom::Source(int seed)>;
 
-    // Searches `level` + 1 plies ahead for the queue head of the live model; always 1.
+    haAIController();
+    // Stops a search still running: no thread outlives its battle.
+    ~haAIController() override;
+
+    // Starts a search `level` + 1 plies ahead for the queue head of the live model, drawing the
+    // seed of its random stream from the game's stream; always 1. With threads it returns at
+    // once and IsSearchDone tells when the move is known.
     int FindMove(int level, haBeing::Side computerSide);
+    // Whether the search FindMove started has finished; its move is then in bestMove, in terms
+    // of the live model.
+    bool IsSearchDone();
+    // Blocks until the running search has finished (the simulator, the tests).
+    void WaitForSearch();
+    // Stops a running search and forgets it: no move from it is ever played.
+    void CancelSearch();
     // Plays the best move of the last search on the live model.
     void Move();
+
+    // Whether FindMove searches on a worker thread; only a build with threads can.
+    static void SetThreaded(bool threaded);
+    static bool IsThreaded();
+    // For the tests: how a search's random stream is made from its seed; null restores the seeded stream.
+    static void SetStreamMaker(StreamMaker maker);
+    // Search threads not yet joined, of every controller: none outlives its battle.
+    static int GetSearchThreads();
 
     void CreateMoveTree(haGameModel& model, haBeing* being, haMove& node, int nodeDepth);
     // Score of the model after `being` acted, from the computer's point of view.
@@ -44,6 +73,8 @@ public:
     bool IsBudgetSpent() const { return searchedNodes > nodeBudget; }
     // Searches run since the controller was created.
     long GetSearches() const { return searches; }
+    // How long the last finished search took on its thread, in milliseconds.
+    double GetSearchMilliseconds() const { return searchMilliseconds; }
     void SetListener(haAIControllerListener* aiListener) { listener = aiListener; }
     haAIControllerListener* GetListener() const { return listener; }
 
@@ -53,6 +84,12 @@ public:
     haBeing::Side otherSide = haBeing::Side::Humans;
 
 private:
+    // The whole search for the queue head of `root`, drawing from a stream seeded with `seed`.
+    void Search(int seed);
+    // Moves bestMove from the search's root copy over to the live model.
+    void AdoptBestMove();
+    void JoinWorker();
+
     // A copy of a model for one level of the search. The copies come from a pool that grows
     // only while the first searches of a battle go deeper than any before, so the search
     // itself does not allocate.
@@ -86,6 +123,15 @@ private:
     static float ArmyHealth(const haPlayer& army);
 
     haAIControllerListener* listener = nullptr;
+    // The search's own copy of the live model, its path finder and its thread.
+    std::unique_ptr<haGameModel> searchRoot;
+    haPathManager searchFinder;
+    std::thread worker;
+    std::atomic<bool> searchDone{true};
+    std::atomic<bool> cancelled{false};
+    // A finished search whose move has not yet been moved over to the live model.
+    bool searchPending = false;
+    double searchMilliseconds = 0.0;
     long searchedNodes = 0;
     long nodeBudget = kNodeBudget;
     long searches = 0;

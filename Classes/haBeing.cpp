@@ -13,7 +13,7 @@
 #include "haResourceManager.h"
 #include "haSettingsManager.h"
 
-int haBeing::m_runtimeIdGenerator = 0;
+thread_local int haBeing::m_runtimeIdGenerator = 0;
 
 namespace {
 

@@ -88,8 +88,9 @@ public:
     float health = 0.0f;
     int runtimeId = 0;
 
-    // Every model sets it back to 0 once its 21 beings exist, so ids match across copies.
-    static int m_runtimeIdGenerator;
+    // Every model sets it back to 0 once its 21 beings exist, so ids match across copies. One per
+    // thread, as the search builds its copies on a thread of its own.
+    static thread_local int m_runtimeIdGenerator;
 
 private:
     float SumPostEffects(haAbility::Type type) const;

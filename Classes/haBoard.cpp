@@ -440,6 +440,8 @@ void haBoard::onEnter() {
 
 void haBoard::onExit() {
     unregisterTouchHandler();
+    // Paused or left: no search thinks on for a battle nobody watches.
+    if (haGameController::Exists()) haGameController::Instance()->CancelComputerMove();
     eng::Layer::onExit();
 }
 

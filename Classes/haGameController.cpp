@@ -39,6 +39,16 @@ constexpr QueuedMarks MakeEmptyMarks() {
 
 constexpr QueuedMarks kEmptyMarks = MakeEmptyMarks();
 
+// The breadth-first queue of one reach or free-place search. A local of each search, so the
+// computer's search on its own thread shares none with the game.
+struct SearchQueue {
+    haPosition* cells[haGameController::SearchCapacity];
+    int count = 0;
+    void Push(haPosition* position) {
+        if (count < haGameController::SearchCapacity) cells[count++] = position;
+    }
+};
+
 bool IsCellAimed(Type type) {
     return type == Type::Teleport || type == Type::Call || type == Type::Trap || type == Type::Fade ||
            type == Type::BadCell || type == Type::Explosion;
@@ -56,8 +66,7 @@ void ForEachPlacedBeing(haGameModel& model, Visit visit) {
 haGameController::haGameController()
     : state(NoSelection), touchBegin(nullptr), touchEnd(nullptr), selectedBeing(nullptr),
       touchedAbility(nullptr), selectedAbility(nullptr), side(0), turnTime(0.0f), aiTime(0.0f),
-      inputBlocked(true), infoShown(false), listener(nullptr), searchQueue{}, searchCount(0),
-      sideAttack(false), effectsDone(true), aiMoveFound(false) {
+      inputBlocked(true), infoShown(false), listener(nullptr), sideAttack(false), effectsDone(true), aiMoveFound(false) {
     haHistoryManager::Instance()->NewLayer();
 }
 
@@ -76,6 +85,7 @@ void haGameController::update(float dt) {
     haGameModel& model = *haGameModel::Instance();
     int winner = 0;
     if (FindWinner(model, winner)) {
+        CancelComputerMove();
         haSettingsManager::Instance()->winner = static_cast<haBeing::Side>(winner);
         if (turnTime > GameEndPause && listener) listener->OnGameEnd();
         return;
@@ -108,7 +118,8 @@ void haGameController::update(float dt) {
         aiMoveFound = true;
         aiTime = 0.0f;
         opponent->FindMove(ControllerOf(side), static_cast<haBeing::Side>(side));
-    } else if (aiTime > ComputerPause) {
+    } else if (aiTime > ComputerPause && opponent->IsSearchDone()) {
+        // The pause ran while the computer thought; its move plays once both are over.
         opponent->Move();
         aiMoveFound = false;
         SwitchMove();
@@ -297,8 +308,13 @@ void haGameController::ResetState() {
     else if (state == BeingSelected)
         BeingToNext();
     // A search made for a turn that is over must never be played in another.
-    aiMoveFound = false;
+    CancelComputerMove();
     ShowMoveable(false);
+}
+
+void haGameController::CancelComputerMove() {
+    if (aiMoveFound && haAIController::Exists()) haAIController::Instance()->CancelSearch();
+    aiMoveFound = false;
 }
 
 void haGameController::BeingToAbility() {
@@ -403,10 +419,6 @@ void haGameController::UpdateMovePositions(haGameModel* model, haBeing* being) {
     if (being && being->position) BuildMoves(model, being, being->position->x, being->position->y);
 }
 
-void haGameController::Enqueue(haPosition* position) {
-    if (searchCount < SearchCapacity) searchQueue[searchCount++] = position;
-}
-
 void haGameController::BuildMoves(haGameModel* model, haBeing* being, int x, int y) {
     haMap& map = model->map;
     haPosition* start = map.GetPosition(x, y);
@@ -425,11 +437,11 @@ void haGameController::BuildMoves(haGameModel* model, haBeing* being, int x, int
     // A position is marked when it is first taken from the queue, so queueing it again could
     // never change the outcome: each goes in once.
     QueuedMarks queued = kEmptyMarks;
-    searchCount = 0;
-    Enqueue(start);
+    SearchQueue search;
+    search.Push(start);
     queued.cell[x + 1][y + 1] = true;
-    for (int next = 0; next < searchCount; ++next) {
-        haPosition* position = searchQueue[next];
+    for (int next = 0; next < search.count; ++next) {
+        haPosition* position = search.cells[next];
         const int dx = position->x - x;
         const int dy = position->y - y;
         if (position->moveable || dx * dx + dy * dy >= limit) continue;
@@ -442,7 +454,7 @@ void haGameController::BuildMoves(haGameModel* model, haBeing* being, int x, int
             bool& mark = queued.cell[nx + 1][ny + 1];
             if (mark) continue;
             mark = true;
-            Enqueue(&map.positions[nx][ny]);
+            search.Push(&map.positions[nx][ny]);
         }
     }
 }
@@ -528,17 +540,17 @@ bool haGameController::ParseTactic(haGameModel* model, haBeing* actor, haAbility
 haPosition* haGameController::GetNearestFreePosition(haGameModel* model, haPosition* start) {
     if (!start) return nullptr;
     bool visited[haMap::kColumns][haMap::kRows] = {};
-    searchCount = 0;
-    Enqueue(start);
+    SearchQueue search;
+    search.Push(start);
     visited[start->x][start->y] = true;
-    for (int next = 0; next < searchCount; ++next) {
-        haPosition* position = searchQueue[next];
+    for (int next = 0; next < search.count; ++next) {
+        haPosition* position = search.cells[next];
         if (!IsAlive(position->GetBeing())) return position;
         for (const auto& step : kNeighbourSteps) {
             haPosition* neighbour = model->map.GetPosition(position->x + step[0], position->y + step[1]);
             if (!neighbour || visited[neighbour->x][neighbour->y]) continue;
             visited[neighbour->x][neighbour->y] = true;
-            Enqueue(neighbour);
+            search.Push(neighbour);
         }
     }
     return nullptr;

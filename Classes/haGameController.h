@@ -33,6 +33,9 @@ public:
     // Ends the acting being's turn (also the board's next button).
     void SwitchMove();
     void SetSelectedBeing(haBeing* being);
+    // The battle pauses or ends: a search under way is dropped unplayed, and the computer
+    // searches again when its turn goes on.
+    void CancelComputerMove();
     void ResetState();
     void ShowMoveable(bool show);
     void ShowTarget(bool show);
@@ -70,8 +73,6 @@ private:
     bool IsPersonSide(int playingSide) const;
     int ControllerOf(int playingSide) const;
     void ClearMoveable(haGameModel& model);
-    // Appends a position to the search queue unless it is full.
-    void Enqueue(haPosition* position);
 
     void BeingToAbility();
     void AbilityToBeing();
@@ -101,8 +102,6 @@ private:
     bool inputBlocked;
     bool infoShown;
     haGameListener* listener;
-    haPosition* searchQueue[SearchCapacity];
-    int searchCount;
     bool sideAttack;
     bool effectsDone;
     bool aiMoveFound;

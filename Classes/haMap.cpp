@@ -30,6 +30,18 @@ haMap& haMap::operator=(const haMap& other) {
     return *this;
 }
 
+void haMap::CopyTurnLists(const haMap& other) {
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y) positions[x][y].moveable = other.positions[x][y].moveable;
+    auto same = [this](const haPosition* position) { return &positions[position->x][position->y]; };
+    moveableCount = other.moveableCount;
+    for (int i = 0; i < moveableCount; ++i) moveablePositions[i] = same(other.moveablePositions[i]);
+    for (int slot = 0; slot < 2; ++slot) {
+        targetCount[slot] = other.targetCount[slot];
+        for (int i = 0; i < targetCount[slot]; ++i) targetPositions[slot][i] = same(other.targetPositions[slot][i]);
+    }
+}
+
 void haMap::AdoptPositions() {
     for (auto& column : positions)
         for (haPosition& position : column) position.map = this;

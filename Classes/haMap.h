@@ -38,6 +38,9 @@ public:
         if ((slot == 0 || slot == 1) && targetCount[slot] < kCells)
             targetPositions[slot][targetCount[slot]++] = position;
     }
+    // Takes over the acting being's reach (marks and list) and target lists from `other`,
+    // as positions of this map.
+    void CopyTurnLists(const haMap& other);
     // The first flag position, column by column; null when the map has none.
     haPosition* GetFlagPosition();
     // Counts the turn starts at which the same living being held the flag.

@@ -5,8 +5,9 @@ class haBeing;
 class haPosition;
 
 // One node of the computer opponent's search tree. The pointers of a child point into the
-// model its parent searched (for the root's children: the live model), never into the copy
-// in which the child's effect was played out.
+// model its parent searched (for the root's children: the search's copy of the live model,
+// moved over to the live model once the search is done), never into the copy in which the
+// child's effect was played out.
 class haMove {
 public:
     enum Kind { Root = 0, MoveTo = 1, UseAbility = 2, OtherSide = 3 };

@@ -17,6 +17,8 @@ constexpr int kNeighbourSteps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1
 
 }  // namespace
 
+thread_local haPathManager* haPathManager::threadFinder = nullptr;
+
 void haPathManager::ClearLists() {
     openedCount = 0;
     closedCount = 0;

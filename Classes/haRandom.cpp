@@ -12,8 +12,9 @@ int DefaultRandom() {
     return static_cast<int>((lrand48() + eng::Clock::microsOfSecond()) & 0x7FFF);
 }
 
+// One per thread: the computer's search draws from a stream of its own while the game goes on.
 haRandom::Source& CurrentSource() {
-    static haRandom::Source source;
+    thread_local haRandom::Source source;
     return source;
 }
 

@@ -2,6 +2,7 @@
 // buttons, and what the end of a battle opens.
 #include <gtest/gtest.h>
 
+#include "haAIController.h"
 #include "haBoardTestBattle.h"
 #include "haInfoMenu.h"
 #include "haRandom.h"
@@ -239,6 +240,27 @@ TEST_F(BoardTest, NextPassesTheTurnWithoutAMove) {
     EXPECT_EQ(Acting()->runtimeId, kArcher);
     EXPECT_EQ(Model().GetBeing(kGoblin)->position, start);
     EXPECT_TRUE(board->nextButton->isEnabled());
+}
+
+TEST_F(BoardTest, ThePauseScreenDropsTheComputersSearchAndItThinksAgainAfterIt) {
+    haAIController::SetThreaded(true);
+    if (!haAIController::IsThreaded()) GTEST_SKIP() << "built without threads: the search runs inline";
+    // The computer's goblin acts first.
+    StartBattle(kHumans, kAfoul, Person, Player::Hard);
+    ASSERT_TRUE(StepUntil([] { return haAIController::GetSearchThreads() == 1; }));
+    const long searches = haAIController::Instance()->GetSearches();
+    const int computersBeing = Acting()->runtimeId;
+
+    haScreenManager::Instance()->SetScene(haScreenManager::Scenes::PauseScene);
+    Settle();
+    EXPECT_EQ(haAIController::GetSearchThreads(), 0);
+    EXPECT_FALSE(haAIController::Instance()->bestMove.valid);
+
+    // Back in the battle the computer searches afresh, and only that search's move ends its turn.
+    haScreenManager::Instance()->SetScene(haScreenManager::Scenes::GameScene);
+    ASSERT_TRUE(StepUntil([computersBeing] { return !Acting() || Acting()->runtimeId != computersBeing; }));
+    EXPECT_EQ(haAIController::Instance()->GetSearches(), searches + 1);
+    EXPECT_EQ(haAIController::GetSearchThreads(), 0);
 }
 
 TEST_F(BoardTest, BackTakesTheLastTurnBackAndPutsThePicturesBack) {

@@ -64,8 +64,13 @@ protected:
     void SetUp() override {
         haTest::UseContent("opponent");
         previousSink = eng::Log::setSink([this](eng::LogPriority, const std::string& line) { log.push_back(line); });
+        // The search rolls the same as the game's rolls below.
+        haAIController::SetStreamMaker([](int) { return [] { return haRandom::RollFor(0.99f); }; });
     }
-    void TearDown() override { eng::Log::setSink(previousSink); }
+    void TearDown() override {
+        haAIController::SetStreamMaker(nullptr);
+        eng::Log::setSink(previousSink);
+    }
 
     // Medium on both sides leaves the power of every ability as the content gives it.
     haGameModel& Start(int map, haTest::Army humans, haTest::Army afoul, Mode mode = Mode::KillAll,
@@ -121,6 +126,8 @@ TEST_F(AIControllerTest, EasySearchScoresTheRepliesAsLeaves) {
 
     ai->FindMove(1, Side::Afoul);
 
+    ai->WaitForSearch();
+
     ASSERT_TRUE(ai->bestMove.valid);
     EXPECT_EQ(ai->bestMove.kind, haMove::UseAbility);
     EXPECT_EQ(ai->bestMove.being, model.GetBeing(7));
@@ -148,6 +155,8 @@ TEST_F(AIControllerTest, EqualTargetsGoToTheEarlierOne) {
 
     ai->FindMove(1, Side::Afoul);
 
+    ai->WaitForSearch();
+
     ASSERT_TRUE(ai->bestMove.valid);
     EXPECT_EQ(ai->bestMove.ability, &model.GetBeing(7)->abilities[0]);
     EXPECT_EQ(ai->bestMove.target, model.map.GetPosition(0, 0));
@@ -158,6 +167,7 @@ TEST_F(AIControllerTest, WinningTheBattleScoresAHundredAndLosingItMinusAHundred)
     {
         haGameModel& model = Start(kFlagMap, {{kHumansWeakArcher}}, {{kAfoulArcher}}, Mode::CaptureFlag);
         haAIController::Instance()->FindMove(1, Side::Afoul);
+        haAIController::Instance()->WaitForSearch();
         EXPECT_FLOAT_EQ(haAIController::Instance()->bestMove.value, 100.0f);
         EXPECT_EQ(haAIController::Instance()->bestMove.target, model.map.GetPosition(0, 0));
     }
@@ -178,6 +188,8 @@ TEST_F(AIControllerTest, ABeingTurnedByTheEnemyLeavesTheMoveToTheOtherSide) {
     haAIController* ai = haAIController::Instance();
 
     ai->FindMove(1, Side::Afoul);
+
+    ai->WaitForSearch();
     ASSERT_TRUE(ai->bestMove.valid);
     EXPECT_EQ(ai->bestMove.kind, haMove::OtherSide);
     EXPECT_EQ(ai->bestMove.being, nullptr);
@@ -196,6 +208,8 @@ TEST_F(AIControllerTest, AfterATurnedBeingPassesTheNextBeingActsForItsOwnSide) {
     haAIController* ai = haAIController::Instance();
 
     ai->FindMove(1, Side::Afoul);
+
+    ai->WaitForSearch();
 
     ASSERT_TRUE(ai->bestMove.valid);
     EXPECT_EQ(ai->bestMove.kind, haMove::OtherSide);
@@ -217,6 +231,7 @@ TEST_F(AIControllerTest, AFrozenBeingWithNothingToDoPassesAndTheNextOneActs) {
     int frames = 0;
     while (model.queue.GetBeingFromQueue() == brawler && frames++ < 500) {
         controller->update(0.016f);
+        haAIController::Instance()->WaitForSearch();
         if (!controller->IsEffectsDone()) controller->SetEffectsDone();
     }
     ASSERT_EQ(model.queue.GetBeingFromQueue(), archer);
@@ -226,6 +241,7 @@ TEST_F(AIControllerTest, AFrozenBeingWithNothingToDoPassesAndTheNextOneActs) {
 
     while (model.queue.GetBeingFromQueue() == archer && frames++ < 1000) {
         controller->update(0.016f);
+        haAIController::Instance()->WaitForSearch();
         if (!controller->IsEffectsDone()) controller->SetEffectsDone();
     }
     // An easy computer deals 0.7 of the power.
@@ -241,6 +257,8 @@ TEST_F(AIControllerTest, AReachableFreeFlagIsTakenAndTheMoveIsAnnounced) {
     haAIController* ai = haAIController::Instance();
 
     ai->FindMove(1, Side::Afoul);
+
+    ai->WaitForSearch();
     ASSERT_TRUE(ai->bestMove.valid);
     EXPECT_EQ(ai->bestMove.kind, haMove::MoveTo);
     EXPECT_EQ(ai->bestMove.position, flag);
@@ -260,6 +278,7 @@ TEST_F(AIControllerTest, AMassiveAbilityIsScoredByWhatItDoesToEveryoneItHits) {
 
     // One ply: the blast is scored by the armies it leaves.
     ai->FindMove(0, Side::Afoul);
+    ai->WaitForSearch();
     ASSERT_TRUE(ai->bestMove.valid);
     ASSERT_EQ(ai->bestMove.kind, haMove::UseAbility);
     EXPECT_EQ(ai->bestMove.ability->slot, 0);
@@ -277,6 +296,8 @@ TEST_F(AIControllerTest, TheSearchLeavesTheLiveModelAsItWas) {
     const int head = model.queue.GetBeingFromQueue()->runtimeId;
 
     haAIController::Instance()->FindMove(3, model.queue.GetBeingFromQueue()->GetSide());
+
+    haAIController::Instance()->WaitForSearch();
 
     EXPECT_EQ(StateOf(model), before);
     EXPECT_EQ(model.queue.GetBeingFromQueue()->runtimeId, head);
@@ -329,6 +350,8 @@ TEST_F(AIControllerTest, ABoardOfCellAimedAbilitiesStaysWithinTheNodeBudget) {
 
     ai->FindMove(3, head->GetSide());
 
+    ai->WaitForSearch();
+
     EXPECT_TRUE(ai->IsBudgetSpent());
     // Past the budget each of the four plies being searched plays out at most its remaining
     // children once: two lists of 63 targets and two steps.
@@ -365,6 +388,8 @@ TEST_P(SearchBudgetTest, PastTheBudgetChildrenAreScoredByTheirCost) {
     ai->SetNodeBudget(c.budget);
 
     ai->FindMove(2, Side::Afoul);
+
+    ai->WaitForSearch();
 
     ASSERT_TRUE(ai->bestMove.valid);
     EXPECT_NEAR(ai->bestMove.value, c.value, 1e-4f);
@@ -447,43 +472,52 @@ void PrintTo(const PinnedBattle& battle, std::ostream* out) {
 
 class PinnedMovesTest : public AIControllerTest, public ::testing::WithParamInterface<PinnedBattle> {};
 
-TEST_P(PinnedMovesTest, ChoosesTheSameMoves) {
+TEST_P(PinnedMovesTest, ChoosesTheSameMovesThreadedOrInline) {
     const PinnedBattle& battle = GetParam();
     const Player player = static_cast<Player>(battle.level);
-    haGameModel& model = Start(battle.map, {{103, 104, kHumansArcher, kTurncoat}, 103},
-                               {{kAfoulBrawler, 131, 132, kAfoulArcher}, 132}, battle.mode, player, player);
-    haScopedRandom seeded = haScopedRandom::Seed(1234);
-    haAIController* ai = haAIController::Instance();
-    std::string moves;
-    long nodes = 0;
-    for (int turn = 0; turn < 10 && !model.humans.IsDead() && !model.afoul.IsDead(); ++turn) {
-        ai->FindMove(battle.level, model.queue.GetBeingFromQueue()->GetSide());
-        moves += Describe(ai->bestMove) + " ";
-        nodes += ai->GetSearchedNodes();
-        if (ai->bestMove.valid) ai->Move();
-        haGameController::Instance()->SwitchMove();
+    const bool threadedBefore = haAIController::IsThreaded();
+    // Each search draws from its own stream, seeded from the game's.
+    haAIController::SetStreamMaker(nullptr);
+    for (bool threaded : {true, false}) {
+        SCOPED_TRACE(threaded ? "threaded" : "inline");
+        haAIController::SetThreaded(threaded);
+        haGameModel& model = Start(battle.map, {{103, 104, kHumansArcher, kTurncoat}, 103},
+                                   {{kAfoulBrawler, 131, 132, kAfoulArcher}, 132}, battle.mode, player, player);
+        haScopedRandom seeded = haScopedRandom::Seed(1234);
+        haAIController* ai = haAIController::Instance();
+        std::string moves;
+        long nodes = 0;
+        for (int turn = 0; turn < 10 && !model.humans.IsDead() && !model.afoul.IsDead(); ++turn) {
+            ai->FindMove(battle.level, model.queue.GetBeingFromQueue()->GetSide());
+            ai->WaitForSearch();
+            moves += Describe(ai->bestMove) + " ";
+            nodes += ai->GetSearchedNodes();
+            if (ai->bestMove.valid) ai->Move();
+            haGameController::Instance()->SwitchMove();
+        }
+        // The number of copies played out pins the pruning as well.
+        EXPECT_EQ(moves + std::to_string(nodes), battle.moves);
     }
-    // The number of copies played out pins the pruning as well.
-    EXPECT_EQ(moves + std::to_string(nodes), battle.moves);
+    haAIController::SetThreaded(threadedBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SmallBattles, PinnedMovesTest,
     ::testing::Values(
         PinnedBattle{"KillAllEasy", Mode::KillAll, kPlainMap, 1,
-                     "U3:1@2,8 M9@2,6 U1:0@0,8 M0@2,2 M7@1,6 U8:0@2,2 U10:0@3,0 U2:0@1,6 U3:1@2,6 M9@2,4 792"},
+                     "U3:1@2,8 M9@2,6 U1:0@3,8 M0@2,2 M7@1,6 U8:0@2,2 U10:0@3,0 U2:0@1,6 U3:1@2,6 M9@2,4 798"},
         PinnedBattle{"KillAllMedium", Mode::KillAll, kPlainMap, 2,
-                     "U3:1@2,8 U9:1@2,8 U1:0@0,8 U0:1@1,0 M7@0,6 U8:0@0,0 U10:0@0,0 U1:0@2,8 U0:1@2,0 U2:0@2,8 4330"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@1,8 U10:0@3,0 U2:1@0,6 U3:1@0,6 4303"},
         PinnedBattle{"KillAllHard", Mode::KillAll, kPlainMap, 3,
-                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@3,0 U2:1@0,6 U3:1@0,6 19084"},
+                     "U3:1@3,8 U9:1@3,8 U1:0@2,8 U0:1@1,0 M7@0,6 U8:0@0,0 U9:1@2,8 U10:1@3,0 U2:1@2,8 U3:1@0,6 18778"},
         PinnedBattle{"KillKingMedium", Mode::KillKing, kPlainMap, 2,
-                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@2,8 U10:0@3,0 U2:0@2,8 U3:1@2,8 4377"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@0,2 U2:0@2,8 U3:1@2,8 4345"},
         PinnedBattle{"KillKingHard", Mode::KillKing, kPlainMap, 3,
-                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 U0:1@0,0 M7@0,6 U3:1@2,8 U1:0@3,8 U8:0@0,0 U10:0@0,0 U2:1@1,8 13550"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 U0:1@2,0 M7@0,6 U8:0@0,0 U9:1@2,8 U10:0@0,0 U2:0@0,6 U3:1@2,8 21768"},
         PinnedBattle{"CaptureFlagMedium", Mode::CaptureFlag, kFlagMap, 2,
-                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U3:1@0,6 U8:0@0,0 U10:0@0,0 U2:0@0,6 U9:1@1,8 2385"},
+                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@0,6 U10:0@0,0 U2:0@0,6 U3:1@0,6 4028"},
         PinnedBattle{"CaptureFlagHard", Mode::CaptureFlag, kFlagMap, 3,
-                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@0,6 U10:0@0,0 U2:0@0,6 U3:1@0,6 16452"}),
+                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@0,6 U10:0@0,0 U2:0@0,6 U3:1@0,6 15709"}),
     [](const ::testing::TestParamInfo<PinnedBattle>& info) { return std::string(info.param.name); });
 
 }  // namespace

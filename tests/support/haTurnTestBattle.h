@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "haAIController.h"
 #include "haAbilityController.h"
 #include "haGameController.h"
 #include "haHistoryManager.h"
@@ -119,7 +120,12 @@ public:
         Frames(0.6f);
         Frame(0.016f);
     }
-    void Frame(float dt) { Controller().update(dt); }
+    // A test's frame takes no time, so a search it starts is let finish before the next one:
+    // the tests run the same whether the search runs threaded or inline.
+    void Frame(float dt) {
+        Controller().update(dt);
+        if (haAIController::Exists()) haAIController::Instance()->WaitForSearch();
+    }
     // Whole frames of 0.1 s, the last one shortened to land on `seconds`.
     void Frames(float seconds) {
         for (float left = seconds; left > 1e-6f; left -= 0.1f) Frame(std::min(0.1f, left));

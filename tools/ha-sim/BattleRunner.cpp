@@ -1,6 +1,5 @@
 #include "BattleRunner.h"
 
-#include <chrono>
 #include <cstdio>
 #include <sstream>
 
@@ -341,11 +340,13 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
     while (true) {
         haAIController* ai = haAIController::Instance();
         const long searchesBefore = ai->GetSearches();
-        const auto started = std::chrono::steady_clock::now();
         controller->update(kFrame);
         if (ai->GetSearches() != searchesBefore) {
-            const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
-            outcome.decisions.push_back({ai->depth, spent.count(), ai->GetSearchedNodes(), ai->IsBudgetSpent()});
+            // Frames here take no time, so the pause would end long before a threaded search:
+            // wait for it, so that a battle is the same whether the search runs threaded or inline.
+            ai->WaitForSearch();
+            outcome.decisions.push_back(
+                {ai->depth, ai->GetSearchMilliseconds(), ai->GetSearchedNodes(), ai->IsBudgetSpent()});
             const haMove& chosenMove = ai->bestMove;
             if (chosenMove.valid && chosenMove.kind == haMove::UseAbility && chosenMove.ability)
                 RecordUse(chosenMove.being, chosenMove.ability->slot, chosenMove.target);

@@ -18,6 +18,7 @@
 #include "SimReport.h"
 #include "core/Assets.h"
 #include "core/Log.h"
+#include "haAIController.h"
 #include "haResourceManager.h"
 
 namespace {
@@ -28,7 +29,7 @@ const char* const kUsage =
     "              [--battles N] [--seed S] [--jobs J] [--max-turns T] [--node-budget N]\n"
     "              [--humans-army ID,...] [--afoul-army ID,...] [--map ID]\n"
     "              [--force-humans ID] [--force-afoul ID] [--full-power humans|afoul|both]\n"
-    "              [--campaign normal|veteran|heroic] [--stats FILE] [--assets DIR] [--json]\n"
+    "              [--campaign normal|veteran|heroic] [--stats FILE] [--assets DIR] [--json] [--inline]\n"
     "Defaults: --random --mode killall --humans easy --afoul easy --battles 10 --seed 1 --jobs 1\n"
     "          --max-turns 500, the game's own node budget; a mission keeps its own controllers\n"
     "          unless --humans or --afoul is given.\n"
@@ -42,6 +43,7 @@ const char* const kUsage =
     "                               the computer at Easy; veteran: Medium; heroic: Hard)\n"
     "  --stats FILE                 one JSON line per battle: armies, kings, map, winner, turns\n"
     "                               and every ability use (being, ability, beings reached)\n"
+    "  --inline                     the computer searches within the frame instead of on a thread\n"
     "Exit status: 0 when every battle ended or reached the turn cap with the model intact,\n"
     "1 for a bad flag or missing content, 2 when a battle broke an invariant, got stuck or crashed.\n";
 
@@ -149,6 +151,10 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
         const std::string flag = argv[i];
         if (flag == "--json") {
             options.json = true;
+            continue;
+        }
+        if (flag == "--inline") {
+            haAIController::SetThreaded(false);
             continue;
         }
         if (flag == "--random") {
