@@ -19,18 +19,25 @@ struct Line {
     float height;
 };
 
-// Who did what, in the name font.
-constexpr Line kHeadings[] = {{56, 0.79f}, {59, 0.72f}, {57, 0.60f}, {58, 0.53f}};
-// Music, fonts and thanks, in the body font: three pairs of lines, each line a little more
-// than the font's size below the one before so that descenders clear the next line's capitals,
-// each pair set off from the next, all between the headings and the logo.
-constexpr Line kDetails[] = {{9, 0.46f}, {21, 0.425f}, {22, 0.38f}, {23, 0.345f}, {24, 0.30f}, {27, 0.265f}};
+constexpr Line kGameNameLine = {0, 0.80f};
+// What went into the game, each a caption in the name font over its detail lines in the body
+// font: rules, story and code; pictures, sounds and music; the three fonts and their licences;
+// thanks. A line sits a little more than the body font's size below the one before, so that
+// descenders clear the next line's capitals; each group is set off from the next, all between
+// the game's name and the logo.
+constexpr Line kCaptions[] = {{56, 0.735f}, {57, 0.64f}, {22, 0.545f}, {24, 0.375f}};
+constexpr Line kDetails[] = {{59, 0.693f}, {58, 0.598f}, {21, 0.503f}, {23, 0.468f}, {1584, 0.433f}, {27, 0.333f}};
+// Captions stand out from the detail lines without the size of the game's name.
+constexpr float kCaptionScale = 0.6f;
 
 void AddLines(eng::Node* parent, std::span<const Line> lines, const char* font, float fontSize) {
     const haAligmentManager* metrics = haAligmentManager::Instance();
+    const float room = metrics->size.width * (1 - 2 * haButtons::kFrameMarginFraction);
     for (const Line& line : lines) {
         eng::Label* label = haButtons::MakeLabel(line.stringId, font, fontSize);
         label->setPosition(metrics->At(0.5f, line.height));
+        // A licence's name is long in every language; it shrinks rather than touch the frame.
+        haButtons::ShrinkToFit(label, room);
         parent->addChild(label, 0);
     }
 }
@@ -44,7 +51,8 @@ bool haAuthorsScreen::init() {
     const haAligmentManager* metrics = haAligmentManager::Instance();
     haButtons::AddBackground(this);
     haButtons::AddTitle(this, kTitle, 0.91f, 0);
-    AddLines(this, kHeadings, haButtons::kLabelFont, metrics->labelFontSize);
+    AddLines(this, std::span<const Line>(&kGameNameLine, 1), haButtons::kLabelFont, metrics->labelFontSize);
+    AddLines(this, kCaptions, haButtons::kLabelFont, metrics->labelFontSize * kCaptionScale);
     AddLines(this, kDetails, haButtons::kTextFont, metrics->textFontSize);
     eng::Menu* buttons = haButtons::AddMenu(this, 0);
     haButtons::AddBackButton(buttons, [this] { settingsCallback(); });

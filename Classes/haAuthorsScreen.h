@@ -1,7 +1,8 @@
 #pragma once
 #include "scene/Layer.h"
 
-// The credits: who made the game, its music, pictures and fonts. Back leads to the settings.
+// The credits: the game's name, what was written and made for it, the fonts with their
+// licences, and thanks. Back leads to the settings.
 class haAuthorsScreen : public eng::Layer {
 public:
     static haAuthorsScreen* create();

@@ -2,6 +2,7 @@
 // captions inside their pictures, row captions between the frame and their options; the
 // captions that stand on a plate over a busy picture; the credits lines, which must not run
 // into each other.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -194,37 +195,38 @@ TEST_F(TextFitTest, TheLineUpTitleStandsOnATranslucentPlate) {
 }
 
 TEST_F(TextFitTest, CreditsLinesKeepTheirOrderWithoutRunningIntoEachOther) {
-    Launch();
-    eng::Layer* screen = Show(Scenes::AuthorsScene);
-    const haAligmentManager* metrics = haAligmentManager::Instance();
-    std::vector<const eng::Label*> headings;
-    std::vector<const eng::Label*> details;
-    const eng::Sprite* logo = nullptr;
-    for (eng::Node* child : screen->getChildren()) {
-        if (auto* label = dynamic_cast<eng::Label*>(child)) {
-            if (label->getFontPath() == haButtons::kLabelFont) headings.push_back(label);
-            if (label->getFontPath() == haButtons::kTextFont) details.push_back(label);
+    // The game's name; rules, story and code; pictures, sounds and music; the three fonts; thanks.
+    const int order[] = {0, 56, 59, 57, 58, 22, 21, 23, 1584, 24, 27};
+    for (Language language : {Language::Ru, Language::En, Language::By}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        LaunchIn(language);
+        eng::Layer* screen = Show(Scenes::AuthorsScene);
+        std::vector<const eng::Label*> lines;
+        const eng::Sprite* logo = nullptr;
+        for (eng::Node* child : screen->getChildren()) {
+            if (auto* label = dynamic_cast<eng::Label*>(child); label && label->getFontPath() != haButtons::kTitleFont)
+                lines.push_back(label);
+            if (auto* sprite = dynamic_cast<eng::Sprite*>(child); sprite && sprite->getTexture() &&
+                                                                   sprite->getTexture()->getPath() == "interface/logo.png")
+                logo = sprite;
         }
-        if (auto* sprite = dynamic_cast<eng::Sprite*>(child); sprite && sprite->getTexture() &&
-                                                               sprite->getTexture()->getPath() == "interface/logo.png")
-            logo = sprite;
-    }
-    ASSERT_EQ(details.size(), 6u);
-    ASSERT_FALSE(headings.empty());
-    ASSERT_NE(logo, nullptr);
-    const int order[] = {9, 21, 22, 23, 24, 27};
-    const float textSize = metrics->textFontSize * metrics->scale;
-    for (size_t i = 0; i < details.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(details[i]->getString(), Text(order[i]));
-        EXPECT_FLOAT_EQ(details[i]->getFontSize(), textSize);
-        if (i > 0) {
-            EXPECT_GE(details[i - 1]->getPositionY() - details[i]->getPositionY(), textSize);
+        ASSERT_EQ(lines.size(), std::size(order));
+        ASSERT_NE(logo, nullptr);
+        std::sort(lines.begin(), lines.end(),
+                  [](const eng::Label* a, const eng::Label* b) { return a->getPositionY() > b->getPositionY(); });
+        for (size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(lines[i]->getString(), Text(order[i]));
+            const eng::Rect box = OnScreen(lines[i]);
+            EXPECT_GE(box.getMinX(), haButtons::kFrameMarginFraction * W() - kTolerance) << lines[i]->getString();
+            EXPECT_LE(box.getMaxX(), (1 - haButtons::kFrameMarginFraction) * W() + kTolerance) << lines[i]->getString();
+            if (i > 0) {
+                EXPECT_GE(OnScreen(lines[i - 1]).getMinY(), box.getMaxY() - 0.3f * box.size.height)
+                    << "runs into the line above: " << lines[i]->getString();
+            }
         }
+        EXPECT_GT(OnScreen(lines.back()).getMinY(), OnScreen(logo).getMaxY());
     }
-    const float headingsBottom = headings.back()->getPositionY() - metrics->labelFontSize * metrics->scale / 2;
-    EXPECT_LT(details.front()->getPositionY() + textSize / 2, headingsBottom);
-    EXPECT_GT(details.back()->getPositionY() - textSize / 2, OnScreen(logo).getMaxY());
 }
 
 class BoardCaptionTest : public haBoardTestBattle {};
