@@ -6,13 +6,18 @@ STAMP      := $(BUILD)/.deps-installed
 
 TSAN_BUILD ?= build/tsan
 
-.PHONY: all build play test tsan bench deps clean assets balance
+.PHONY: all build play test tsan bench deps clean assets balance web web-serve test-web
 
 all: build
 
 deps: $(STAMP)
 $(STAMP): tools/install-deps
 	tools/install-deps
+	@mkdir -p $(BUILD) && touch $@
+
+WEB_STAMP := $(BUILD)/.web-deps-installed
+$(WEB_STAMP): tools/install-deps
+	tools/install-deps --web
 	@mkdir -p $(BUILD) && touch $@
 
 $(BUILD)/build.ninja $(BUILD)/Makefile: | deps
@@ -53,3 +58,16 @@ assets: deps
 balance: build
 	tools/install-deps --balance
 	tools/balance/report --sim $(BUILD)/bin/ha-sim --out $(BUILD)/balance --jobs $(JOBS)
+
+# The browser build: the libraries from Debian's sources once, then the game, into build/web/.
+web: $(WEB_STAMP)
+	JOBS=$(JOBS) platform/web/build-web
+
+# Serves build/web/ at http://127.0.0.1:8080 (HOST=0.0.0.0 to reach it from a phone on this network).
+web-serve: web
+	node platform/web/serve.mjs --root build/web --host $(or $(HOST),127.0.0.1) --port $(or $(PORT),8080)
+
+# The browser build in headless Chromium with a phone's screen and touch.
+test-web: web build
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node tests/web/run.mjs --root build/web --native $(BUILD)/bin/ha-game

@@ -33,12 +33,16 @@ haPlayerProfile::haPlayerProfile() { Load(); }
 
 haPlayerProfile::~haPlayerProfile() { Save(); }
 
-bool haPlayerProfile::IsDeviceLanguageRussian() {
+int haPlayerProfile::DeviceLanguage() {
+    using Language = haLocalizationManager::Language;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
-        if (value && *value) return std::strncmp(value, "ru", 2) == 0;
+        if (!value || !*value) continue;
+        if (std::strncmp(value, "ru", 2) == 0) return static_cast<int>(Language::Ru);
+        if (std::strncmp(value, "be", 2) == 0) return static_cast<int>(Language::By);
+        break;
     }
-    return false;
+    return static_cast<int>(Language::En);
 }
 
 void haPlayerProfile::Load() {
@@ -48,7 +52,7 @@ void haPlayerProfile::Load() {
     gameMode = store.getInt("game_mode", 0);
     sound = store.getBool("sound", true);
     music = store.getBool("music", true);
-    language = store.getInt("language", IsDeviceLanguageRussian() ? 0 : 1);
+    language = store.getInt("language", DeviceLanguage());
     openedMissions.clear();
     wonMissions.clear();
     for (int number = 1; number <= kStoredMissions; ++number) {

@@ -27,8 +27,9 @@ public:
     // Saves at once when the level changes.
     void SetCampaignLevel(CampaignLevel level);
 
-    // Desktop: the first non-empty of LC_ALL, LC_MESSAGES, LANG starts with "ru".
-    static bool IsDeviceLanguageRussian();
+    // The language of a first start, from the first non-empty of LC_ALL, LC_MESSAGES, LANG
+    // (the browser build sets LANG from the browser's language): 0 for "ru", 2 for "be", else 1.
+    static int DeviceLanguage();
 
     std::vector<int> openedMissions;
     std::vector<int> wonMissions;

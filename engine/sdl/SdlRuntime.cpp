@@ -44,6 +44,8 @@ struct SdlRuntime::State {
     bool mouseDown = false;
     std::map<SDL_FingerID, int> fingers;
     bool inBackground = false;
+    double previous = 0;
+    bool drawn = false;
 
     int fingerTouchId(SDL_FingerID finger) {
         if (auto found = fingers.find(finger); found != fingers.end()) return found->second;
@@ -239,48 +241,76 @@ bool SdlRuntime::pumpEvents(Application* application) {
     return !director.hasEnded();
 }
 
-int SdlRuntime::run(Application& application, const RunOptions& options) {
+bool SdlRuntime::launch(Application& application) {
     if (!ok()) {
         Log::error("%s", error().c_str());
-        return 1;
+        return false;
     }
-    Director& director = Director::shared();
     if (!application.applicationDidFinishLaunching()) {
         Log::error("the application did not start");
-        director.purge();
-        return 1;
+        Director::shared().purge();
+        return false;
     }
-    // Headless runs step by the animation interval as fast as they can; a window waits for it.
-    const bool fixed = state_->headless;
-    long frames = 0;
-    double previous = Clock::monotonicSeconds();
-    while (pumpEvents(&application)) {
-        const double frameStart = Clock::monotonicSeconds();
-        const double interval = director.getAnimationInterval();
-        if (!director.isAnimating()) {
-            // In the background: nothing to draw; wait for the restore without spinning.
-            SDL_WaitEventTimeout(nullptr, 100);
-            previous = Clock::monotonicSeconds();
-            continue;
-        }
-        float dt = static_cast<float>(fixed ? interval : std::min(frameStart - previous, 0.25));
-        previous = frameStart;
-        director.step(dt);
-        ++frames;
-        if (frames == 1) {
-            Log::info("first frame drawn %.0f ms after the start", (Clock::monotonicSeconds() - state_->started) * 1000);
-            state_->openAudio();
-        }
-        if (director.hasEnded() || (options.frames > 0 && frames >= options.frames)) break;
-        if (!fixed) {
-            double spent = Clock::monotonicSeconds() - frameStart;
-            if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
-        }
+    state_->previous = Clock::monotonicSeconds();
+    return true;
+}
+
+SdlRuntime::Frame SdlRuntime::frame(Application& application) {
+    State& s = *state_;
+    Director& director = Director::shared();
+    if (!pumpEvents(&application)) return Frame::Ended;
+    const double frameStart = Clock::monotonicSeconds();
+    if (!director.isAnimating()) {
+        s.previous = frameStart;
+        return Frame::Idle;
     }
+    // Headless runs step by the animation interval as fast as they can.
+    const double interval = director.getAnimationInterval();
+    float dt = static_cast<float>(s.headless ? interval : std::min(frameStart - s.previous, 0.25));
+    s.previous = frameStart;
+    director.step(dt);
+    if (!s.drawn) {
+        // The first picture is on the screen: now the audio device may take its time.
+        s.drawn = true;
+        Log::info("first frame drawn %.0f ms after the start", (Clock::monotonicSeconds() - s.started) * 1000);
+        s.openAudio();
+    }
+    return director.hasEnded() ? Frame::Ended : Frame::Stepped;
+}
+
+int SdlRuntime::finish(const RunOptions& options) {
+    Director& director = Director::shared();
     int code = 0;
     if (!options.screenshotPath.empty() && !director.saveScreenshot(options.screenshotPath)) code = 1;
     director.purge();
     return code;
+}
+
+void SdlRuntime::enterBackground(Application& application) { state_->enterBackground(&application); }
+
+void SdlRuntime::enterForeground(Application& application) { state_->enterForeground(&application); }
+
+int SdlRuntime::run(Application& application, const RunOptions& options) {
+    if (!launch(application)) return 1;
+    const double interval = Director::shared().getAnimationInterval();
+    long frames = 0;
+    for (;;) {
+        const double frameStart = Clock::monotonicSeconds();
+        const Frame result = frame(application);
+        if (result == Frame::Ended) break;
+        if (result == Frame::Idle) {
+            // In the background: nothing to draw; wait for the restore without spinning.
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        if (options.frames > 0 && ++frames >= options.frames) break;
+        // A window waits for the animation interval.
+        if (!state_->headless) {
+            double spent = Clock::monotonicSeconds() - frameStart;
+            if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
+        }
+    }
+    return finish(options);
 }
 
 }  // namespace eng

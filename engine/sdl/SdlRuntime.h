@@ -47,6 +47,17 @@ public:
     // Returns the process exit code.
     int run(Application& application, const RunOptions& options);
 
+    // The same three stages for a loop that belongs to someone else (the browser calls one frame
+    // per display refresh): launch, then frames, then finish. frame() never waits.
+    enum class Frame { Stepped, Idle, Ended };
+    bool launch(Application& application);
+    Frame frame(Application& application);
+    int finish(const RunOptions& options);
+
+    // The platform saw the program hidden or shown (a browser tab, a phone's app switcher).
+    void enterBackground(Application& application);
+    void enterForeground(Application& application);
+
 private:
     struct State;
     std::unique_ptr<State> state_;

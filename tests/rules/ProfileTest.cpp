@@ -52,6 +52,28 @@ TEST_F(ProfileTest, FreshStoreGivesTheDefaults) {
     EXPECT_FALSE(profile->IsMissionOpened(2));
 }
 
+// A first start speaks the device's language: the browser build passes the browser's as LANG.
+TEST_F(ProfileTest, FirstStartTakesTheDeviceLanguage) {
+    struct Case {
+        const char* lcAll;
+        const char* lang;
+        int language;
+    };
+    const Case cases[] = {
+        {"", "ru_RU.UTF-8", 0}, {"", "be_BY.UTF-8", 2}, {"", "en_GB.UTF-8", 1},
+        {"", "de_DE.UTF-8", 1}, {"be_BY.UTF-8", "ru_RU.UTF-8", 2}, {"", "", 1},
+    };
+    unsetenv("LC_MESSAGES");
+    for (const Case& c : cases) {
+        setenv("LC_ALL", c.lcAll, 1);
+        setenv("LANG", c.lang, 1);
+        EXPECT_EQ(haPlayerProfile::DeviceLanguage(), c.language) << "LC_ALL=" << c.lcAll << " LANG=" << c.lang;
+    }
+    setenv("LC_ALL", "", 1);
+    setenv("LANG", "be_BY.UTF-8", 1);
+    EXPECT_EQ(haPlayerProfile::Instance()->language, 2);
+}
+
 TEST_F(ProfileTest, SaveWritesTheLiveSettingsUnderTheirKeys) {
     haSettingsManager* settings = haSettingsManager::Instance();
     settings->SetHumans(haSettingsManager::Player::Medium);

@@ -1,0 +1,67 @@
+// Serves a folder over HTTP for the browser build: `make web-serve` and the browser tests.
+// Only files inside the folder are served; every answer says "check again" so a new build is seen.
+import { createServer } from 'node:http';
+import { createReadStream, promises as fs } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json', '.json': 'application/json', '.svg': 'image/svg+xml',
+};
+
+// Starts serving `root` on host:port (port 0 picks a free one); resolves to the listening server.
+export function serve(root, { host = '127.0.0.1', port = 0 } = {}) {
+  const base = path.resolve(root);
+  const server = createServer(async (request, response) => {
+    try {
+      const url = new URL(request.url, 'http://localhost');
+      let file = path.normalize(path.join(base, decodeURIComponent(url.pathname)));
+      if (file !== base && !file.startsWith(base + path.sep)) {
+        response.writeHead(403).end();
+        return;
+      }
+      let stat = await fs.stat(file).catch(() => null);
+      if (stat && stat.isDirectory()) {
+        file = path.join(file, 'index.html');
+        stat = await fs.stat(file).catch(() => null);
+      }
+      if (!stat || !stat.isFile()) {
+        response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+        return;
+      }
+      response.writeHead(200, {
+        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'Content-Length': stat.size,
+        'Cache-Control': 'no-cache',
+      });
+      if (request.method === 'HEAD') response.end();
+      else createReadStream(file).pipe(response);
+    } catch {
+      response.writeHead(400).end();
+    }
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, () => resolve(server));
+  });
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const option = (name, fallback) => {
+    const at = process.argv.indexOf(name);
+    return at > 0 && process.argv[at + 1] ? process.argv[at + 1] : fallback;
+  };
+  const root = option('--root', 'build/web');
+  const host = option('--host', '127.0.0.1');
+  const port = Number(option('--port', '8080'));
+  serve(root, { host, port }).then((server) => {
+    const address = server.address();
+    const shown = host === '0.0.0.0' ? 'this machine\'s address on your network' : address.address;
+    console.log(`Light and Ash: serving ${root} at http://${shown}:${address.port}/ (Ctrl+C to stop)`);
+  }, (error) => {
+    console.error(`web-serve: cannot listen on ${host}:${port}: ${error.message}`);
+    process.exit(1);
+  });
+}

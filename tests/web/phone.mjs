@@ -1,0 +1,119 @@
+// A phone in headless Chromium: its screen and touch, and the few ways the tests follow the game.
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+import { crop, decodePng } from './pictures.mjs';
+
+export const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const USER_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36';
+
+// Debian's chromium, or the one $CHROMIUM names, or the first on PATH.
+export function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(folder, name);
+      if (existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error('no chromium found: install Debian\'s chromium (tools/install-deps web) or set CHROMIUM');
+}
+
+export function launchPhone(profileFolder) {
+  const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--disable-quic', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--mute-audio'];
+  // Chromium refuses to start as root with its sandbox on; a normal user keeps it.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profileFolder, args });
+}
+
+export class Phone {
+  constructor(browser) {
+    this.browser = browser;
+    this.errors = [];
+  }
+
+  async open() {
+    this.page = await this.browser.newPage();
+    this.page.on('console', (message) => { if (message.type() === 'error') this.errors.push(message.text()); });
+    this.page.on('pageerror', (error) => this.errors.push(error.message));
+    await this.page.emulate({ viewport: PHONE, userAgent: USER_AGENT });
+  }
+
+  // Navigates (or reloads) and waits for the game's first frame.
+  async load(address) {
+    await this.page.goto(address, { waitUntil: 'load' });
+    await this.page.waitForFunction(() => window.haTimings && (window.haTimings.firstFrame || window.haTimings.failed),
+                                    { timeout: 20000, polling: 20 });
+    const timings = await this.timings();
+    if (!timings.firstFrame) throw new Error('the page says: ' + await this.page.$eval('#status', (e) => e.textContent));
+  }
+
+  timings() { return this.page.evaluate(() => ({ ...window.haTimings })); }
+  scene() { return this.page.evaluate(() => Module._ha_web_scene()); }
+  store() { return this.page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/data/store.txt'))); }
+  canvasSize() { return this.page.$eval('#canvas', (canvas) => ({ width: canvas.width, height: canvas.height })); }
+
+  async waitFor(condition, timeout, ...args) {
+    const handle = await this.page.waitForFunction(condition, { timeout, polling: 30 }, ...args);
+    return handle.jsonValue();
+  }
+
+  async waitForScene(id, timeout = 5000) {
+    try {
+      await this.waitFor((wanted) => Module._ha_web_scene() === wanted, timeout, id);
+    } catch (error) {
+      throw new Error(`screen ${id} did not come within ${timeout} ms: the game shows screen ${await this.scene()}`);
+    }
+    // Touches wait until the screens' 0.4 s cross-fade is over, as a player's would.
+    await new Promise((resolve) => setTimeout(resolve, 600));
+  }
+
+  waitSinceFirstFrame(ms) {
+    return this.waitFor((wait) => performance.now() >= window.haTimings.firstFrame + wait, ms + 5000, ms);
+  }
+
+  // The game keeps the design's 2:3 shape, centred in the screen: where its area lies, in CSS pixels.
+  gameArea() {
+    const scale = Math.min(PHONE.width / 640, PHONE.height / 960);
+    return { scale, left: (PHONE.width - 640 * scale) / 2, top: (PHONE.height - 960 * scale) / 2 };
+  }
+
+  async tapDesign(x, y) {
+    const area = this.gameArea();
+    await this.page.touchscreen.tap(area.left + x * area.scale, area.top + y * area.scale);
+  }
+
+  async back() {
+    await this.page.goBack({ waitUntil: 'commit', timeout: 3000 }).catch(() => {});
+  }
+
+  // What the game shows, in device pixels, without the borders around it.
+  async gamePicture() {
+    const shot = decodePng(await this.page.screenshot({ type: 'png' }));
+    const scale = Math.min(shot.width / 640, shot.height / 960);
+    const width = Math.round(640 * scale), height = Math.round(960 * scale);
+    return crop(shot, Math.floor((shot.width - width) / 2), Math.floor((shot.height - height) / 2), width, height);
+  }
+
+  // Frame times over a span, from the browser's own frame clock: median and worst, in ms.
+  frameTimes(ms) {
+    return this.page.evaluate((span) => new Promise((resolve) => {
+      const times = [];
+      let last = performance.now();
+      const end = last + span;
+      function frame(now) {
+        times.push(now - last);
+        last = now;
+        if (now < end) requestAnimationFrame(frame);
+        else {
+          times.sort((a, b) => a - b);
+          resolve({ frames: times.length, medianMs: Number(times[times.length >> 1].toFixed(1)),
+                    worstMs: Number(times[times.length - 1].toFixed(1)) });
+        }
+      }
+      requestAnimationFrame(frame);
+    }), ms);
+  }
+}

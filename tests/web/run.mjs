@@ -1,0 +1,143 @@
+// The browser build in Debian's headless Chromium with a phone's screen and touch: loading,
+// drawing, taps through to a battle, saves across reloads, offline start and the back gesture.
+//   node tests/web/run.mjs --root build/web --native build/bin/ha-game [--figures FILE]
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { serve } from '../../platform/web/serve.mjs';
+import { launchPhone, Phone } from './phone.mjs';
+import { meanDifference, readPng, scaleTo } from './pictures.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const option = (name, fallback) => {
+  const at = process.argv.indexOf(name);
+  return at > 0 && process.argv[at + 1] ? process.argv[at + 1] : fallback;
+};
+const root = path.resolve(option('--root', path.join(here, '../../build/web')));
+const native = path.resolve(option('--native', path.join(here, '../../build/bin/ha-game')));
+const figuresFile = option('--figures', '');
+
+// Scene ids of the game's screens.
+const Scene = { MainMenu: 0, Skirmish: 1, Battle: 6, Settings: 9 };
+// Where the game draws its buttons, in design units (640 x 960, origin top left).
+const At = {
+  skirmish: [173, 432], settings: [173, 624],
+  random: [370, 684],
+  russian: [280, 530], english: [384, 530],
+};
+// The board: 7 x 9 cells of 88 units, its bottom-left corner 11.52 units right of the screen's
+// left edge and 135.36 above its bottom.
+const cellCentre = (column, row) => [11.52 + (column + 0.5) * 88, 960 - (135.36 + (row + 0.5) * 88)];
+
+const work = mkdtempSync(path.join(os.tmpdir(), 'ha-web-test-'));
+const figures = {};
+let server;
+let browser;
+let phone;
+let address;
+
+async function startServer(port = 0) {
+  server = await serve(root, { port });
+  address = `http://127.0.0.1:${server.address().port}/`;
+}
+
+describe('the game in a phone\'s browser', { concurrency: false }, () => {
+  before(async () => {
+    await startServer();
+    browser = await launchPhone(path.join(work, 'profile'));
+    phone = new Phone(browser);
+    await phone.open();
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) server.close();
+    if (figuresFile) writeFileSync(figuresFile, JSON.stringify(figures, null, 2) + '\n');
+    rmSync(work, { recursive: true, force: true });
+  });
+
+  it('loads without a console error and shows its first frame within 3 s', async () => {
+    await phone.load(address);
+    const timings = await phone.timings();
+    figures.firstFrameMs = Math.round(timings.firstFrame);
+    assert.ok(timings.firstFrame < 3000, `first frame ${timings.firstFrame} ms after navigation`);
+    assert.equal(await phone.scene(), Scene.MainMenu);
+    const canvas = await phone.canvasSize();
+    // Drawn at the device's pixel ratio, so text is sharp.
+    assert.ok(canvas.width >= 412 * 2.625 - 1 && canvas.height >= 915 * 2.625 - 1, JSON.stringify(canvas));
+    assert.deepEqual(phone.errors, []);
+  });
+
+  it('draws the main menu as the desktop build does', async () => {
+    // The same frame: both shown the menu for 1.5 s, before its background first changes.
+    const nativePicture = path.join(work, 'native.png');
+    execFileSync(native, ['--headless', '--frames', '90', '--data', path.join(work, 'native-data'),
+                          '--screenshot', nativePicture], { env: { ...process.env, SDL_AUDIODRIVER: 'dummy', LANG: 'en_US.UTF-8' }, stdio: 'ignore' });
+    await phone.waitSinceFirstFrame(1500);
+    const inBrowser = await phone.gamePicture();
+    const difference = meanDifference(scaleTo(inBrowser, 640, 960), scaleTo(readPng(nativePicture), 640, 960));
+    figures.menuDifference = Number(difference.toFixed(2));
+    // Measured 2-4 (of 255): smoothing differs between WebGL and the software renderer at the
+    // pictures' edges and in text. A wrong layout, a missing picture or a wrong language costs
+    // far more than 10.
+    assert.ok(difference < 10, `mean difference ${difference.toFixed(2)} of 255 per channel`);
+  });
+
+  it('plays by touch: quick game, random battle, a move on the board', async () => {
+    await phone.tapDesign(...At.skirmish);
+    await phone.waitForScene(Scene.Skirmish);
+    // Random draws armies, kings and map and goes straight into the battle.
+    await phone.tapDesign(...At.random);
+    await phone.waitForScene(Scene.Battle);
+    const cell = await phone.waitFor(() => Module._ha_web_moveable_cell() >= 0 && Module._ha_web_moveable_cell(), 15000);
+    await phone.tapDesign(...cellCentre(cell >> 4, cell & 15));
+    // The being walks there.
+    await phone.waitFor((taken) => Module._ha_web_cell_taken(taken) === 1, 5000, cell);
+    assert.equal(await phone.scene(), Scene.Battle);
+    figures.battleFrames = await phone.frameTimes(3000);
+    assert.deepEqual(phone.errors, []);
+  });
+
+  it('keeps the chosen language after a reload', async () => {
+    await phone.load(address);
+    await phone.tapDesign(...At.settings);
+    await phone.waitForScene(Scene.Settings);
+    await phone.tapDesign(...At.russian);
+    await phone.waitFor(() => /(^|\n)language=0(\n|$)/.test(new TextDecoder().decode(Module.FS.readFile('/data/store.txt'))), 3000);
+    await phone.load(address);
+    const store = await phone.store();
+    assert.match(store, /(^|\n)language=0(\n|$)/);
+    await phone.tapDesign(...At.settings);
+    await phone.waitForScene(Scene.Settings);
+    await phone.tapDesign(...At.english);
+    await phone.waitFor(() => /(^|\n)language=1(\n|$)/.test(new TextDecoder().decode(Module.FS.readFile('/data/store.txt'))), 3000);
+  });
+
+  it('returns from the settings to the main menu with the back gesture', async () => {
+    await phone.load(address);
+    await phone.tapDesign(...At.settings);
+    await phone.waitForScene(Scene.Settings);
+    await phone.back();
+    await phone.waitForScene(Scene.MainMenu);
+    // Still in the game, not on the page before it.
+    assert.ok(phone.page.url().startsWith(address));
+  });
+
+  it('starts without a network once it was loaded', async () => {
+    await phone.waitFor(() => navigator.serviceWorker.controller !== null, 10000);
+    const port = server.address().port;
+    await new Promise((resolve) => server.close(resolve));
+    server.closeAllConnections?.();
+    try {
+      await phone.load(address);
+      assert.equal(await phone.scene(), Scene.MainMenu);
+    } finally {
+      await startServer(port);
+    }
+  });
+});
