@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -115,7 +116,12 @@ private:
         float wrapWidth;
         TextAlignment alignment;
         float pixelScale;
-        auto operator<=>(const TextKey&) const = default;
+        // Spelled out: the browser build's C++ library has no <=> over strings.
+        bool operator<(const TextKey& other) const {
+            return std::tie(fontPath, fontSize, text, wrapWidth, alignment, pixelScale) <
+                   std::tie(other.fontPath, other.fontSize, other.text, other.wrapWidth, other.alignment,
+                            other.pixelScale);
+        }
     };
     struct CachedText {
         RefPtr<Texture> texture;

@@ -27,7 +27,7 @@ const Scene = { MainMenu: 0, Skirmish: 1, Battle: 6, Settings: 9 };
 // Where the game draws its buttons, in design units (640 x 960, origin top left).
 const At = {
   skirmish: [173, 432], settings: [173, 624],
-  random: [370, 684],
+  random: [370, 684], humansPerson: [266, 240], afoulPerson: [266, 384],
   russian: [280, 530], english: [384, 530],
 };
 // The board: 7 x 9 cells of 88 units, its bottom-left corner 11.52 units right of the screen's
@@ -91,6 +91,9 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
   it('plays by touch: quick game, random battle, a move on the board', async () => {
     await phone.tapDesign(...At.skirmish);
     await phone.waitForScene(Scene.Skirmish);
+    // A person plays each side.
+    await phone.tapDesign(...At.humansPerson);
+    await phone.tapDesign(...At.afoulPerson);
     // Random draws armies, kings and map and goes straight into the battle.
     await phone.tapDesign(...At.random);
     await phone.waitForScene(Scene.Battle);
