@@ -96,7 +96,7 @@ EMSCRIPTEN_KEEPALIVE int ha_web_scene() {
     return haScreenManager::Exists() ? static_cast<int>(haScreenManager::Instance()->current) : -1;
 }
 
-// In a battle where a person is to move: the first cell the acting being may step to, as
+// In a battle where a person is to move: the first free cell the acting being may step to, as
 // column * 16 + row; else -1. The page's tests tap it, as a player taps a lit cell.
 EMSCRIPTEN_KEEPALIVE int ha_web_moveable_cell() {
     if (!haScreenManager::Exists() || !haScreenManager::Instance()->inBattle || !haGameController::Exists() ||
@@ -105,7 +105,8 @@ EMSCRIPTEN_KEEPALIVE int ha_web_moveable_cell() {
     const haMap& map = haGameModel::Instance()->map;
     for (int column = 0; column < haMap::kColumns; ++column)
         for (int row = 0; row < haMap::kRows; ++row)
-            if (map.GetPosition(column, row)->moveable) return column * 16 + row;
+            if (map.GetPosition(column, row)->moveable && !map.GetPosition(column, row)->GetBeing())
+                return column * 16 + row;
     return -1;
 }
 

@@ -97,7 +97,8 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     // Random draws armies, kings and map and goes straight into the battle.
     await phone.tapDesign(...At.random);
     await phone.waitForScene(Scene.Battle);
-    const cell = await phone.waitFor(() => Module._ha_web_moveable_cell() >= 0 && Module._ha_web_moveable_cell(), 15000);
+    const { cell } = await phone.waitFor(() => Module._ha_web_moveable_cell() >= 0 && { cell: Module._ha_web_moveable_cell() }, 15000);
+    assert.equal(await phone.page.evaluate((at) => Module._ha_web_cell_taken(at), cell), 0);
     await phone.tapDesign(...cellCentre(cell >> 4, cell & 15));
     // The being walks there.
     await phone.waitFor((taken) => Module._ha_web_cell_taken(taken) === 1, 5000, cell);
