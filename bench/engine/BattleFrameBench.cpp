@@ -4,23 +4,17 @@
 // the longest frame and p99_ms the 99th percentile: a dropped frame is what a player sees.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "core/Assets.h"
+#include "BenchSetup.h"
 #include "core/Clock.h"
-#include "core/KeyValueStore.h"
 #include "haAppDelegate.h"
 #include "haScreenManager.h"
 #include "haSettingsManager.h"
 #include "scene/Director.h"
 #include "sdl/SdlRenderBackend.h"
-#include "sdl/SdlRuntime.h"
 
 namespace {
 
@@ -48,21 +42,13 @@ void SetUpBattle(haSettingsManager::Player level) {
 }
 
 void BattleFrame(benchmark::State& state) {
-    std::string folder = (std::filesystem::temp_directory_path() / "ha-battle-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
-        state.SkipWithError("no temporary folder for the store");
-        return;
-    }
-    eng::KeyValueStore::shared().setPath(folder + "/store.txt");
-    eng::Assets::setRoot(HA_GAME_ASSETS);
-    eng::SdlRuntimeOptions options;
-    options.headless = true;
-    options.audio = false;
-    eng::SdlRuntime runtime(options);
+    GameBenchScratch scratch;
+    eng::SdlRuntime runtime(HeadlessOptions());
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!runtime.ok() || !renderer) {
-        state.SkipWithError(runtime.ok() ? SDL_GetError() : runtime.error().c_str());
+    if (!scratch.ok() || !runtime.ok() || !renderer) {
+        state.SkipWithError(!scratch.ok() ? "no temporary folder for the store"
+                            : runtime.ok() ? SDL_GetError() : runtime.error().c_str());
         return;
     }
     eng::Director& director = eng::Director::shared();
@@ -92,8 +78,6 @@ void BattleFrame(benchmark::State& state) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     if (frames.empty()) return;
     std::sort(frames.begin(), frames.end());
     state.counters["worst_ms"] = frames.back() * 1000;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "BenchSetup.h"
 #include "core/Assets.h"
 #include "scene/Director.h"
 #include "scene/Label.h"
@@ -54,10 +55,7 @@ eng::Scene* BattleLikeScene() {
 
 void HeadlessFrame(benchmark::State& state) {
     eng::Assets::setRoot(HA_TEST_DATA "/engine");
-    eng::SdlRuntimeOptions options;
-    options.headless = true;
-    options.audio = false;
-    eng::SdlRuntime runtime(options);
+    eng::SdlRuntime runtime(HeadlessOptions());
     if (!runtime.ok()) {
         state.SkipWithError(runtime.error().c_str());
         return;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -24,6 +25,17 @@ constexpr int kHeadlessWidth = 640;
 constexpr int kHeadlessHeight = 960;
 // The mouse is touch 0; fingers get the ids from 1 up.
 constexpr int kMouseTouchId = 0;
+
+// Without a GPU, SDL's GL renderer and its GL window framebuffer run on a software GL that
+// maps some eighty megabytes; SDL's own software renderer draws the same in a fraction.
+bool machineHasGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ignored;
+    return std::filesystem::exists("/dev/dri", ignored) || std::filesystem::exists("/dev/nvidia0", ignored);
+#else
+    return true;
+#endif
+}
 
 }  // namespace
 
@@ -112,6 +124,10 @@ SdlRuntime::SdlRuntime(const SdlRuntimeOptions& options) : state_(std::make_uniq
         s.error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); run with --headless";
         return;
     }
+    const char* requestedRenderer = std::getenv("SDL_RENDER_DRIVER");
+    const bool softwareWindow =
+        !options.headless && !(requestedRenderer && *requestedRenderer) && !machineHasGpu();
+    if (softwareWindow) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 systems = options.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     if (SDL_Init(systems) != 0) {
         s.error = options.headless ? std::string("SDL could not start: ") + SDL_GetError()
@@ -144,7 +160,10 @@ SdlRuntime::SdlRuntime(const SdlRuntimeOptions& options) : state_(std::make_uniq
             s.error = std::string("no window could be opened (") + SDL_GetError() + "); run with --headless";
             return;
         }
-        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
+        if (softwareWindow)
+            Log::info("no GPU found: drawing with the software renderer");
+        else
+            s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
         if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!s.renderer) {
