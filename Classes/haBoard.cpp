@@ -195,6 +195,29 @@ float haBoard::PointerAngle(float dx, float dy) {
     return degrees * (dx < 0 ? -1.0f : 1.0f) + 180.0f;
 }
 
+float haBoard::Paced(float seconds) {
+    switch (haPlayerProfile::Instance()->animationSpeed) {
+        case haPlayerProfile::AnimationSpeed::Normal: return seconds;
+        case haPlayerProfile::AnimationSpeed::Fast: return seconds / 2;
+        case haPlayerProfile::AnimationSpeed::Instant: return 0;
+    }
+    return seconds;
+}
+
+bool haBoard::IsInstant() {
+    return haPlayerProfile::Instance()->animationSpeed == haPlayerProfile::AnimationSpeed::Instant;
+}
+
+float haBoard::PauseRate() {
+    switch (haPlayerProfile::Instance()->animationSpeed) {
+        case haPlayerProfile::AnimationSpeed::Normal: return 1;
+        case haPlayerProfile::AnimationSpeed::Fast: return 2;
+        // Still a beat between turns, so the player sees whose turn it is.
+        case haPlayerProfile::AnimationSpeed::Instant: return 4;
+    }
+    return 1;
+}
+
 // ---- building ----
 
 eng::ComposedNode* haBoard::CreateBackdrop(const eng::Vec2& boardCentre) {
@@ -448,7 +471,7 @@ void haBoard::onExit() {
 void haBoard::update(float dt) {
     boardTime += dt;
     // The battle stands still while the player reads about a being.
-    if (!infoPanel) haGameController::Instance()->update(dt);
+    if (!infoPanel) haGameController::Instance()->update(dt * PauseRate());
     PlaybackStep();
     BreatheHalo();
 }
@@ -467,6 +490,8 @@ void haBoard::backCallback() {
 
 bool haBoard::ccTouchBegan(eng::Touch* touch) {
     if (infoPanel) return true;
+    // A tap while the computer's turn plays out hurries it on, a layer at a time.
+    if (playing && haGameController::Instance()->IsInputBlocked()) FinishLayerNow();
     const eng::Vec2 point = touch->getLocation();
     int column = 0;
     int row = 0;
@@ -820,7 +845,8 @@ void haBoard::ShowDamage(eng::Sprite* sprite, const haAbility::Info& ability, fl
     const std::string text = PreviewText(ability, *BeingOf(sprite), purePower, addinPower);
     if (text.empty()) return;
     // Inside the sprite, whose scale is S already.
-    eng::Label* number = eng::Label::create(text, haButtons::kTextFont, kPreviewSizeFactor * F());
+    // The label font's lining figures: the text font's old-style 1 and 0 read as "IO" this small.
+    eng::Label* number = eng::Label::create(text, haButtons::kLabelFont, kPreviewSizeFactor * F());
     number->setColor(NumberColour(purePower));
     // On the token's lower edge, where its hidden bars were: the purpose marker's ticks stay clear.
     number->setPosition(InSprite(0.42f, kPreviewRowCells));
@@ -1055,8 +1081,59 @@ void haBoard::RefreshTurnIndicators() {
 
 void haBoard::RiseAndFade(eng::Node* node, float duration) {
     addChild(node, kEffectTag, kEffectTag);
-    node->runAction(eng::Sequence::create(
-        {eng::MoveBy::create(duration, {0, Cell()}), eng::FadeOut::create(kFadeSeconds)}));
+    eng::Action* rise = eng::MoveBy::create(Paced(duration), {0, Cell()});
+    // At instant speed the numbers stand at their end a moment, to be read.
+    eng::Action* fade = IsInstant() ? static_cast<eng::Action*>(eng::Sequence::create(
+                                          {eng::DelayTime::create(kInstantHoldSeconds), eng::FadeOut::create(kFadeSeconds)}))
+                                    : eng::FadeOut::create(Paced(kFadeSeconds));
+    node->runAction(eng::Sequence::create({rise, fade}))->setTag(kPlaybackActionTag);
+}
+
+void haBoard::FinishLayerNow() {
+    const float remaining = nextLayerTime - boardTime;
+    if (remaining <= 0) return;
+    // A copy: finishing a walk reorders the board's children.
+    const std::vector<eng::Node*> nodes(getChildren().begin(), getChildren().end());
+    for (eng::Node* node : nodes)
+        for (int tag : {kPlaybackActionTag, kFlashActionTag, kShakeActionTag})
+            if (eng::Action* action = node->getActionByTag(tag)) action->step(remaining);
+    nextLayerTime = boardTime;
+}
+
+void haBoard::ShowHit(eng::Sprite* sprite, float& length) {
+    if (IsInstant()) return;
+    const float flash = Paced(kFlashSeconds);
+    sprite->stopActionByTag(kFlashActionTag);
+    sprite->runAction(eng::Sequence::create({eng::CallFunc::create([sprite] { sprite->setColor({255, 120, 110}); }),
+                                             eng::DelayTime::create(flash),
+                                             eng::CallFunc::create([sprite] { sprite->setColor({255, 255, 255}); })}))
+        ->setTag(kFlashActionTag);
+    // A walker still on its way is not shaken off its path.
+    if (sprite->getNumberOfRunningActions() == 1) {
+        const float quarter = Paced(kShakeSeconds) / 4;
+        const float amplitude = 0.04f * Cell();
+        sprite->runAction(eng::Sequence::create({eng::MoveBy::create(quarter, {amplitude, 0}),
+                                                 eng::MoveBy::create(2 * quarter, {-2 * amplitude, 0}),
+                                                 eng::MoveBy::create(quarter, {amplitude, 0})}))
+            ->setTag(kShakeActionTag);
+    }
+    length = std::max(length, Paced(kShakeSeconds));
+}
+
+void haBoard::ShowDeath(eng::Sprite* sprite, float& length) {
+    if (IsInstant()) {
+        ShowDeadLook(sprite);
+        return;
+    }
+    // The bars go at once; the being fades and comes back as bones.
+    SetBarsVisible(sprite, false);
+    sprite->runAction(eng::Sequence::create({eng::FadeOut::create(Paced(kDeathFadeSeconds)),
+                                             eng::CallFunc::create([this, sprite] {
+                                                 sprite->setOpacity(255);
+                                                 ShowDeadLook(sprite);
+                                             })}))
+        ->setTag(kPlaybackActionTag);
+    length = std::max(length, Paced(kDeathFadeSeconds));
 }
 
 eng::Vec2 haBoard::EffectPoint(const eng::Sprite* sprite) {
@@ -1076,7 +1153,7 @@ void haBoard::ShowEffect(int abilityId, int id, float duration, float value, con
     const eng::Vec2 at = EffectPoint(sprite);
     char text[32];
     std::snprintf(text, sizeof text, "%+2.0f", value);
-    eng::Label* number = eng::Label::create(text, haButtons::kTextFont, 0.8f * F() * S());
+    eng::Label* number = eng::Label::create(text, haButtons::kLabelFont, 0.8f * F() * S());
     number->setColor(NumberColour(value));
     number->setPosition(at.x - 0.05f * W(), at.y - 0.006f * W());
     // Green on grass and red on a red token both need the rim.
@@ -1108,7 +1185,7 @@ void haBoard::PlaybackStep() {
     if (!playing || boardTime < nextLayerTime) return;
     eng::AudioEngine::shared().stopAllEffects();
     if (playedLayer >= openLayer) {
-        FinishPlayback();
+        if (boardTime >= holdUntil) FinishPlayback();
         return;
     }
     UpdateEffects(playedLayer);
@@ -1151,6 +1228,8 @@ void haBoard::UpdateEffects(int layer) {
         ++index;
     }
     nextLayerTime = boardTime + length;
+    const bool shownNumbers = std::any_of(numbersInLayer.begin(), numbersInLayer.end(), [](int n) { return n > 0; });
+    if (IsInstant() && shownNumbers) holdUntil = boardTime + kInstantHoldSeconds;
 }
 
 void haBoard::PlayRecord(int index, const haEffectRecord& record, float& length, float& moveTime) {
@@ -1166,7 +1245,7 @@ void haBoard::PlayRecord(int index, const haEffectRecord& record, float& length,
             else
                 ShowEffect(ability->id, record.beingId, record.duration);
             haSoundManager::Instance()->PlayEffect(ability->id);
-            length = std::max(length, record.duration);
+            length = std::max(length, Paced(record.duration));
             return;
         }
         case haEffectRecord::HealthChange: {
@@ -1174,13 +1253,16 @@ void haBoard::PlayRecord(int index, const haEffectRecord& record, float& length,
             eng::Sprite* sprite = beingSprites[index];
             if (record.value < 0) {
                 haSoundManager::Instance()->PlayHurt(record.beingId);
-                if (record.died) ShowDeadLook(sprite);
+                if (record.died)
+                    ShowDeath(sprite, length);
+                else
+                    ShowHit(sprite, length);
             } else {
                 if (BeingOf(sprite)->health != 0) ShowLivingLook(sprite);
                 if (haResourceManager::Instance()->GetAbilityInfo(record.abilityId))
                     haSoundManager::Instance()->PlayEffect(record.abilityId);
             }
-            length = std::max(length, record.duration);
+            length = std::max(length, Paced(record.duration));
             return;
         }
         case haEffectRecord::Arrow:
@@ -1188,8 +1270,8 @@ void haBoard::PlayRecord(int index, const haEffectRecord& record, float& length,
         case haEffectRecord::Faery: PlayFaery(record, length); return;
         case haEffectRecord::MoveStep: {
             const eng::Vec2 to = CellCentre(record.x, record.y);
-            moveActions.push_back(eng::MoveTo::create(record.duration, to));
-            moveTime += record.duration;
+            moveActions.push_back(eng::MoveTo::create(Paced(record.duration), to));
+            moveTime += Paced(record.duration);
             return;
         }
         case haEffectRecord::Transform: RebuildSpriteAt(index); return;
@@ -1200,7 +1282,8 @@ void haBoard::PlayRecord(int index, const haEffectRecord& record, float& length,
 void haBoard::PlayProjectile(const haEffectRecord& record, float& length) {
     eng::Sprite* caster = GetBeing(record.beingId);
     eng::Sprite* target = GetBeing(record.targetId);
-    if (!caster || !target) return;
+    // At instant speed nothing flies: the hit it brings is what counts.
+    if (!caster || !target || IsInstant()) return;
     const eng::Vec2 from = caster->getPosition();
     const eng::Vec2 to = target->getPosition();
     eng::Sprite* projectile = eng::Sprite::create(record.kind == haEffectRecord::Arrow ? "interface/arrow.png"
@@ -1209,15 +1292,16 @@ void haBoard::PlayProjectile(const haEffectRecord& record, float& length) {
     projectile->setScale(S());
     projectile->setRotation(PointerAngle(from.x - to.x, from.y - to.y));
     addChild(projectile, kEffectTag, kEffectTag);
-    const float flight = kProjectileSecondsPerUnit * from.distance(to);
+    const float flight = Paced(kProjectileSecondsPerUnit * from.distance(to));
     projectile->runAction(
-        eng::Sequence::create({eng::MoveTo::create(flight, to), eng::FadeOut::create(kProjectileFadeSeconds)}));
+        eng::Sequence::create({eng::MoveTo::create(flight, to), eng::FadeOut::create(Paced(kProjectileFadeSeconds))}))
+        ->setTag(kPlaybackActionTag);
     length = std::max(length, flight);
 }
 
 void haBoard::PlayFaery(const haEffectRecord& record, float& length) {
     eng::Sprite* target = GetBeing(record.beingId);
-    if (!target) return;
+    if (!target || IsInstant()) return;
     std::vector<eng::SpriteFrame*> frames;
     for (int frame = 0; frame < 2 * kFaeryFramesPerRow; ++frame)
         frames.push_back(eng::SpriteFrame::create(
@@ -1228,20 +1312,24 @@ void haBoard::PlayFaery(const haEffectRecord& record, float& length) {
     eng::Sprite* faery = eng::Sprite::createWithSpriteFrame(frames.front());
     faery->setPosition(target->getPosition());
     addChild(faery, kEffectTag, kEffectTag);
-    faery->runAction(eng::Sequence::create({eng::Animate::create(eng::Animation::create(frames, kFaeryFrameSeconds)),
-                                            eng::FadeOut::create(kFadeSeconds)}));
-    length = std::max(length, record.duration);
+    faery->runAction(
+             eng::Sequence::create({eng::Animate::create(eng::Animation::create(frames, Paced(kFaeryFrameSeconds))),
+                                    eng::FadeOut::create(Paced(kFadeSeconds))}))
+        ->setTag(kPlaybackActionTag);
+    length = std::max(length, Paced(record.duration));
 }
 
 void haBoard::RunMoves(int index, float moveTime, float& length) {
     eng::Sprite* sprite = beingSprites[index];
+    // A shake would fight the walk for the sprite's position.
+    sprite->stopActionByTag(kShakeActionTag);
     reorderChild(sprite, kRaisedZ);
     std::vector<eng::Action*> chain = moveActions;
     // Once it stands, the walker goes back among the others (or under them, if it fell).
     chain.push_back(eng::CallFunc::create([this, sprite] {
         reorderChild(sprite, sprite->getChildByTag(kBonesTag) ? kDeadZ : kLivingZ);
     }));
-    sprite->runAction(eng::Sequence::create(chain));
+    sprite->runAction(eng::Sequence::create(chain))->setTag(kPlaybackActionTag);
     moveActions.clear();
     haSoundManager::Instance()->PlayMove(BeingOf(sprite)->runtimeId);
     length = std::max(length, moveTime);

@@ -88,6 +88,16 @@ public:
     // Looks of the two ability buttons while one of them is armed.
     static constexpr float kArmedScale = 1.14f;
     static constexpr std::uint8_t kUnarmedOpacity = 150;
+    // Tags of the playback's own actions, so that a tap can finish a layer at once.
+    static constexpr int kPlaybackActionTag = 90;
+    static constexpr int kFlashActionTag = 91;
+    static constexpr int kShakeActionTag = 92;
+    // At instant speed the last numbers of a turn stay this long before the next turn begins.
+    static constexpr float kInstantHoldSeconds = 0.6f;
+    // A struck being flashes and shakes; a dying one fades before its bones appear.
+    static constexpr float kFlashSeconds = 0.12f;
+    static constexpr float kShakeSeconds = 0.16f;
+    static constexpr float kDeathFadeSeconds = 0.3f;
     // The acting being's halo breathes with this period.
     static constexpr float kHaloSeconds = 1.2f;
     static constexpr float kHaloScale = 1.22f;
@@ -119,6 +129,14 @@ public:
 
     void nextCallback();
     void backCallback();
+
+    // Playback time at the profile's animation speed: halved when fast, none when instant.
+    static float Paced(float seconds);
+    static bool IsInstant();
+    // The controller's pauses (before a turn, before the computer's move) pass this much faster.
+    static float PauseRate();
+    // Every running part of the layer being played jumps to its end; the next layer may start.
+    void FinishLayerNow();
 
     // --- Geometry, in board coordinates (origin at the screen centre) or screen points
     // (origin at the bottom left, y up).
@@ -219,6 +237,8 @@ public:
     float turnSignLeft = 0;
     // Numbers shown on each being (by runtime id) in the layer being played, to stagger them.
     std::array<int, kMaxBeingSprites> numbersInLayer{};
+    // At instant speed: the turn's playback ends no earlier than this.
+    float holdUntil = 0;
 
 private:
     static int CellIndex(int column, int row) { return column * haMap::kRows + row; }
@@ -234,6 +254,9 @@ private:
     void RebuildSpriteAt(int index);
     // Where a being's rising number or picture starts in the layer being played.
     eng::Vec2 EffectPoint(const eng::Sprite* sprite);
+    // The brief flash and shake of a struck being, the fade of a dying one.
+    void ShowHit(eng::Sprite* sprite, float& length);
+    void ShowDeath(eng::Sprite* sprite, float& length);
     void PlayRecord(int index, const haEffectRecord& record, float& length, float& moveTime);
     void PlayProjectile(const haEffectRecord& record, float& length);
     void PlayFaery(const haEffectRecord& record, float& length);

@@ -114,6 +114,18 @@ void haButtons::FitCaption(eng::MenuItem* button, float fraction) {
     if (eng::Node* caption = button->getCaption()) ShrinkToFit(caption, fraction * button->getContentSize().width);
 }
 
+void haButtons::FitCaptionsAlike(const std::vector<eng::MenuItem*>& buttons, float fraction) {
+    float factor = 1.0f;
+    for (const eng::MenuItem* button : buttons)
+        if (const eng::Node* caption = button->getCaption())
+            factor = std::min(factor, ShrinkFactor(caption->getContentSize().width * caption->getScaleX(),
+                                                   fraction * button->getContentSize().width));
+    if (factor >= 1) return;
+    for (eng::MenuItem* button : buttons)
+        if (eng::Node* caption = button->getCaption())
+            caption->setScale(caption->getScaleX() * factor, caption->getScaleY() * factor);
+}
+
 float haButtons::FittingFontSize(const std::string& text, const char* font, float fontSize, float room) {
     float widest = 0;
     std::istringstream words(text);

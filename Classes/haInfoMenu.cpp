@@ -12,7 +12,6 @@
 #include "haLocalizationManager.h"
 #include "haResourceManager.h"
 #include "haScreenManager.h"
-#include "scene/Actions.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "scene/Touch.h"
@@ -31,9 +30,9 @@ constexpr int kStatCount = sizeof kStatRows / sizeof kStatRows[0];
 constexpr int kEffectsTitleId = 54;
 // Strings of an ability or being: the name has its id, the description its id + 1000.
 constexpr int kDescriptionOffset = 1000;
-// A value label's horizontal anchor is its width over this: short numbers stay nearly
-// left-aligned on the column, longer ones shift left towards a right-aligned look.
-constexpr float kValueAnchorWidth = 50;
+// Values end on this column (a fraction of the width from the page centre), right-aligned,
+// and keep clear of the captions' column.
+constexpr float kValueRoomFraction = 0.25f;
 
 std::string PicturePath(const char* format, int id) {
     char path[64];
@@ -108,6 +107,24 @@ void haInfoMenu::Build() {
     strip = eng::Node::create();
     addChild(strip, kStripDepth, kStripTag);
     BuildBeingCommon(kindId, runtimeId);
+    BuildDots();
+}
+
+void haInfoMenu::BuildDots() {
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    // The effects page exists only in a battle; the dots tell the count before it is built.
+    const int pages = InBattle() ? 4 : 3;
+    for (int page = 0; page < pages; ++page) {
+        const float offset = (static_cast<float>(page) - static_cast<float>(pages - 1) / 2) * kDotSpacingFraction;
+        eng::Sprite* dot = AddPicture(this, "interface/pageDot.png", 1, metrics->At(0.5f + kDotsRight + offset, 0.5f + kDotsHeight));
+        dots.push_back(dot);
+    }
+    RefreshDots();
+}
+
+void haInfoMenu::RefreshDots() {
+    for (int page = 0; page < static_cast<int>(dots.size()); ++page)
+        dots[page]->setOpacity(page == restingPage ? 255 : kDimDotOpacity);
 }
 
 eng::Node* haInfoMenu::AddPage(int index) {
@@ -142,9 +159,13 @@ void haInfoMenu::BuildBeingCommon(int kind, int runtime) {
         eng::Label* caption = AddText(commonPage, StringOf(kStatRows[row].captionId), haButtons::kTextFont,
                                       metrics->textFontSize, metrics->At(0.08f, height));
         caption->setAnchorPoint({0, 0});
-        eng::Label* value = AddText(commonPage, FormatValue(values[row]), haButtons::kTextFont, metrics->textFontSize,
-                                    metrics->At(0.38f, height));
-        value->setAnchorPoint({value->getContentSize().width / kValueAnchorWidth, 0});
+        std::string shown = FormatValue(values[row]);
+        // In a battle the health is read against its most: "148 / 150".
+        if (row == 0 && LiveBeing(runtime)) shown += " / " + FormatValue(record->health);
+        eng::Label* value = AddText(commonPage, shown, haButtons::kTextFont, metrics->textFontSize,
+                                    metrics->At(kValueColumn, height));
+        value->setAnchorPoint({1, 0});
+        haButtons::ShrinkToFit(value, metrics->At(kValueColumn - kValueRoomFraction, 0).x);
     }
 }
 
@@ -212,7 +233,8 @@ bool haInfoMenu::ccTouchBegan(eng::Touch* touch) {
         if (InBattle()) closeRequested = true;
         return true;
     }
-    strip->stopAllActions();
+    // The finger catches the strip wherever its glide has brought it.
+    settling = false;
     velocity = 0;
     touchId = touch->getId();
     if (!abilitiesPage) {
@@ -236,35 +258,38 @@ void haInfoMenu::ccTouchCancelled(eng::Touch* touch) { EndDrag(touch); }
 
 void haInfoMenu::EndDrag(eng::Touch* touch) {
     if (touch->getId() != touchId) return;
-    Return();
+    Settle();
     touchId = -1;
 }
 
 int haInfoMenu::LastPage() const { return effectsPage ? 3 : 2; }
 
-float haInfoMenu::MinStripX() const {
-    return -static_cast<float>(LastPage()) * haAligmentManager::Instance()->size.width;
-}
+float haInfoMenu::MinStripX() const { return PageX(LastPage()); }
 
-void haInfoMenu::Return() {
-    if (velocity != 0) return;
-    float x = strip->getPositionX();
-    float end = std::clamp(x, MinStripX(), 0.0f);
-    if (end == x) return;
-    strip->stopAllActions();
-    strip->runAction(eng::MoveTo::create(kSpringSeconds, {end, strip->getPositionY()}));
+float haInfoMenu::PageX(int page) { return -static_cast<float>(page) * haAligmentManager::Instance()->size.width; }
+
+void haInfoMenu::Settle() {
+    const float width = haAligmentManager::Instance()->size.width;
+    // How many pages the strip has moved left of the first, in fractions.
+    const float shown = -strip->getPositionX() / width;
+    int page = static_cast<int>(std::lround(shown));
+    if (velocity > kFlickSpeed) page = static_cast<int>(std::floor(shown)) + 1;
+    if (velocity < -kFlickSpeed) page = static_cast<int>(std::ceil(shown)) - 1;
+    restingPage = std::clamp(page, 0, LastPage());
+    velocity = 0;
+    settleFrom = strip->getPositionX();
+    settleTo = PageX(restingPage);
+    settleElapsed = 0;
+    settling = settleFrom != settleTo;
+    RefreshDots();
 }
 
 void haInfoMenu::update(float dt) {
     if (dt > 0) lastFrameSeconds = dt;
-    if (touchId != -1 || velocity == 0) return;
-    float x = strip->getPositionX();
-    if (x < MinStripX() || x > 0) velocity *= kOverrunFriction;
-    if (std::fabs(velocity * dt) < 1) {
-        velocity = 0;
-        Return();
-        return;
-    }
-    velocity *= kGlideFriction;
-    strip->setPositionX(x - dt * velocity);
+    if (!settling || touchId != -1) return;
+    settleElapsed += dt;
+    const float t = std::min(1.0f, settleElapsed / kSettleSeconds);
+    const float eased = 1 - (1 - t) * (1 - t) * (1 - t);
+    strip->setPositionX(settleFrom + (settleTo - settleFrom) * eased);
+    if (t >= 1) settling = false;
 }

@@ -1,15 +1,21 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "scene/Layer.h"
 
 class haBeing;
 
 namespace eng {
+class Sprite;
 class Touch;
 }  // namespace eng
 
 // The panel that tells about one being: portrait, name and numbers; its two abilities; its
 // description; and, in a battle, the lasting effects it carries. The pages lie side by side on
-// a strip the player drags sideways; a flick glides on and springs back at the ends.
+// a strip the player drags sideways. Let go, the strip comes to rest on a page in a short eased
+// glide: the nearest one, or after a flick the next one in the flick's direction. Dots under
+// the pages show which one is in view.
 //
 // Who opens the panel positions it, adds it and removes it; the panel only raises
 // closeRequested when, in a battle, a touch begins above or below its band.
@@ -28,10 +34,18 @@ public:
     static constexpr float kBandTop = 0.33f;
     static constexpr float kBandBottom = 0.63f;
     static constexpr float kUpdateInterval = 0.016f;
-    static constexpr float kSpringSeconds = 0.2f;
-    static constexpr float kGlideFriction = 0.9f;
-    // Beyond either end a glide loses almost all of its speed at once.
-    static constexpr float kOverrunFriction = 0.1f;
+    // The common page's values end on this column, a fraction of the width from its centre.
+    static constexpr float kValueColumn = 0.42f;
+    // The glide onto a page, eased out.
+    static constexpr float kSettleSeconds = 0.25f;
+    // A release faster than this (points per second) turns the page the way it was flicked.
+    static constexpr float kFlickSpeed = 250.0f;
+    // The page dots, from the pages' centre as fractions of the screen: low on the right,
+    // clear of the texts and of the frame's middle ornament.
+    static constexpr float kDotsHeight = -0.15f;
+    static constexpr float kDotsRight = 0.36f;
+    static constexpr float kDotSpacingFraction = 0.04f;
+    static constexpr std::uint8_t kDimDotOpacity = 90;
 
     // Null (with a log line) when the content has no being kind `kindId`. A `runtimeId` that no
     // being of the running battle has falls back to the record, as outside a battle.
@@ -54,8 +68,12 @@ public:
     void ccTouchEnded(eng::Touch* touch) override;
     void ccTouchCancelled(eng::Touch* touch) override;
     void update(float dt) override;
-    // Once the strip is at rest, brings it back inside its range if it is beyond an end.
-    void Return();
+    // Starts the glide onto the page the released strip should rest on.
+    void Settle();
+    // The page the strip rests on (or glides to), 0 .. LastPage().
+    int RestingPage() const { return restingPage; }
+    // The strip's x that shows the page.
+    static float PageX(int page);
 
     // Opened for a being of the running battle (else for a kind of being).
     bool InBattle() const { return runtimeId != kNoBeing; }
@@ -71,8 +89,14 @@ public:
     eng::Node* strip = nullptr;
     bool closeRequested = false;
     int touchId = -1;
-    // Points per second, positive towards the left.
+    // Of the finger's latest move: points per second, positive towards the left.
     float velocity = 0;
+    bool settling = false;
+    float settleFrom = 0;
+    float settleTo = 0;
+    float settleElapsed = 0;
+    // One per page, the resting page's lit.
+    std::vector<eng::Sprite*> dots;
     // The length of the last frame: how long the finger took for its latest move, since touches
     // arrive once a frame and game time comes only from the frame step.
     float lastFrameSeconds = kUpdateInterval;
@@ -80,6 +104,9 @@ public:
     int runtimeId = kNoBeing;
 
 private:
+    void BuildDots();
+    void RefreshDots();
+    int restingPage = 0;
     // The being of the running battle, or null.
     static const haBeing* LiveBeing(int runtime);
     eng::Node* AddPage(int index);

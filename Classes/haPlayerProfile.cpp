@@ -53,6 +53,13 @@ void haPlayerProfile::Load() {
     sound = store.getBool("sound", true);
     music = store.getBool("music", true);
     language = store.getInt("language", DeviceLanguage());
+    const int speed = store.getInt("animation_speed", 0);
+    if (speed < 0 || speed > static_cast<int>(AnimationSpeed::Instant)) {
+        eng::Log::error("stored animation speed %d is none of 0..2; the normal speed is used", speed);
+        animationSpeed = AnimationSpeed::Normal;
+    } else {
+        animationSpeed = static_cast<AnimationSpeed>(speed);
+    }
     openedMissions.clear();
     wonMissions.clear();
     for (int number = 1; number <= kStoredMissions; ++number) {
@@ -93,7 +100,13 @@ void haPlayerProfile::Save() {
         store.setBool(MissionKey("won", number), IsMissionWon(number));
     }
     store.setInt(kCampaignLevelKey, static_cast<int>(campaignLevel));
+    store.setInt("animation_speed", static_cast<int>(animationSpeed));
     store.flush();
+}
+
+void haPlayerProfile::SetAnimationSpeed(AnimationSpeed speed) {
+    animationSpeed = speed;
+    Save();
 }
 
 bool haPlayerProfile::IsMissionOpened(int number) const { return Contains(openedMissions, number); }

@@ -27,6 +27,11 @@ public:
     // Saves at once when the level changes.
     void SetCampaignLevel(CampaignLevel level);
 
+    // How fast the board plays what happened: the key animation_speed holds one of these.
+    enum class AnimationSpeed : int { Normal = 0, Fast = 1, Instant = 2 };
+    // Kept at once, like every choice of the settings screen.
+    void SetAnimationSpeed(AnimationSpeed speed);
+
     // The language of a first start, from the first non-empty of LC_ALL, LC_MESSAGES, LANG
     // (the browser build sets LANG from the browser's language): 0 for "ru", 2 for "be", else 1.
     static int DeviceLanguage();
@@ -40,4 +45,5 @@ public:
     bool sound = true;
     bool music = true;
     int language = 1;
+    AnimationSpeed animationSpeed = AnimationSpeed::Normal;
 };

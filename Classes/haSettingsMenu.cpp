@@ -23,6 +23,15 @@ constexpr float kThirdColumn = 0.76f;
 constexpr float kSoundRow = 0.75f;
 constexpr float kMusicRow = 0.6f;
 constexpr float kLanguageRow = 0.45f;
+constexpr float kSpeedCaptionRow = 0.35f;
+constexpr float kSpeedRow = 0.23f;
+constexpr float kSpeedColumns[] = {0.27f, 0.5f, 0.73f};
+// The speeds' names are longer than the other choices'.
+constexpr const char* kWideToggle = "interface/middleButton.png";
+constexpr const char* kWideToggleSelected = "interface/middleButtonOver.png";
+constexpr int kSpeedCaption = 1534;
+// Normal, fast, instant.
+constexpr int kSpeedNames[] = {1535, 1536, 1537};
 
 }  // namespace
 
@@ -47,6 +56,19 @@ bool haSettingsMenu::init() {
         haButtons::ShrinkToFitBetween(caption, captionsLeft, captionsRight);
     enItem = AddToggle(14, kSecondColumn, kLanguageRow, &haSettingsMenu::enLanguageCallback);
     byItem = AddToggle(15, kThirdColumn, kLanguageRow, &haSettingsMenu::byLanguageCallback);
+    haButtons::FitCaptionsAlike({soundOnItem, soundOffItem});
+    haButtons::FitCaptionsAlike({musicOnItem, musicOffItem});
+    haButtons::FitCaptionsAlike({ruItem, enItem, byItem});
+
+    speedCaption = AddRowCaption(kSpeedCaption, kSpeedCaptionRow);
+    speedCaption->setPositionX(0.5f * haAligmentManager::Instance()->size.width);
+    haButtons::ShrinkToFit(speedCaption, (1 - 2 * haButtons::kFrameMarginFraction) * haAligmentManager::Instance()->size.width);
+    for (int speed = 0; speed < 3; ++speed)
+        speedItems[speed] = AddToggle(
+            kSpeedNames[speed], kSpeedColumns[speed], kSpeedRow,
+            [this, speed] { SetAnimationSpeed(static_cast<haPlayerProfile::AnimationSpeed>(speed)); }, kWideToggle,
+            kWideToggleSelected);
+    haButtons::FitCaptionsAlike({speedItems[0], speedItems[1], speedItems[2]});
 
     haSettingsManager::Instance()->settingsListener = this;
     haLocalizationManager::Instance()->listener = this;
@@ -64,9 +86,16 @@ haSettingsMenu::~haSettingsMenu() {
 
 eng::MenuItem* haSettingsMenu::AddToggle(int captionId, float widthFraction, float heightFraction,
                                          void (haSettingsMenu::*callback)()) {
+    return AddToggle(captionId, widthFraction, heightFraction, [this, callback] { (this->*callback)(); }, kToggle,
+                     kToggleSelected);
+}
+
+eng::MenuItem* haSettingsMenu::AddToggle(int captionId, float widthFraction, float heightFraction,
+                                         std::function<void()> action, const char* picture,
+                                         const char* pressedPicture) {
     // Toggles play no click.
-    eng::MenuItem* item = eng::MenuItem::create(kToggle, kToggleSelected, [this, callback](eng::MenuItem*) {
-        (this->*callback)();
+    eng::MenuItem* item = eng::MenuItem::create(picture, pressedPicture, [action](eng::MenuItem*) {
+        action();
         // Kept at once: a game killed right after the change must not forget it.
         haPlayerProfile::Instance()->Save();
     });
@@ -75,7 +104,6 @@ eng::MenuItem* haSettingsMenu::AddToggle(int captionId, float widthFraction, flo
     // The item's scale already applies to its caption.
     item->setCaption(eng::Label::create(haLocalizationManager::Instance()->GetString(captionId), haButtons::kTextFont,
                                         metrics->textFontSize));
-    haButtons::FitCaption(item);
     item->setPosition(metrics->At(widthFraction, heightFraction));
     addChild(item);
     return item;
@@ -102,6 +130,15 @@ void haSettingsMenu::ruLanguageCallback() { haLocalizationManager::Instance()->S
 void haSettingsMenu::enLanguageCallback() { haLocalizationManager::Instance()->SetCurrentLanguage(Language::En); }
 
 void haSettingsMenu::byLanguageCallback() { haLocalizationManager::Instance()->SetCurrentLanguage(Language::By); }
+
+void haSettingsMenu::SetAnimationSpeed(haPlayerProfile::AnimationSpeed speed) {
+    haPlayerProfile::Instance()->SetAnimationSpeed(speed);
+    ShowAnimationSpeed(speed);
+}
+
+void haSettingsMenu::ShowAnimationSpeed(haPlayerProfile::AnimationSpeed speed) {
+    for (int item = 0; item < 3; ++item) speedItems[item]->setSelected(item == static_cast<int>(speed));
+}
 
 void haSettingsMenu::OnSoundChanged(bool on) {
     soundOnItem->setSelected(on);
@@ -148,4 +185,5 @@ void haSettingsMenu::ShowActiveChoices() {
     OnSoundChanged(settings->soundOn);
     OnMusicChanged(settings->musicOn);
     OnLanguageChanged(haLocalizationManager::Instance()->currentLanguage);
+    ShowAnimationSpeed(haPlayerProfile::Instance()->animationSpeed);
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include <functional>
+
 #include "haLocalizationListener.h"
+#include "haPlayerProfile.h"
 #include "haSettingsListener.h"
 #include "scene/Menu.h"
 
@@ -8,7 +11,8 @@ class Label;
 class MenuItem;
 }  // namespace eng
 
-// The toggles of the settings screen: sound on/off, music on/off and the three languages.
+// The toggles of the settings screen: sound on/off, music on/off, the three languages and the
+// three animation speeds (under their caption, as the caption is long).
 // The button of each active choice shows its pressed picture. Placed at the origin, so its
 // items sit at screen positions.
 class haSettingsMenu : public eng::Menu, public haSettingsListener, public haLocalizationListener {
@@ -25,11 +29,13 @@ public:
     void ruLanguageCallback();
     void enLanguageCallback();
     void byLanguageCallback();
+    void SetAnimationSpeed(haPlayerProfile::AnimationSpeed speed);
 
     void OnSoundChanged(bool on) override;
     // Also pauses the track, or resumes it while music is on.
     void OnMusicChanged(bool on) override;
     void OnLanguageChanged(haLocalizationManager::Language language) override;
+    void ShowAnimationSpeed(haPlayerProfile::AnimationSpeed speed);
 
     // The language cannot change in a battle (that rebuilds every screen): its row is hidden there.
     void onEnter() override;
@@ -44,9 +50,14 @@ public:
     eng::MenuItem* enItem = nullptr;
     eng::MenuItem* byItem = nullptr;
     eng::Label* languageCaption = nullptr;
+    // Normal, fast, instant.
+    eng::MenuItem* speedItems[3] = {};
+    eng::Label* speedCaption = nullptr;
 
 private:
     eng::MenuItem* AddToggle(int captionId, float widthFraction, float heightFraction, void (haSettingsMenu::*callback)());
+    eng::MenuItem* AddToggle(int captionId, float widthFraction, float heightFraction, std::function<void()> action,
+                             const char* picture, const char* pressedPicture);
     eng::Label* AddRowCaption(int captionId, float heightFraction);
     // The engine menu unselects the pressed button as the finger lifts: the active choices are
     // shown again before and after its handling.

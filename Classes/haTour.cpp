@@ -210,6 +210,24 @@ void haTour::VisitPersonBattle() {
     if (refused) TouchAt(haBoard::CellCentre(refused->x, refused->y) + metrics.At(0.5f, 0.5f));
     Step(0.3f);
     ShootState("battle-refused");
+
+    // The acting being's panel, turned to its second page.
+    eng::Director& director = eng::Director::shared();
+    if (!actor || !actor->position) return;
+    const eng::Vec2 actorPoint = haBoard::CellCentre(actor->position->x, actor->position->y) + metrics.At(0.5f, 0.5f);
+    director.sendTouch(eng::TouchPhase::Began, 0, actorPoint);
+    Step(0.6f);
+    director.sendTouch(eng::TouchPhase::Ended, 0, actorPoint);
+    Step(0.1f);
+    director.sendTouch(eng::TouchPhase::Began, 0, metrics.At(0.8f, 0.5f));
+    for (int move = 1; move <= 30; ++move) {
+        director.step(kFrame);
+        director.sendTouch(eng::TouchPhase::Moved, 0, metrics.At(0.8f - 0.02f * static_cast<float>(move), 0.5f));
+    }
+    director.step(kFrame);
+    director.sendTouch(eng::TouchPhase::Ended, 0, metrics.At(0.2f, 0.5f));
+    Step(0.6f);
+    ShootState("battle-panel");
 }
 
 void haTour::ShootState(const char* state) { Save(StatePictureName(state)); }

@@ -100,9 +100,15 @@ TEST_F(BoardPlaybackTest, AKillByAnArrowShowsTheArrowFirstThenTheNumberAndTheBon
     const eng::Label* number = EffectLabel();
     EXPECT_EQ(number->getString().front(), '-');
     EXPECT_EQ(number->getColor(), (eng::Color3B{255, 0, 0}));
-    EXPECT_NE(target->getChildByTag(haBoard::kBonesTag), nullptr);
-    EXPECT_EQ(target->getZOrder(), haBoard::kDeadZ);
     EXPECT_FALSE(target->getChildByTag(haBoard::kHealthFrameTag)->isVisible());
+    // The being fades first; the bones come when it is gone.
+    EXPECT_EQ(target->getChildByTag(haBoard::kBonesTag), nullptr);
+    StepSeconds(0.5f * haBoard::kDeathFadeSeconds);
+    EXPECT_LT(target->getOpacity(), 255);
+    StepSeconds(0.5f * haBoard::kDeathFadeSeconds + 2 * kFrame);
+    EXPECT_NE(target->getChildByTag(haBoard::kBonesTag), nullptr);
+    EXPECT_EQ(target->getOpacity(), 255);
+    EXPECT_EQ(target->getZOrder(), haBoard::kDeadZ);
     EXPECT_TRUE(Played(haSoundManager::SoundPath(haSoundManager::HurtSound(goblin->info->kind, 0.5f))));
 }
 

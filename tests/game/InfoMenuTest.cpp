@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -65,7 +66,8 @@ protected:
             auto* label = dynamic_cast<eng::Label*>(child);
             if (!label) continue;
             for (int row = 0; row < kValueRows; ++row)
-                if (label->getPosition() == At(0.38f, kValueHeights[row])) shown[row] = label->getString();
+                if (label->getPosition() == At(haInfoMenu::kValueColumn, kValueHeights[row]))
+                    shown[row] = label->getString();
         }
         return shown;
     }
@@ -148,7 +150,8 @@ TEST_F(InfoMenuTest, ABattleShowsTheLiveBeingAndOutsideOneTheRecord) {
     ASSERT_LT(spearman->health, spearman->info->health);
     LongPress(spearman);
     ASSERT_NE(Panel(), nullptr);
-    const std::vector<std::string> live = {Printed(spearman->health),    Printed(spearman->GetAttack()),
+    const std::vector<std::string> live = {Printed(spearman->health) + " / " + Printed(spearman->info->health),
+                                           Printed(spearman->GetAttack()),
                                            Printed(spearman->GetDefense()), Printed(spearman->GetLuck()),
                                            Printed(spearman->GetMorale()),  Printed(spearman->GetSpeed())};
     EXPECT_EQ(ShownValues(Panel()), live);
@@ -161,6 +164,7 @@ TEST_F(InfoMenuTest, ABattleShowsTheLiveBeingAndOutsideOneTheRecord) {
     LongPress(king);
     ASSERT_NE(Panel(), nullptr);
     EXPECT_EQ(ShownValues(Panel())[1], Printed(king->GetAttack()));
+    EXPECT_EQ(ShownValues(Panel())[0], Printed(king->health) + " / " + Printed(king->info->health));
 
     haInfoMenu* alone = haInfoMenu::CreateForKind(king->info->id);
     ASSERT_NE(alone, nullptr);
@@ -213,55 +217,64 @@ TEST_F(InfoMenuTest, TheEffectsPageListsTheLastingEffectsInSlotOrder) {
     }
 }
 
-TEST_F(InfoMenuTest, DraggingMovesTheStripAndItSpringsBackAtTheEnds) {
+TEST_F(InfoMenuTest, LetGoTheStripComesToRestOnAPageWithAShortEasedGlide) {
     StartBattle();
     LongPress(Being(0));
     haInfoMenu* panel = Panel();
     ASSERT_NE(panel, nullptr);
     const float width = At(1, 0).x;
+    ASSERT_EQ(panel->dots.size(), 4u) << "one dot per page of a battle's panel";
 
-    // Right, past the first page: back to it.
-    Drag(At(0.3f, kBandHeight), At(0.6f, kBandHeight));
-    EXPECT_GT(StripX(panel), 0.0f);
-    StepSeconds(1.0f);
-    EXPECT_FLOAT_EQ(StripX(panel), 0.0f);
-    EXPECT_EQ(panel->velocity, 0.0f);
-
-    // A slow drag glides a little and stays where it stops between the ends.
-    Drag(At(0.8f, kBandHeight), At(0.3f, kBandHeight), 60);
-    const float dragged = -0.5f * width;
-    StepSeconds(1.0f);
-    const float rest = StripX(panel);
-    EXPECT_LT(rest, dragged) << "no glide after the finger lifted";
-    EXPECT_GT(rest, dragged - 0.5f * width);
-    StepSeconds(1.0f);
-    EXPECT_FLOAT_EQ(StripX(panel), rest);
-
-    // A fast flick overshoots the last page, slows sharply and springs back to it.
-    Drag(At(0.9f, kBandHeight), At(0.1f, kBandHeight), 2);
-    float farthest = StripX(panel);
-    for (int frame = 0; frame < 120; ++frame) {
-        Step();
-        farthest = std::min(farthest, StripX(panel));
+    struct Case {
+        const char* what;
+        float from, to;
+        int moves;
+        int page;
+    };
+    // Slow drags rest on the nearest page; quick ones turn one page the way they went; past
+    // either end the strip comes back to it.
+    for (const Case& c : {Case{"past the first page", 0.3f, 0.6f, 10, 0},
+                          Case{"a slow drag under half a page", 0.8f, 0.5f, 60, 0},
+                          Case{"a slow drag over half a page", 0.8f, 0.2f, 60, 1},
+                          Case{"a quick short flick to the left", 0.6f, 0.45f, 2, 2},
+                          Case{"a quick short flick to the right", 0.4f, 0.55f, 2, 1},
+                          Case{"a hard flick", 0.95f, 0.05f, 2, 2},
+                          Case{"another one", 0.95f, 0.05f, 2, 3},
+                          Case{"past the last page", 0.95f, 0.05f, 2, 3}}) {
+        SCOPED_TRACE(c.what);
+        Drag(At(c.from, kBandHeight), At(c.to, kBandHeight), c.moves);
+        EXPECT_EQ(panel->RestingPage(), c.page);
+        const float target = -static_cast<float>(c.page) * width;
+        const float start = panel->settleFrom;
+        if (start != target) {
+            StepSeconds(0.5f * haInfoMenu::kSettleSeconds);
+            const float halfway = StripX(panel);
+            EXPECT_GT(std::fabs(halfway - start), 0.5f * std::fabs(target - start)) << "eased out: quick at first";
+            EXPECT_LT(std::fabs(halfway - start), std::fabs(target - start));
+        }
+        StepSeconds(haInfoMenu::kSettleSeconds);
+        EXPECT_FLOAT_EQ(StripX(panel), target);
+        StepSeconds(0.5f);
+        EXPECT_FLOAT_EQ(StripX(panel), target) << "at rest";
+        for (int dot = 0; dot < 4; ++dot) EXPECT_EQ(panel->dots[dot]->getOpacity() == 255, dot == c.page) << dot;
     }
-    EXPECT_FLOAT_EQ(panel->MinStripX(), -3 * width);
-    EXPECT_LT(farthest, panel->MinStripX()) << "the flick never went past the last page";
-    EXPECT_GT(farthest, panel->MinStripX() - width) << "the overrun did not slow sharply";
-    EXPECT_FLOAT_EQ(StripX(panel), panel->MinStripX());
 }
 
 TEST_F(InfoMenuTest, OutsideABattleThreePagesScrollAndNoTouchClosesThePanel) {
     haInfoMenu* panel = ShowAlone(101);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->runtimeId, haInfoMenu::kNoBeing);
+    EXPECT_EQ(panel->dots.size(), 3u);
     Touch(kAboveBand);
     EXPECT_FALSE(panel->closeRequested) << "only the opener closes a panel outside a battle";
     EXPECT_EQ(panel->abilitiesPage, nullptr) << "a touch outside the band built pages";
 
-    Drag(At(0.9f, kBandHeight), At(0.1f, kBandHeight), 2);
+    for (int flick = 0; flick < 3; ++flick) {
+        Drag(At(0.9f, kBandHeight), At(0.1f, kBandHeight), 2);
+        StepSeconds(1.0f);
+    }
     EXPECT_EQ(panel->effectsPage, nullptr);
     EXPECT_EQ(panel->LastPage(), 2);
-    StepSeconds(2.0f);
     EXPECT_FLOAT_EQ(StripX(panel), -2 * At(1, 0).x);
 }
 

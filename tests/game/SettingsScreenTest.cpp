@@ -166,15 +166,55 @@ TEST_F(SettingsScreenTest, RowCaptionsStayClearOfTheTogglesInEveryLanguage) {
         const float togglesStart = Menu()->ruItem->getBoundingBox().origin.x;
         int captions = 0;
         for (eng::Node* child : Menu()->getChildren()) {
-            if (!dynamic_cast<eng::Label*>(child)) continue;
+            if (!dynamic_cast<eng::Label*>(child) || child == Menu()->speedCaption) continue;
             ++captions;
             eng::Rect box = child->getBoundingBox();
             EXPECT_LT(box.origin.x + box.size.width, togglesStart);
             EXPECT_GT(box.origin.x, 0);
         }
         EXPECT_EQ(captions, 3);
+        // The long caption of the speeds stands over its row, inside the frame.
+        const eng::Rect speed = Menu()->speedCaption->getBoundingBox();
+        EXPECT_GT(speed.origin.x, 0.05f * 640);
+        EXPECT_LT(speed.origin.x + speed.size.width, 0.95f * 640);
+        const eng::Rect toggle = Menu()->speedItems[0]->getBoundingBox();
+        EXPECT_GT(speed.origin.y, toggle.origin.y + toggle.size.height);
         ShutDown();
     }
+}
+
+TEST_F(SettingsScreenTest, TheAnimationSpeedIsKeptAtOnceAndRememberedAfterARestart) {
+    using Speed = haPlayerProfile::AnimationSpeed;
+    Launch();
+    Open(Scenes::SettingsScene);
+    EXPECT_EQ(haPlayerProfile::Instance()->animationSpeed, Speed::Normal) << "the default";
+    EXPECT_TRUE(Menu()->speedItems[0]->isSelected());
+    struct Case {
+        float column;
+        Speed speed;
+        const char* stored;
+    };
+    for (const Case& c : {Case{0.5f, Speed::Fast, "animation_speed=1"}, Case{0.73f, Speed::Instant, "animation_speed=2"},
+                          Case{0.27f, Speed::Normal, "animation_speed=0"}}) {
+        SCOPED_TRACE(c.stored);
+        Tap(At(c.column, 0.23f));
+        EXPECT_EQ(haPlayerProfile::Instance()->animationSpeed, c.speed);
+        for (int item = 0; item < 3; ++item)
+            EXPECT_EQ(Menu()->speedItems[item]->isSelected(), item == static_cast<int>(c.speed)) << item;
+        EXPECT_NE(StoreFile().find(c.stored), std::string::npos) << StoreFile();
+    }
+    Tap(At(0.73f, 0.23f));
+    Restart();
+    Open(Scenes::SettingsScene);
+    EXPECT_EQ(haPlayerProfile::Instance()->animationSpeed, Speed::Instant);
+    EXPECT_TRUE(Menu()->speedItems[2]->isSelected());
+
+    // A value no speed has falls back to the normal one, with a line in the log.
+    ShutDown();
+    eng::KeyValueStore::shared().setInt("animation_speed", 7);
+    Launch();
+    EXPECT_EQ(haPlayerProfile::Instance()->animationSpeed, Speed::Normal);
+    EXPECT_EQ(log.CountContaining("animation speed 7"), 1);
 }
 
 TEST_F(SettingsScreenTest, TheLanguageRowIsHiddenInABattle) {

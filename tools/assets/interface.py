@@ -512,6 +512,16 @@ def panel():
     return out
 
 
+def page_dot():
+    """One of the dots under the information panel's pages; the panel dims all but one."""
+    size = 16
+    defs = Defs()
+    gold = defs.radial([(0, "#fff6cc"), (0.6, P.BRASS), (1, P.BRASS_DARK)], r=0.6)
+    body = circle(size / 2, size / 2, size / 2 - 1.5, fill=gold, stroke=P.OAK_DARK, stroke_width=1.5)
+    return [("interface/pageDot.png", document(size, size, body, defs))]
+
+
 def all_pictures():
-    return (buttons() + turn_buttons() + mission_buttons() + mission_won_mark() + markers() + grid() + map_frame() + rings() + shadow() +
-            bones() + crowns() + timers() + bars() + stat_pictures() + projectiles() + ability_frames() + panel())
+    return (buttons() + turn_buttons() + mission_buttons() + mission_won_mark() + markers() + grid() + map_frame() +
+            rings() + shadow() + bones() + crowns() + timers() + bars() + stat_pictures() + projectiles() +
+            ability_frames() + panel() + page_dot())
