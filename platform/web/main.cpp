@@ -2,6 +2,7 @@
 // progress back into /data, and main() hands one frame per display refresh to the browser,
 // which owns the loop. Nothing here blocks.
 #include <emscripten.h>
+#include <emscripten/heap.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -109,6 +110,9 @@ EMSCRIPTEN_KEEPALIVE int ha_web_moveable_cell() {
                 return column * 16 + row;
     return -1;
 }
+
+// Bytes the game's memory holds now (it grows, never shrinks): the tests report it.
+EMSCRIPTEN_KEEPALIVE double ha_web_memory() { return static_cast<double>(emscripten_get_heap_size()); }
 
 // Whether a being stands on the cell (column * 16 + row) of the live battle.
 EMSCRIPTEN_KEEPALIVE int ha_web_cell_taken(int cell) {

@@ -110,12 +110,22 @@
 
   // Hidden pages get no frames: the game goes to the background at once, and its saves go to the
   // browser's storage before the page may be frozen or closed.
+  // SDL plays through one AudioContext: it is suspended with the page, so effects stop too.
+  function audio(on) {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (!context) return;
+    if (on) context.resume().catch(function () {});
+    else context.suspend().catch(function () {});
+  }
   function visibility() {
-    if (running) Module._ha_web_visibility(document.hidden ? 1 : 0);
+    if (!running) return;
+    Module._ha_web_visibility(document.hidden ? 1 : 0);
+    audio(!document.hidden);
   }
   document.addEventListener('visibilitychange', visibility);
   window.addEventListener('pagehide', function () {
     if (running) Module._ha_web_visibility(1);
+    audio(false);
   });
 
   if (navigator.storage && navigator.storage.persist) {

@@ -27,7 +27,7 @@ const Scene = { MainMenu: 0, Skirmish: 1, Battle: 6, Settings: 9 };
 // Where the game draws its buttons, in design units (640 x 960, origin top left).
 const At = {
   skirmish: [173, 432], settings: [173, 624],
-  random: [370, 684], humansPerson: [266, 240], afoulPerson: [266, 384],
+  random: [370, 684], humansPerson: [266, 240], afoulPerson: [266, 384], humansHard: [550, 240], afoulHard: [550, 384],
   russian: [280, 530], english: [384, 530],
 };
 // The board: 7 x 9 cells of 88 units, its bottom-left corner 11.52 units right of the screen's
@@ -107,6 +107,31 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     assert.deepEqual(phone.errors, []);
   });
 
+  it('lets the computer play both sides without stopping the page', async () => {
+    await phone.load(address);
+    await phone.tapDesign(...At.skirmish);
+    await phone.waitForScene(Scene.Skirmish);
+    await phone.tapDesign(...At.humansHard);
+    await phone.tapDesign(...At.afoulHard);
+    await phone.tapDesign(...At.random);
+    await phone.waitForScene(Scene.Battle);
+    const board = () => phone.page.evaluate(() => {
+      let taken = '';
+      for (let column = 0; column < 7; ++column)
+        for (let row = 0; row < 9; ++row) taken += Module._ha_web_cell_taken(column * 16 + row);
+      return taken;
+    });
+    const before = await board();
+    // The search runs inline in this build: its longest decision is the longest frame here.
+    figures.computerBattleFrames = await phone.frameTimes(10000);
+    figures.memoryInBattleMB = Number(((await phone.page.evaluate(() => Module._ha_web_memory())) / 1e6).toFixed(1));
+    const metrics = await phone.page.metrics();
+    figures.jsHeapInBattleMB = Number((metrics.JSHeapUsedSize / 1e6).toFixed(1));
+    assert.notEqual(await board(), before, 'nobody moved in ten seconds');
+    assert.equal(await phone.scene(), Scene.Battle);
+    assert.deepEqual(phone.errors, []);
+  });
+
   it('keeps the chosen language after a reload', async () => {
     await phone.load(address);
     await phone.tapDesign(...At.settings);
@@ -130,6 +155,45 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     await phone.waitForScene(Scene.MainMenu);
     // Still in the game, not on the page before it.
     assert.ok(phone.page.url().startsWith(address));
+  });
+
+  it('leaves the page when the main menu is backed out of', async () => {
+    const before = address + 'manifest.webmanifest';
+    await phone.page.goto(before);
+    await phone.load(address);
+    await phone.page.keyboard.press('Escape');
+    await phone.page.waitForFunction((url) => location.href === url, { timeout: 5000 }, before);
+  });
+
+  it('works with a mouse in a desktop browser, and Escape is the back key', async () => {
+    const desktop = await browser.newPage();
+    try {
+      await desktop.setViewport({ width: 1280, height: 800 });
+      await desktop.goto(address);
+      await desktop.waitForFunction(() => window.haTimings && window.haTimings.firstFrame, { timeout: 20000 });
+      // The game's area: 2:3, centred, as tall as the window.
+      const scale = 800 / 960, left = (1280 - 640 * scale) / 2;
+      await desktop.mouse.click(left + At.settings[0] * scale, At.settings[1] * scale);
+      await desktop.waitForFunction((id) => Module._ha_web_scene() === id, { timeout: 5000 }, Scene.Settings);
+      await new Promise((resolve) => setTimeout(resolve, 600));
+      await desktop.keyboard.press('Escape');
+      await desktop.waitForFunction((id) => Module._ha_web_scene() === id, { timeout: 5000 }, Scene.MainMenu);
+    } finally {
+      await desktop.close();
+    }
+  });
+
+  it('says so on the page when the browser has no WebAssembly', async () => {
+    const old = await browser.newPage();
+    try {
+      await old.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      await old.goto(address);
+      const message = await old.$eval('#status', (status) => status.textContent);
+      assert.match(message, /WebAssembly/);
+      assert.ok(await old.$eval('#loading', (loading) => loading.classList.contains('failed')));
+    } finally {
+      await old.close();
+    }
   });
 
   it('starts without a network once it was loaded', async () => {
