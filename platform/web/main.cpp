@@ -12,6 +12,7 @@
 #include "core/Assets.h"
 #include "core/Log.h"
 #include "haAppDelegate.h"
+#include "haBeing.h"
 #include "haGameController.h"
 #include "haGameModel.h"
 #include "haScreenManager.h"
@@ -119,6 +120,19 @@ EMSCRIPTEN_KEEPALIVE int ha_web_cell_taken(int cell) {
     if (!haGameModel::Exists()) return 0;
     const haPosition* position = haGameModel::Instance()->map.GetPosition(cell >> 4, cell & 15);
     return position && position->GetBeing() ? 1 : 0;
+}
+
+// Where every being stands and how much health it has, folded into one number: it changes
+// whenever anyone moves, strikes or heals.
+EMSCRIPTEN_KEEPALIVE double ha_web_board_state() {
+    if (!haGameModel::Exists()) return 0;
+    const haMap& map = haGameModel::Instance()->map;
+    double state = 0;
+    for (int column = 0; column < haMap::kColumns; ++column)
+        for (int row = 0; row < haMap::kRows; ++row)
+            if (const haBeing* being = map.GetPosition(column, row)->GetBeing())
+                state += (column * 16 + row + 1) * 1000.0 + being->health;
+    return state;
 }
 }
 

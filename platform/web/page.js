@@ -49,6 +49,17 @@
     return;
   }
 
+  // The canvas is drawn at the device's pixel ratio, so text and pictures are sharp, but no
+  // larger than 3200 pixels on its long side (a 4x tablet would want 60 MB a frame buffer).
+  var deviceRatio = window.devicePixelRatio || 1;
+  function cappedRatio() {
+    var longSide = Math.max(window.innerWidth, window.innerHeight) || 1;
+    return Math.max(1, Math.min(deviceRatio, 3200 / longSide));
+  }
+  try {
+    Object.defineProperty(window, 'devicePixelRatio', { configurable: true, get: cappedRatio });
+  } catch (error) { /* the browser keeps its own: the canvas is then drawn at the full ratio */ }
+
   // Touches belong to the game: no scrolling, zooming, selecting or long-press menu, and no
   // mouse events made up from touches. The canvas's own handlers (SDL's) still see every touch.
   function swallow(event) { if (event.cancelable) event.preventDefault(); }

@@ -3,6 +3,7 @@
 import { createServer } from 'node:http';
 import { createReadStream, promises as fs } from 'node:fs';
 import path from 'node:path';
+import os from 'node:os';
 import { fileURLToPath } from 'node:url';
 
 const TYPES = {
@@ -57,9 +58,13 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const host = option('--host', '127.0.0.1');
   const port = Number(option('--port', '8080'));
   serve(root, { host, port }).then((server) => {
-    const address = server.address();
-    const shown = host === '0.0.0.0' ? 'this machine\'s address on your network' : address.address;
-    console.log(`Light and Ash: serving ${root} at http://${shown}:${address.port}/ (Ctrl+C to stop)`);
+    const { port: listening } = server.address();
+    // Listening on every interface: the addresses a phone on the same network can open.
+    const hosts = host === '0.0.0.0'
+      ? Object.values(os.networkInterfaces()).flat().filter((net) => net && net.family === 'IPv4').map((net) => net.address)
+      : [host];
+    console.log(`Light and Ash: serving ${root} (Ctrl+C to stop) at`);
+    for (const name of hosts) console.log(`  http://${name}:${listening}/`);
   }, (error) => {
     console.error(`web-serve: cannot listen on ${host}:${port}: ${error.message}`);
     process.exit(1);

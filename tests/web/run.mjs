@@ -115,19 +115,14 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     await phone.tapDesign(...At.afoulHard);
     await phone.tapDesign(...At.random);
     await phone.waitForScene(Scene.Battle);
-    const board = () => phone.page.evaluate(() => {
-      let taken = '';
-      for (let column = 0; column < 7; ++column)
-        for (let row = 0; row < 9; ++row) taken += Module._ha_web_cell_taken(column * 16 + row);
-      return taken;
-    });
+    const board = () => phone.page.evaluate(() => Module._ha_web_board_state());
     const before = await board();
     // The search runs inline in this build: its longest decision is the longest frame here.
     figures.computerBattleFrames = await phone.frameTimes(10000);
     figures.memoryInBattleMB = Number(((await phone.page.evaluate(() => Module._ha_web_memory())) / 1e6).toFixed(1));
     const metrics = await phone.page.metrics();
     figures.jsHeapInBattleMB = Number((metrics.JSHeapUsedSize / 1e6).toFixed(1));
-    assert.notEqual(await board(), before, 'nobody moved in ten seconds');
+    assert.notEqual(await board(), before, 'nobody moved, struck or healed in ten seconds');
     assert.equal(await phone.scene(), Scene.Battle);
     assert.deepEqual(phone.errors, []);
   });
