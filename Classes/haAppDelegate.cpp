@@ -1,6 +1,7 @@
 #include "haAppDelegate.h"
 
 #include "haAligmentManager.h"
+#include "haBattleSave.h"
 #include "haPlayerProfile.h"
 #include "haScreenManager.h"
 #include "haSoundManager.h"
@@ -21,6 +22,8 @@ bool haAppDelegate::applicationDidFinishLaunching() {
 void haAppDelegate::applicationDidEnterBackground() {
     eng::Director::shared().stopAnimation();
     haPlayerProfile::Instance()->Save();
+    // A phone's system may end the game in the background without a word.
+    haBattleSave::Instance()->SaveAgain();
     haSoundManager::Instance()->PauseMusic();
 }
 

@@ -9,6 +9,7 @@
 #include "haAIController.h"
 #include "haAbilityController.h"
 #include "haAligmentManager.h"
+#include "haBattleSave.h"
 #include "haButtons.h"
 #include "haGameController.h"
 #include "haGameModel.h"
@@ -239,6 +240,10 @@ bool haBoard::init() {
 
     haGameModel& model = *haGameModel::Instance();
     model.queue.InitQueue();
+    // Continue lays the saved battle over the fresh one; any other battle replaces the save.
+    haBattleSave* save = haBattleSave::Instance();
+    const bool resumed = save->ApplyToNewBattle(model);
+    if (!resumed) save->BeginBattle();
 
     haHistoryManager* history = haHistoryManager::Instance();
     for (int x = 0; x < haMap::kColumns; ++x) {
@@ -276,6 +281,7 @@ bool haBoard::init() {
         if (haBeing* being = model.humans.GetBeingByOrder(order))
             AddBeing(being->runtimeId, static_cast<int>(beingSprites.size()),
                      firstColumn + static_cast<float>(order) * Cell(), homeRow + Cell());
+    if (resumed) ShowResumedBattle();
 
     nextButton = eng::MenuItem::create("interface/next.png", "interface/nextOver.png", "interface/nextDisabled.png",
                                        [this](eng::MenuItem*) { nextCallback(); });
@@ -293,6 +299,7 @@ bool haBoard::init() {
     RefreshButtons(haGameController::Instance()->IsInputBlocked());
 
     haGameController::Instance()->SetListener(this);
+    haGameController::Instance()->SetTurnStartHook([] { haBattleSave::Instance()->SaveTurnStart(); });
     history->SetListener(this);
     haAbilityController::Instance()->SetListener(this);
     haAIController::Instance()->SetListener(this);
@@ -924,6 +931,22 @@ void haBoard::OnSwitchMove() {
     RebuildCaptureBar();
 }
 
+void haBoard::ShowResumedBattle() {
+    haGameModel& model = *haGameModel::Instance();
+    // The resumed battle has removed and summoned beings since its start, and laid traps;
+    // entering the scene puts every picture on its being's cell.
+    for (int id = 0; id < haGameModel::kBeings; ++id) {
+        const haBeing* being = model.GetBeing(id);
+        if (!being->valid || !being->position)
+            RemoveBeing(id);
+        else if (!GetBeing(id))
+            AppendBeing(id, being->position->x, being->position->y);
+    }
+    for (int x = 0; x < haMap::kColumns; ++x)
+        for (int y = 0; y < haMap::kRows; ++y)
+            if (const haPosition* cell = model.map.GetPosition(x, y); cell->trapValid) OnTrap(cell->trapAbility, x, y, true);
+}
+
 void haBoard::RebuildCaptureBar() {
     if (flagBar) {
         flagBar->removeFromParent();
@@ -947,6 +970,7 @@ void haBoard::OnNewEffectsLayer() { ++openLayer; }
 void haBoard::OnGameEnd() {
     if (gameEndHandled) return;
     gameEndHandled = true;
+    haBattleSave::Instance()->FinishBattle();
     const haSettingsManager& settings = *haSettingsManager::Instance();
     const int mission = settings.mission;
     const bool humansWon = settings.winner == haBeing::Side::Humans;
@@ -1035,6 +1059,7 @@ void haBoard::OnRollBackDead(int id) {
 }
 
 void haBoard::OnRollBack() {
+    haBattleSave::Instance()->SaveRestartedTurn();
     backButton->setEnabled(haHistoryManager::Instance()->GetLayerCount() > 1);
     OnSwitchMove();
     for (eng::Sprite* sprite : beingSprites)

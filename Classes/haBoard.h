@@ -285,6 +285,8 @@ private:
     haTargetRefusal::Reason RefusalAt(int column, int row) const;
     void ShowRefusal(haTargetRefusal::Reason reason, int column, int row);
     void RebuildCaptureBar();
+    // Puts every being and trap where a resumed battle has them.
+    void ShowResumedBattle();
     // Next and back as the controller's input lock and the history allow.
     void RefreshButtons(bool blocked);
     // The rising, fading end of every number and picture of playback.

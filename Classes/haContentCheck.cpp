@@ -231,6 +231,8 @@ const std::vector<int>& haContentCheck::InterfaceStringIds() {
         // Campaign briefings and endings, then the rules pages.
         for (int id = 800; id <= 839; ++id) list.push_back(id);
         for (int id = 1400; id <= 1408; ++id) list.push_back(id);
+        // The main menu's Continue.
+        list.push_back(1500);
         return list;
     }();
     return ids;

@@ -100,6 +100,7 @@ void haGameController::update(float dt) {
             return;
         }
         SetSelectedBeing(head);
+        if (turnStartHook) turnStartHook();
         return;
     }
 

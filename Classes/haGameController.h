@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "haSingleton.h"
 
 class haGameModel;
@@ -65,6 +67,9 @@ public:
     void SetInfoShown(bool shown) { infoShown = shown; }
     bool IsInfoShown() const { return infoShown; }
     void SetListener(haGameListener* gameListener) { listener = gameListener; }
+    // Called once a turn has begun: passed on, its turn start done and its being selected.
+    // The game keeps the battle then, so it can resume from there; headless drivers leave it unset.
+    void SetTurnStartHook(std::function<void()> hook) { turnStartHook = std::move(hook); }
     haGameListener* GetListener() const { return listener; }
 
 private:
@@ -102,6 +107,7 @@ private:
     bool inputBlocked;
     bool infoShown;
     haGameListener* listener;
+    std::function<void()> turnStartHook;
     bool sideAttack;
     bool effectsDone;
     bool aiMoveFound;

@@ -58,6 +58,15 @@ void haHistoryManager::RefreshLayer() {
     currentEvents.clear();
 }
 
+void haHistoryManager::RestoreLayers(const haGameModel& older, const haGameModel& newer, std::vector<Event> previous,
+                                     std::vector<Event> current, int layers) {
+    olderSnapshot = older;
+    newerSnapshot = newer;
+    previousEvents = std::move(previous);
+    currentEvents = std::move(current);
+    layerCount = std::clamp(layers, 0, static_cast<int>(MaxLayers));
+}
+
 void haHistoryManager::RollBack() {
     // With one layer there is no earlier person's turn to go back to.
     if (layerCount < MaxLayers) return;

@@ -42,6 +42,14 @@ public:
     // The board enables its back button while this is above 1.
     int GetLayerCount() const { return layerCount; }
     bool IsReplaying() const { return replaying; }
+    // The take-back state as a saved battle keeps it: both snapshots and both logs.
+    const haGameModel& GetOlderSnapshot() const { return olderSnapshot; }
+    const haGameModel& GetNewerSnapshot() const { return newerSnapshot; }
+    const std::vector<Event>& GetPreviousEvents() const { return previousEvents; }
+    const std::vector<Event>& GetCurrentEvents() const { return currentEvents; }
+    // Puts that state back in a resumed battle, so its last turn can still be taken back.
+    void RestoreLayers(const haGameModel& older, const haGameModel& newer, std::vector<Event> previous,
+                       std::vector<Event> current, int layers);
     void SetListener(haHistoryListener* historyListener) { listener = historyListener; }
     haHistoryListener* GetListener() const { return listener; }
 

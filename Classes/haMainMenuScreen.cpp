@@ -1,6 +1,7 @@
 #include "haMainMenuScreen.h"
 
 #include "haAligmentManager.h"
+#include "haBattleSave.h"
 #include "haButtons.h"
 #include "haScreenManager.h"
 #include "scene/Actions.h"
@@ -12,6 +13,10 @@
 namespace {
 
 constexpr float kUpdateInterval = 0.016f;
+constexpr int kContinueCaption = 1500;
+// Heights of the buttons (Continue first) from the screen's centre, without and with Continue.
+constexpr float kFourButtons[] = {0, 0.25f, 0.05f, -0.15f, -0.35f};
+constexpr float kFiveButtons[] = {0.29f, 0.13f, -0.03f, -0.19f, -0.35f};
 
 }  // namespace
 
@@ -26,21 +31,22 @@ bool haMainMenuScreen::init() {
     eng::Menu* menu = haButtons::AddMenu(this);
     struct Entry {
         int caption;
-        float height;
         void (haMainMenuScreen::*callback)();
     };
     const Entry entries[] = {
-        {2, 0.25f, &haMainMenuScreen::campaignCallback},
-        {1, 0.05f, &haMainMenuScreen::boutCallback},
-        {3, -0.15f, &haMainMenuScreen::settingsCallback},
-        {4, -0.35f, &haMainMenuScreen::rulesCallback},
+        {kContinueCaption, &haMainMenuScreen::continueCallback},
+        {2, &haMainMenuScreen::campaignCallback},
+        {1, &haMainMenuScreen::boutCallback},
+        {3, &haMainMenuScreen::settingsCallback},
+        {4, &haMainMenuScreen::rulesCallback},
     };
-    const haAligmentManager* metrics = haAligmentManager::Instance();
     for (const Entry& entry : entries) {
         eng::MenuItem* button = haButtons::MakeBigButton(entry.caption, [this, entry] { (this->*entry.callback)(); });
-        button->setPosition(metrics->At(-0.23f, entry.height));
         menu->addChild(button);
+        buttons.push_back(button);
     }
+    continueButton = buttons.front();
+    LayOutButtons();
 
     // Created with the screen, which is only ever built while it is the one shown.
     adView = haBanner::ForThisPlatform();
@@ -53,6 +59,8 @@ bool haMainMenuScreen::init() {
 
 void haMainMenuScreen::onEnter() {
     eng::Layer::onEnter();
+    // A battle quit from the pause screen, or one a restart interrupted, can be taken up again.
+    LayOutButtons();
     scheduleUpdate(kUpdateInterval);
     ShowInFront(afoulBackground, humansBackground);
     elapsed = 0;
@@ -75,6 +83,26 @@ void haMainMenuScreen::update(float dt) {
 void haMainMenuScreen::keyBackClicked() {
     haButtons::Click();
     eng::Director::shared().end();
+}
+
+void haMainMenuScreen::LayOutButtons() {
+    const bool canResume = haBattleSave::Instance()->CanResume();
+    const float* heights = canResume ? kFiveButtons : kFourButtons;
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->setPosition(metrics->At(-0.23f, heights[i]));
+    continueButton->setVisible(canResume);
+    continueButton->setEnabled(canResume);
+}
+
+void haMainMenuScreen::continueCallback() {
+    // The save may have gone bad since the menu was shown: then the menu just loses the button.
+    if (!haBattleSave::Instance()->Resume()) {
+        LayOutButtons();
+        return;
+    }
+    haScreenManager* screens = haScreenManager::Instance();
+    screens->RenewScene(haScreenManager::Scenes::GameScene);
+    screens->SetScene(haScreenManager::Scenes::GameScene);
 }
 
 void haMainMenuScreen::campaignCallback() {

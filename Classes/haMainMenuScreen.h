@@ -1,10 +1,12 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "haBanner.h"
 #include "scene/Layer.h"
 
 namespace eng {
+class MenuItem;
 class Sprite;
 }
 
@@ -22,6 +24,8 @@ public:
     // Closes the application.
     void keyBackClicked() override;
 
+    // Takes up the interrupted battle kept in its save.
+    void continueCallback();
     void campaignCallback();
     void boutCallback();
     void settingsCallback();
@@ -34,6 +38,8 @@ public:
     void LoadAd();
     const haBanner& GetAdView() const { return *adView; }
 
+    // Shown, above the other buttons, only while a battle can be resumed.
+    eng::MenuItem* continueButton = nullptr;
     eng::Sprite* humansBackground = nullptr;
     eng::Sprite* afoulBackground = nullptr;
     float interval = kSwapInterval;
@@ -41,7 +47,10 @@ public:
     bool showingHumans = false;
 
 private:
+    // Shows Continue when a battle can be resumed and moves the other buttons to make room.
+    void LayOutButtons();
     void ShowInFront(eng::Sprite* front, eng::Sprite* back);
 
     std::unique_ptr<haBanner> adView;
+    std::vector<eng::MenuItem*> buttons;
 };

@@ -1,6 +1,7 @@
 #include "haPauseScreen.h"
 
 #include "haAligmentManager.h"
+#include "haBattleSave.h"
 #include "haButtons.h"
 #include "haScreenManager.h"
 #include "haSettingsManager.h"
@@ -57,7 +58,9 @@ void haPauseScreen::rulesCallback() { haScreenManager::Instance()->SetScene(haSc
 
 void haPauseScreen::exitCallback() {
     // An abandoned mission must not stay set: the next quick game would be taken for it, open
-    // the following mission when won and end on the campaign screen.
+    // the following mission when won and end on the campaign screen. Leaving a mission gives
+    // it up; a quick game stays to be continued from the main menu.
+    if (haSettingsManager::Instance()->mission > 0) haBattleSave::Instance()->GiveUpBattle();
     haSettingsManager::Instance()->SetMission(-1);
     haScreenManager::Instance()->SetScene(haScreenManager::Scenes::MainMenuScene);
 }

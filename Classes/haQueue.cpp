@@ -76,6 +76,18 @@ void haQueue::InitQueue() {
     if (model->IsRoot()) haHistoryManager::Instance()->RefreshLayer();
 }
 
+bool haQueue::Restore(const int* runtimeIds, int idCount, int cursor, bool cursorRemoved) {
+    if (idCount < 0 || idCount > Capacity || (idCount > 0 && (cursor < 0 || cursor >= idCount))) return false;
+    for (int i = 0; i < idCount; ++i)
+        if (!model->GetBeing(runtimeIds[i])) return false;
+    std::fill(ids, ids + Capacity, -1);
+    std::copy(runtimeIds, runtimeIds + idCount, ids);
+    count = idCount;
+    current = idCount > 0 ? cursor : 0;
+    currentRemoved = cursorRemoved;
+    return true;
+}
+
 void haQueue::AddToQueue(haBeing* being) {
     if (!being) return;
     if (count >= Capacity) {

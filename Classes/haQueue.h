@@ -44,6 +44,10 @@ public:
     // 0..100: how close the being's turn is; 100 for the being at the cursor.
     float GetTimer(int runtimeId) const;
 
+    // Puts back an order saved from GetId, GetCurrent and IsCurrentRemoved (a resumed battle).
+    // False, leaving the queue as it was, when the ids or the cursor do not fit.
+    bool Restore(const int* runtimeIds, int idCount, int cursor, bool cursorRemoved);
+
     int GetCount() const { return count; }
     int GetCurrent() const { return current; }
     // The runtime id at `index`, -1 outside 0..count-1.

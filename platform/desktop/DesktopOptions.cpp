@@ -38,6 +38,13 @@ const std::vector<Flag>& flags() {
          [](DesktopOptions& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
         {"--tour", "DIR", "visit every screen and write DIR/scene-NN.png for each, then quit",
          [](DesktopOptions& o, const std::string& v) { o.tourDir = v; return !v.empty(); }},
+        {"--autoplay", nullptr,
+         "play a random quick game, both sides by the computer at Medium, and quit at its end",
+         [](DesktopOptions& o, const std::string&) { return o.autoplay = true; }},
+        {"--seed", "N", "the random draws of --autoplay (default 1)",
+         [](DesktopOptions& o, const std::string& v) { return positiveCount(v, o.seed); }},
+        {"--continue", nullptr, "press Continue at start-up when an interrupted battle can be resumed",
+         [](DesktopOptions& o, const std::string&) { return o.resume = true; }},
         {"--help", nullptr, "show this help",
          [](DesktopOptions& o, const std::string&) { return o.help = true; }},
     };

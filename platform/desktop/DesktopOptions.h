@@ -11,6 +11,9 @@ struct DesktopOptions {
     std::string assetsDir;
     std::string dataDir;
     std::string tourDir;
+    bool autoplay = false;
+    long seed = 1;
+    bool resume = false;
     bool help = false;
 
     // False with `problem` set when a flag is unknown or its value is missing or wrong.

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "DesktopApplication.h"
 #include "DesktopOptions.h"
 #include "core/Assets.h"
 #include "core/KeyValueStore.h"
 #include "core/Log.h"
-#include "haAppDelegate.h"
 #include "haTour.h"
 #include "sdl/SdlRuntime.h"
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         // Destroyed before the runtime: the delegate's screens hold pictures of its renderer.
-        haAppDelegate application;
+        DesktopApplication application(options);
         code = runtime.run(application, run);
     }
     return code;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "haGameProcess.h"
 
@@ -35,6 +36,35 @@ TEST_F(DesktopProgramTest, DataFlagDecidesTheStoreBeforeTheDefaultOneIsOpened) {
     EXPECT_TRUE(fs::exists(folder + "/default/store.txt"));
     EXPECT_TRUE(game.LinesWith("settings file").empty()) << game.Output();
     EXPECT_TRUE(fs::exists(folder + "/chosen/store.txt")) << "the profile is saved at the end, into the chosen folder";
+}
+
+TEST_F(DesktopProgramTest, HelpNamesTheFlagsForPlayingAndResumingWithoutAPerson) {
+    haGameProcess help({"--help"}, folder + "/help.txt");
+    ASSERT_EQ(help.Wait(), 0);
+    for (const char* flag : {"--autoplay", "--seed N", "--continue"})
+        EXPECT_EQ(help.LinesWith(std::string("  ") + flag).size(), 1u) << flag << "\n" << help.Output();
+}
+
+// Killed outright in the middle of a battle, the program resumes it at the turn it last wrote.
+TEST_F(DesktopProgramTest, AnAutoplayKilledMidBattleContinuesAtTheTurnItLastSaved) {
+    const std::string data = folder + "/data";
+    std::vector<std::string> saves;
+    {
+        haGameProcess game({"--autoplay", "--seed", "4", "--data", data}, folder + "/first.txt");
+        for (int wait = 0; wait < 600 && saves.size() < 4 && game.Running(); ++wait) {
+            ::usleep(20000);
+            saves = game.LinesWith("battle saved at turn ");
+        }
+        game.Kill();
+        saves = game.LinesWith("battle saved at turn ");
+    }
+    ASSERT_GE(saves.size(), 4u);
+    ASSERT_TRUE(fs::exists(data + "/battle.sav"));
+
+    haGameProcess resumed({"--continue", "--frames", "5", "--data", data}, folder + "/second.txt");
+    EXPECT_EQ(resumed.Wait(), 0) << resumed.Output();
+    const std::string last = saves.back().substr(saves.back().find("turn "));
+    EXPECT_EQ(resumed.LinesWith("battle resumed at " + last).size(), 1u) << last << "\n" << resumed.Output();
 }
 
 }  // namespace

@@ -104,9 +104,12 @@ TEST_F(MainMenuTest, LayoutPutsTitleBackgroundsAndButtonsInPlace) {
     EXPECT_EQ(title->getZOrder(), 2);
 
     ASSERT_NE(buttons, nullptr);
-    ASSERT_EQ(buttons->getChildrenCount(), 4u);
-    const int captions[] = {2, 1, 3, 4};
-    for (int i = 0; i < 4; ++i) {
+    // Continue comes first, hidden while there is no battle to resume.
+    ASSERT_EQ(buttons->getChildrenCount(), 5u);
+    EXPECT_EQ(buttons->getChildren()[0], menu->continueButton);
+    EXPECT_FALSE(menu->continueButton->isVisible());
+    const int captions[] = {1500, 2, 1, 3, 4};
+    for (int i = 0; i < 5; ++i) {
         auto* item = dynamic_cast<eng::MenuItem*>(buttons->getChildren()[i]);
         ASSERT_NE(item, nullptr);
         auto* caption = dynamic_cast<eng::Label*>(item->getCaption());

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "haAIController.h"
+#include "haBattleSave.h"
 #include "haAbilityController.h"
 #include "haGameController.h"
 #include "haGameModel.h"
@@ -216,24 +217,7 @@ int BattleRunner::CheckInvariants(haGameModel& model, std::vector<std::string>* 
     return count;
 }
 
-uint64_t BattleRunner::Fingerprint(haGameModel& model) {
-    uint64_t digest = 0xCBF29CE484222325ull;
-    const auto mix = [&digest](int64_t value) {
-        digest ^= static_cast<uint64_t>(value);
-        digest *= 0x100000001B3ull;
-    };
-    for (int id = 0; id < haGameModel::kBeings; ++id) {
-        const haBeing* being = model.GetBeing(id);
-        // Health to a thousandth: enough to tell battles apart, blind to nothing that matters.
-        mix(static_cast<int64_t>(being->health * 1000.0f));
-        mix(being->valid);
-        mix(being->position ? being->position->x * haMap::kRows + being->position->y : -1);
-        mix(being->postEffectCount);
-    }
-    for (int i = 0; i < model.queue.GetCount(); ++i) mix(model.queue.GetId(i));
-    mix(model.queue.GetCurrent());
-    return digest;
-}
+uint64_t BattleRunner::Fingerprint(haGameModel& model) { return haBattleSave::Fingerprint(model); }
 
 void BattleRunner::ApplySetup(const BattleSetup& setup) {
     // The settings of the previous battle must not leak into this one.

@@ -1,0 +1,639 @@
+#include "haBattleSave.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "core/KeyValueStore.h"
+#include "core/Log.h"
+#include "core/SafeFile.h"
+#include "haGameController.h"
+#include "haGameModel.h"
+#include "haHistoryManager.h"
+#include "haResourceManager.h"
+#include "haSettingsManager.h"
+
+namespace {
+
+using Event = haHistoryManager::Event;
+
+constexpr const char* kMagic = "ha-battle-save";
+constexpr int kArmies = 3;
+
+struct SavedBeing {
+    int kind = -1;
+    int army = -1;
+    bool valid = false;
+    bool king = false;
+    float health = 0;
+    int abilities[2] = {-1, -1};
+    int addons[2] = {-1, -1};
+    int x = -1;
+    int y = -1;
+    int effectCount = 0;
+    haAbility::Info effects[haBeing::kMaxPostEffects];
+};
+
+struct SavedCell {
+    int kind = -1;
+    int trapKind = 0;
+    float trapPower = 0;
+    int trapAbility = -1;
+    int trapLifetime = 0;
+    bool trapValid = false;
+    int count = 0;
+    int stack[haPosition::kStackSize] = {-1, -1};
+};
+
+struct SavedModel {
+    SavedBeing beings[haGameModel::kBeings];
+    SavedCell cells[haMap::kCells];
+    int captureCounter = 0;
+    int flagHolder = -1;
+    int queue[haQueue::Capacity] = {};
+    int queueCount = 0;
+    int queueCurrent = 0;
+    bool queueRemoved = false;
+};
+
+struct SavedSettings {
+    int mission = -1;
+    int humans = 0;
+    int afoul = 0;
+    int mode = 28;
+    int map = 500;
+    int humansKing = -1;
+    int afoulKing = -1;
+    bool humansFullPower = false;
+    bool afoulFullPower = false;
+    int humansBeings[haSettingsManager::kArmySlots] = {};
+    int afoulBeings[haSettingsManager::kArmySlots] = {};
+};
+
+uint64_t Checksum(const std::string& text) {
+    uint64_t digest = 0xCBF29CE484222325ull;
+    for (unsigned char c : text) {
+        digest ^= c;
+        digest *= 0x100000001B3ull;
+    }
+    return digest;
+}
+
+std::string Hex(uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%016" PRIx64, value);
+    return text;
+}
+
+// The file is words and numbers separated by blanks; floats are written exactly (hexadecimal).
+class Writer {
+public:
+    void Word(const char* word) { Append(word); }
+    void Int(long value) { Append(std::to_string(value).c_str()); }
+    void Float(float value) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%a", static_cast<double>(value));
+        Append(text);
+    }
+    void Line() { text += '\n'; }
+    std::string text;
+
+private:
+    void Append(const char* word) {
+        if (!text.empty() && text.back() != '\n') text += ' ';
+        text += word;
+    }
+};
+
+// Reads what Writer wrote; the first thing out of place or out of range fails the whole read.
+class Reader {
+public:
+    explicit Reader(const std::string& body) : at(body.c_str()) {}
+
+    bool Word(const char* expected) {
+        Skip();
+        const size_t length = std::strlen(expected);
+        if (!ok || std::strncmp(at, expected, length) != 0 || !IsEnd(at[length])) return Fail(expected);
+        at += length;
+        return true;
+    }
+    long Int(long lowest, long highest, const char* what) {
+        Skip();
+        char* end = nullptr;
+        errno = 0;
+        const long value = ok ? std::strtol(at, &end, 10) : 0;
+        if (!ok || end == at || !IsEnd(*end) || errno != 0 || value < lowest || value > highest) {
+            Fail(what);
+            return 0;
+        }
+        at = end;
+        return value;
+    }
+    bool Bool(const char* what) { return Int(0, 1, what) == 1; }
+    float Float(const char* what) {
+        Skip();
+        char* end = nullptr;
+        const float value = ok ? std::strtof(at, &end) : 0;
+        if (!ok || end == at || !IsEnd(*end) || !std::isfinite(value)) {
+            Fail(what);
+            return 0;
+        }
+        at = end;
+        return value;
+    }
+    // The value just read does not fit the content or the rest of the battle.
+    void Refuse(const char* what) { Fail(what); }
+    bool AtEnd() {
+        Skip();
+        return ok && *at == '\0';
+    }
+    bool ok = true;
+    std::string problem;
+
+private:
+    static bool IsEnd(char c) { return c == '\0' || c == ' ' || c == '\n'; }
+    void Skip() {
+        while (*at == ' ' || *at == '\n') ++at;
+    }
+    bool Fail(const char* what) {
+        if (ok) problem = std::string("unreadable ") + what;
+        ok = false;
+        return false;
+    }
+    const char* at;
+};
+
+// A cell's trap, between a position and its saved form (the fields share their names).
+template <typename From, typename To>
+void CopyTrap(const From& from, To& to) {
+    to.trapKind = from.trapKind;
+    to.trapPower = from.trapPower;
+    to.trapAbility = from.trapAbility;
+    to.trapLifetime = from.trapLifetime;
+    to.trapValid = from.trapValid;
+}
+
+int ArmyIndex(const haGameModel& model, const haPlayer* army) {
+    const haPlayer* armies[kArmies] = {&model.humans, &model.afoul, &model.summoned};
+    for (int i = 0; i < kArmies; ++i)
+        if (armies[i] == army) return i;
+    return -1;
+}
+
+SavedModel Capture(haGameModel& model) {
+    SavedModel saved;
+    for (int id = 0; id < haGameModel::kBeings; ++id) {
+        const haBeing* being = model.GetBeing(id);
+        SavedBeing& out = saved.beings[id];
+        if (!being) continue;
+        out.kind = being->info ? being->info->id : -1;
+        out.army = ArmyIndex(model, being->player);
+        out.valid = being->valid;
+        out.king = being->king;
+        out.health = being->health;
+        for (int slot = 0; slot < 2; ++slot) {
+            const haAbility& ability = being->abilities[slot];
+            out.abilities[slot] = ability.info ? ability.info->id : -1;
+            out.addons[slot] = ability.addonInfo ? ability.addonInfo->id : -1;
+        }
+        out.x = being->position ? being->position->x : -1;
+        out.y = being->position ? being->position->y : -1;
+        out.effectCount = being->postEffectCount;
+        for (int i = 0; i < being->postEffectCount; ++i) out.effects[i] = being->postEffects[i];
+    }
+    for (int x = 0; x < haMap::kColumns; ++x) {
+        for (int y = 0; y < haMap::kRows; ++y) {
+            const haPosition& cell = *model.map.GetPosition(x, y);
+            SavedCell& out = saved.cells[x * haMap::kRows + y];
+            out.kind = cell.info ? cell.info->id : -1;
+            CopyTrap(cell, out);
+            out.count = cell.beingCount;
+            for (int i = 0; i < cell.beingCount; ++i) out.stack[i] = cell.beings[i] ? cell.beings[i]->runtimeId : -1;
+        }
+    }
+    saved.captureCounter = model.map.captureCounter;
+    saved.flagHolder = model.map.flagHolder;
+    saved.queueCount = model.queue.GetCount();
+    for (int i = 0; i < saved.queueCount; ++i) saved.queue[i] = model.queue.GetId(i);
+    saved.queueCurrent = model.queue.GetCurrent();
+    saved.queueRemoved = model.queue.IsCurrentRemoved();
+    return saved;
+}
+
+void WriteEffect(Writer& out, const haAbility::Info& effect) {
+    out.Int(effect.number);
+    out.Int(effect.id);
+    out.Int(static_cast<int>(effect.influence));
+    out.Int(static_cast<int>(effect.type));
+    out.Int(static_cast<int>(effect.purpose));
+    out.Float(effect.power);
+    out.Float(effect.powerSpread);
+    out.Int(static_cast<int>(effect.tactic));
+    out.Int(effect.duration);
+    out.Float(effect.chance);
+    out.Int(static_cast<int>(effect.element));
+    out.Int(effect.linkedId);
+    out.Int(static_cast<int>(effect.effect));
+}
+
+void WriteModel(Writer& out, const SavedModel& model) {
+    out.Word("model");
+    out.Line();
+    for (const SavedBeing& being : model.beings) {
+        out.Word("being");
+        for (int value : {being.kind, being.army, static_cast<int>(being.valid), static_cast<int>(being.king)})
+            out.Int(value);
+        out.Float(being.health);
+        for (int slot = 0; slot < 2; ++slot) {
+            out.Int(being.abilities[slot]);
+            out.Int(being.addons[slot]);
+        }
+        out.Int(being.x);
+        out.Int(being.y);
+        out.Int(being.effectCount);
+        for (int i = 0; i < being.effectCount; ++i) WriteEffect(out, being.effects[i]);
+        out.Line();
+    }
+    for (const SavedCell& cell : model.cells) {
+        out.Word("cell");
+        out.Int(cell.kind);
+        out.Int(cell.trapKind);
+        out.Float(cell.trapPower);
+        out.Int(cell.trapAbility);
+        out.Int(cell.trapLifetime);
+        out.Int(cell.trapValid);
+        out.Int(cell.count);
+        for (int i = 0; i < cell.count; ++i) out.Int(cell.stack[i]);
+        out.Line();
+    }
+    out.Word("map");
+    out.Int(model.captureCounter);
+    out.Int(model.flagHolder);
+    out.Line();
+    out.Word("queue");
+    out.Int(model.queueCount);
+    out.Int(model.queueCurrent);
+    out.Int(model.queueRemoved);
+    for (int i = 0; i < model.queueCount; ++i) out.Int(model.queue[i]);
+    out.Line();
+}
+
+void WriteEvents(Writer& out, const std::vector<Event>& events) {
+    out.Word("events");
+    out.Int(static_cast<long>(events.size()));
+    for (const Event& event : events)
+        for (int value : {event.type, event.a, event.b, event.c, static_cast<int>(event.flag)}) out.Int(value);
+    out.Line();
+}
+
+constexpr long kAnyInt = 1000000;
+
+// An ability id that is none (-1) or names an ability of this content.
+int ReadAbilityId(Reader& in, const char* what) {
+    const int id = static_cast<int>(in.Int(-1, kAnyInt, what));
+    if (id != -1 && !haResourceManager::Instance()->GetAbilityInfo(id)) in.Refuse(what);
+    return id;
+}
+
+int ReadBeingKind(Reader& in, const char* what) {
+    const int id = static_cast<int>(in.Int(-1, kAnyInt, what));
+    if (id != -1 && !haResourceManager::Instance()->GetBeingInfo(id)) in.Refuse(what);
+    return id;
+}
+
+haAbility::Info ReadEffect(Reader& in) {
+    haAbility::Info effect;
+    effect.number = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "effect number"));
+    effect.id = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "effect id"));
+    effect.influence = static_cast<haAbility::Influence>(in.Int(0, 2, "effect influence"));
+    effect.type = static_cast<haAbility::Type>(in.Int(0, static_cast<int>(haAbility::Type::TwoStage), "effect type"));
+    effect.purpose = static_cast<haAbility::Purpose>(in.Int(0, 4, "effect purpose"));
+    effect.power = in.Float("effect power");
+    effect.powerSpread = in.Float("effect spread");
+    effect.tactic = static_cast<haAbility::Tactic>(in.Int(0, 4, "effect tactic"));
+    effect.duration = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "effect duration"));
+    effect.chance = in.Float("effect chance");
+    effect.element = static_cast<haAbility::Element>(in.Int(0, 9, "effect element"));
+    effect.linkedId = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "effect link"));
+    effect.effect = static_cast<haAbility::Effect>(in.Int(0, 3, "effect picture"));
+    return effect;
+}
+
+void ReadModel(Reader& in, SavedModel& model, const haMap::Info& map) {
+    in.Word("model");
+    for (SavedBeing& being : model.beings) {
+        in.Word("being");
+        being.kind = ReadBeingKind(in, "being kind");
+        being.army = static_cast<int>(in.Int(-1, kArmies - 1, "being army"));
+        being.valid = in.Bool("being presence");
+        being.king = in.Bool("being king");
+        being.health = in.Float("being health");
+        for (int slot = 0; slot < 2; ++slot) {
+            being.abilities[slot] = ReadAbilityId(in, "being ability");
+            being.addons[slot] = ReadAbilityId(in, "being add-on");
+        }
+        being.x = static_cast<int>(in.Int(-1, haMap::kColumns - 1, "being column"));
+        being.y = static_cast<int>(in.Int(-1, haMap::kRows - 1, "being row"));
+        if ((being.x < 0) != (being.y < 0)) in.Refuse("being cell");
+        being.effectCount = static_cast<int>(in.Int(0, haBeing::kMaxPostEffects, "effect count"));
+        for (int i = 0; i < being.effectCount && in.ok; ++i) being.effects[i] = ReadEffect(in);
+    }
+    for (int index = 0; index < haMap::kCells; ++index) {
+        SavedCell& cell = model.cells[index];
+        in.Word("cell");
+        cell.kind = static_cast<int>(in.Int(-1, kAnyInt, "cell kind"));
+        // The map's content may have changed since: then the battle no longer fits it.
+        if (cell.kind != map.cells[index]) in.Refuse("cell kind");
+        cell.trapKind = static_cast<int>(in.Int(0, 1, "trap kind"));
+        cell.trapPower = in.Float("trap power");
+        cell.trapAbility = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "trap ability"));
+        cell.trapLifetime = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "trap lifetime"));
+        cell.trapValid = in.Bool("trap presence");
+        cell.count = static_cast<int>(in.Int(0, haPosition::kStackSize, "stack size"));
+        for (int i = 0; i < cell.count; ++i)
+            cell.stack[i] = static_cast<int>(in.Int(0, haGameModel::kBeings - 1, "stacked being"));
+    }
+    in.Word("map");
+    model.captureCounter = static_cast<int>(in.Int(0, kAnyInt, "capture counter"));
+    model.flagHolder = static_cast<int>(in.Int(-1, haGameModel::kBeings - 1, "flag holder"));
+    in.Word("queue");
+    model.queueCount = static_cast<int>(in.Int(0, haQueue::Capacity, "queue length"));
+    model.queueCurrent = static_cast<int>(in.Int(0, model.queueCount > 0 ? model.queueCount - 1 : 0, "queue cursor"));
+    model.queueRemoved = in.Bool("queue cursor state");
+    for (int i = 0; i < model.queueCount; ++i)
+        model.queue[i] = static_cast<int>(in.Int(0, haGameModel::kBeings - 1, "queue entry"));
+}
+
+void ReadEvents(Reader& in, std::vector<Event>& events) {
+    in.Word("events");
+    const long count = in.Int(0, 100000, "event count");
+    for (long i = 0; i < count && in.ok; ++i) {
+        Event event{};
+        event.type = static_cast<int>(in.Int(Event::Push, Event::Transform, "event type"));
+        event.a = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "event value"));
+        event.b = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "event value"));
+        event.c = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "event value"));
+        event.flag = in.Bool("event flag");
+        events.push_back(event);
+    }
+}
+
+// Lays the saved values over a model built from the same match settings.
+void Apply(const SavedModel& saved, haGameModel& model) {
+    const haResourceManager& content = *haResourceManager::Instance();
+    haPlayer* armies[kArmies] = {&model.humans, &model.afoul, &model.summoned};
+    for (int id = 0; id < haGameModel::kBeings; ++id) {
+        haBeing* being = model.GetBeing(id);
+        const SavedBeing& from = saved.beings[id];
+        if (!being) continue;
+        being->info = from.kind == -1 ? nullptr : content.GetBeingInfo(from.kind);
+        being->player = from.army == -1 ? nullptr : armies[from.army];
+        being->valid = from.valid;
+        being->king = from.king;
+        being->health = from.health;
+        being->selected = false;
+        being->shadow = false;
+        for (int slot = 0; slot < 2; ++slot) {
+            haAbility& ability = being->abilities[slot];
+            ability.info = from.abilities[slot] == -1 ? nullptr : content.GetAbilityInfo(from.abilities[slot]);
+            ability.addonInfo = from.addons[slot] == -1 ? nullptr : content.GetAbilityInfo(from.addons[slot]);
+            ability.owner = being;
+            ability.selected = false;
+        }
+        being->position = from.x < 0 ? nullptr : model.map.GetPosition(from.x, from.y);
+        being->postEffectCount = from.effectCount;
+        for (int i = 0; i < haBeing::kMaxPostEffects; ++i)
+            being->postEffects[i] = i < from.effectCount ? from.effects[i] : haAbility::Info();
+    }
+    for (int x = 0; x < haMap::kColumns; ++x) {
+        for (int y = 0; y < haMap::kRows; ++y) {
+            haPosition& cell = *model.map.GetPosition(x, y);
+            const SavedCell& from = saved.cells[x * haMap::kRows + y];
+            CopyTrap(from, cell);
+            cell.beingCount = from.count;
+            for (int i = 0; i < haPosition::kStackSize; ++i)
+                cell.beings[i] = i < from.count ? model.GetBeing(from.stack[i]) : nullptr;
+            cell.ClearMarks();
+        }
+    }
+    model.map.captureCounter = saved.captureCounter;
+    model.map.flagHolder = saved.flagHolder;
+    model.queue.Restore(saved.queue, saved.queueCount, saved.queueCurrent, saved.queueRemoved);
+}
+
+}  // namespace
+
+struct haBattleSave::Saved {
+    SavedSettings settings;
+    int turn = 0;
+    SavedModel live;
+    SavedModel older;
+    SavedModel newer;
+    int layers = 0;
+    std::vector<Event> previousEvents;
+    std::vector<Event> currentEvents;
+    std::string text;
+};
+
+haBattleSave::haBattleSave() = default;
+
+haBattleSave::~haBattleSave() = default;
+
+std::string haBattleSave::Path() { return eng::KeyValueStore::shared().folder() + "/battle.sav"; }
+
+uint64_t haBattleSave::Fingerprint(haGameModel& model) {
+    uint64_t digest = 0xCBF29CE484222325ull;
+    const auto mix = [&digest](int64_t value) {
+        digest ^= static_cast<uint64_t>(value);
+        digest *= 0x100000001B3ull;
+    };
+    for (int id = 0; id < haGameModel::kBeings; ++id) {
+        const haBeing* being = model.GetBeing(id);
+        // Health to a thousandth: enough to tell battles apart, blind to nothing that matters.
+        mix(static_cast<int64_t>(being->health * 1000.0f));
+        mix(being->valid);
+        mix(being->position ? being->position->x * haMap::kRows + being->position->y : -1);
+        mix(being->postEffectCount);
+    }
+    for (int i = 0; i < model.queue.GetCount(); ++i) mix(model.queue.GetId(i));
+    mix(model.queue.GetCurrent());
+    return digest;
+}
+
+void haBattleSave::BeginBattle() {
+    turn = 0;
+    resumedTurn = false;
+    GiveUpBattle();
+}
+
+void haBattleSave::FinishBattle() {
+    GiveUpBattle();
+    if (finishedHook) finishedHook();
+}
+
+void haBattleSave::GiveUpBattle() {
+    lastWritten.clear();
+    pending.reset();
+    std::remove(Path().c_str());
+}
+
+void haBattleSave::SaveTurnStart() {
+    if (resumedTurn)
+        resumedTurn = false;
+    else
+        ++turn;
+    WriteLive();
+}
+
+void haBattleSave::SaveRestartedTurn() { WriteLive(); }
+
+void haBattleSave::SaveAgain() {
+    if (!lastWritten.empty()) Write(lastWritten);
+}
+
+bool haBattleSave::Write(const std::string& text) { return eng::writeFileAtomically(Path(), text, "battle save"); }
+
+void haBattleSave::WriteLive() {
+    haGameModel& live = *haGameModel::Instance();
+    const haSettingsManager& settings = *haSettingsManager::Instance();
+    const haHistoryManager& history = *haHistoryManager::Instance();
+    Writer out;
+    out.Word(kMagic);
+    out.Int(kVersion);
+    out.Line();
+    out.Word("settings");
+    for (int value : {settings.mission, static_cast<int>(settings.humans), static_cast<int>(settings.afoul),
+                      static_cast<int>(settings.gameMode), settings.map, settings.humansKing, settings.afoulKing,
+                      static_cast<int>(settings.humansFullPower), static_cast<int>(settings.afoulFullPower)})
+        out.Int(value);
+    for (int id : settings.humansBeings) out.Int(id);
+    for (int id : settings.afoulBeings) out.Int(id);
+    out.Line();
+    out.Word("turn");
+    out.Int(turn);
+    out.Line();
+    WriteModel(out, Capture(live));
+    // The snapshots are copies that belong to the history; their values are read as the live one's.
+    haGameModel older(history.GetOlderSnapshot());
+    haGameModel newer(history.GetNewerSnapshot());
+    WriteModel(out, Capture(older));
+    WriteModel(out, Capture(newer));
+    out.Word("layers");
+    out.Int(history.GetLayerCount());
+    out.Line();
+    WriteEvents(out, history.GetPreviousEvents());
+    WriteEvents(out, history.GetCurrentEvents());
+    std::string text = Sealed(out.text);
+    if (!Write(text)) return;
+    lastWritten = std::move(text);
+    eng::Log::info("battle saved at turn %d, fingerprint %s", turn, Hex(Fingerprint(live)).c_str());
+}
+
+std::unique_ptr<haBattleSave::Saved> haBattleSave::Read() {
+    const std::string path = Path();
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return nullptr;
+    auto saved = std::make_unique<Saved>();
+    saved->text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    file.close();
+
+    std::string problem;
+    const std::string& text = saved->text;
+    const size_t mark = text.rfind("checksum ");
+    if (mark == std::string::npos || (mark > 0 && text[mark - 1] != '\n')) {
+        problem = "it has no checksum (cut short?)";
+    } else if (Sealed(text.substr(0, mark)) != text) {
+        problem = "its checksum does not match";
+    } else {
+        const std::string body = text.substr(0, mark);
+        Reader in(body);
+        in.Word(kMagic);
+        const long version = in.Int(0, kAnyInt, "version");
+        if (in.ok && version != kVersion) {
+            problem = "it was written by another version (" + std::to_string(version) + ")";
+        } else {
+            SavedSettings& settings = saved->settings;
+            const haResourceManager& content = *haResourceManager::Instance();
+            in.Word("settings");
+            settings.mission = static_cast<int>(in.Int(-1, haSettingsManager::kMissions, "mission"));
+            settings.humans = static_cast<int>(in.Int(0, 3, "humans controller"));
+            settings.afoul = static_cast<int>(in.Int(0, 3, "afoul controller"));
+            settings.mode = static_cast<int>(in.Int(28, 30, "mode"));
+            settings.map = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "map"));
+            settings.humansKing = ReadBeingKind(in, "humans king");
+            settings.afoulKing = ReadBeingKind(in, "afoul king");
+            settings.humansFullPower = in.Bool("humans power");
+            settings.afoulFullPower = in.Bool("afoul power");
+            for (int& id : settings.humansBeings) id = ReadBeingKind(in, "humans being");
+            for (int& id : settings.afoulBeings) id = ReadBeingKind(in, "afoul being");
+            const haMap::Info* map = content.GetMapInfo(settings.map);
+            if (!map) in.Refuse("map");
+            in.Word("turn");
+            saved->turn = static_cast<int>(in.Int(0, kAnyInt, "turn"));
+            if (in.ok) {
+                for (SavedModel* model : {&saved->live, &saved->older, &saved->newer}) ReadModel(in, *model, *map);
+                in.Word("layers");
+                saved->layers = static_cast<int>(in.Int(0, haHistoryManager::MaxLayers, "layer count"));
+                ReadEvents(in, saved->previousEvents);
+                ReadEvents(in, saved->currentEvents);
+            }
+            if (in.ok && !in.AtEnd()) in.Word("end of the battle");
+            if (!in.ok) problem = in.problem;
+        }
+    }
+    if (problem.empty()) return saved;
+    const std::string aside = eng::moveFileAside(path);
+    eng::Log::error("battle save %s cannot be resumed: %s; %s", path.c_str(), problem.c_str(),
+                    aside.empty() ? "it could not be moved aside" : ("it is kept as " + aside).c_str());
+    return nullptr;
+}
+
+std::string haBattleSave::Sealed(const std::string& body) { return body + "checksum " + Hex(Checksum(body)) + "\n"; }
+
+bool haBattleSave::CanResume() { return Read() != nullptr; }
+
+bool haBattleSave::Resume() {
+    std::unique_ptr<Saved> saved = Read();
+    if (!saved) return false;
+    haSettingsManager& settings = *haSettingsManager::Instance();
+    const SavedSettings& from = saved->settings;
+    settings.mission = from.mission;
+    settings.humans = static_cast<haSettingsManager::Player>(from.humans);
+    settings.afoul = static_cast<haSettingsManager::Player>(from.afoul);
+    settings.gameMode = static_cast<haSettingsManager::Mode>(from.mode);
+    settings.map = from.map;
+    settings.humansKing = from.humansKing;
+    settings.afoulKing = from.afoulKing;
+    settings.humansFullPower = from.humansFullPower;
+    settings.afoulFullPower = from.afoulFullPower;
+    std::copy(std::begin(from.humansBeings), std::end(from.humansBeings), settings.humansBeings);
+    std::copy(std::begin(from.afoulBeings), std::end(from.afoulBeings), settings.afoulBeings);
+    pending = std::move(saved);
+    return true;
+}
+
+bool haBattleSave::ApplyToNewBattle(haGameModel& live) {
+    if (!pending) return false;
+    std::unique_ptr<Saved> saved = std::move(pending);
+    Apply(saved->live, live);
+    // The snapshots start as copies of the live model, so they share its kinds and armies.
+    haGameModel older(live);
+    haGameModel newer(live);
+    Apply(saved->older, older);
+    Apply(saved->newer, newer);
+    haHistoryManager::Instance()->RestoreLayers(older, newer, std::move(saved->previousEvents),
+                                                std::move(saved->currentEvents), saved->layers);
+    haGameController::Instance()->UpdateSide();
+    turn = saved->turn;
+    resumedTurn = true;
+    lastWritten = std::move(saved->text);
+    eng::Log::info("battle resumed at turn %d, fingerprint %s", turn, Hex(Fingerprint(live)).c_str());
+    return true;
+}

@@ -1,0 +1,41 @@
+#include "DesktopApplication.h"
+
+#include "haBattleSave.h"
+#include "haMainMenuScreen.h"
+#include "haRandom.h"
+#include "haScreenManager.h"
+#include "haSettingsManager.h"
+#include "scene/Director.h"
+#include "scene/MenuItem.h"
+
+bool DesktopApplication::applicationDidFinishLaunching() {
+    if (!haAppDelegate::applicationDidFinishLaunching()) return false;
+    haScreenManager* screens = haScreenManager::Instance();
+    bool resumed = false;
+    if (options.resume) {
+        auto* menu = dynamic_cast<haMainMenuScreen*>(screens->GetLayer(haScreenManager::Scenes::MainMenuScene));
+        if (menu && menu->continueButton->isVisible()) {
+            menu->continueCallback();
+            resumed = true;
+        }
+    }
+    if (!options.autoplay) return true;
+    haRandom::SetSource(haRandom::Seeded(static_cast<uint64_t>(options.seed)));
+    haBattleSave::Instance()->SetFinishedHook([] { eng::Director::shared().end(); });
+    if (!resumed) StartAutoplay();
+    return true;
+}
+
+void DesktopApplication::StartAutoplay() {
+    haSettingsManager& settings = *haSettingsManager::Instance();
+    settings.SetMission(-1);
+    const haSettingsManager::Mode modes[] = {haSettingsManager::Mode::KillAll, haSettingsManager::Mode::KillKing,
+                                             haSettingsManager::Mode::CaptureFlag};
+    settings.SetGameMode(modes[GetRandom() % 3]);
+    settings.SetHumans(haSettingsManager::Player::Medium);
+    settings.SetAfoul(haSettingsManager::Player::Medium);
+    settings.GenerateFastGame();
+    haScreenManager* screens = haScreenManager::Instance();
+    screens->RenewScene(haScreenManager::Scenes::GameScene);
+    screens->SetScene(haScreenManager::Scenes::GameScene);
+}

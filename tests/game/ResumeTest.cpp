@@ -1,0 +1,270 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "haBattleSave.h"
+#include "haBoardTestBattle.h"
+#include "haGameScreen.h"
+#include "haMainMenuScreen.h"
+#include "scene/MenuItem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Scenes = haScreenManager::Scenes;
+
+class ResumeTest : public haBoardTestBattle {
+protected:
+    std::string SavePath() const { return dataDir + "/battle.sav"; }
+    static std::string Read(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    static void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+    // The "battle saved" lines logged so far, in order.
+    std::vector<std::string> Saves(const std::vector<std::string>& lines) const {
+        std::vector<std::string> saves;
+        for (const std::string& line : lines)
+            if (line.rfind("battle saved at turn ", 0) == 0) saves.push_back(line);
+        return saves;
+    }
+    // "turn T, fingerprint F" of a save or resume line.
+    static std::string TurnAndFingerprint(const std::string& line) { return line.substr(line.find("turn ")); }
+
+    // Two small armies, the humans played by a person who passes every turn, so the
+    // person's turns open take-back layers and the afoul's computer keeps the battle moving.
+    void StartSmallBattle() {
+        Launch();
+        haSettingsManager* settings = haSettingsManager::Instance();
+        settings->SetMission(-1);
+        settings->ClearBeings();
+        for (int id : {100, 103}) settings->AddHumansBeing(id);
+        for (int id : {129, 133}) settings->AddAfoulBeing(id);
+        settings->SetHumans(Person);
+        settings->SetAfoul(Easy);
+        settings->SetGameMode(Mode::KillAll);
+        settings->map = 500;
+        EnterGameScreen();
+    }
+    // The battle as the game enters it, on a board the game screen holds.
+    void EnterGameScreen() {
+        haScreenManager* screens = haScreenManager::Instance();
+        screens->RenewScene(Scenes::GameScene);
+        screens->SetScene(Scenes::GameScene);
+        Settle();
+        board = ScreenOf<haGameScreen>(Scenes::GameScene)->board;
+    }
+    // Steps until `saves` turns have been written; the person passes.
+    void PlayUntilSaved(size_t saves) {
+        for (int frame = 0; frame < 20000 && Saves(log.lines).size() < saves; ++frame) {
+            haGameController& controller = Controller();
+            if (haGameController::Exists() && !controller.IsInputBlocked() && Acting() &&
+                Acting()->GetSide() == haBeing::Side::Humans)
+                controller.SwitchMove();
+            Step();
+        }
+    }
+    haMainMenuScreen* Menu() { return ScreenOf<haMainMenuScreen>(Scenes::MainMenuScene); }
+    bool ContinueShown() { return Menu()->continueButton->isVisible(); }
+    void PressContinue() {
+        Tap(At(0.37f, 0.77f));
+        Settle();
+        if (auto* screen = ScreenOf<haGameScreen>(Scenes::GameScene)) board = screen->board;
+    }
+    // Every being on the board stands in its cell; none off it has a picture.
+    void ExpectPicturesWhereTheModelHasBeings() {
+        for (int id = 0; id < haGameModel::kBeings; ++id) {
+            const haBeing* being = Model().GetBeing(id);
+            eng::Sprite* sprite = board->GetBeing(id);
+            if (!being->valid || !being->position) {
+                EXPECT_EQ(sprite, nullptr) << "being " << id;
+                continue;
+            }
+            ASSERT_NE(sprite, nullptr) << "being " << id;
+            int column = -1, row = -1;
+            EXPECT_TRUE(haBoard::CellAt(sprite->getPosition() + At(0.5f, 0.5f), column, row));
+            EXPECT_EQ(column, being->position->x) << "being " << id;
+            EXPECT_EQ(row, being->position->y) << "being " << id;
+        }
+    }
+};
+
+TEST_F(ResumeTest, ABattleQuitFromThePauseScreenContinuesExactlyWhereItsTurnBegan) {
+    StartSmallBattle();
+    PlayUntilSaved(5);
+    const std::string saved = Read(SavePath());
+    ASSERT_FALSE(saved.empty());
+    const std::string lastSave = Saves(log.lines).back();
+
+    Back();  // the pause screen
+    Settle();
+    ASSERT_EQ(haScreenManager::Instance()->current, Scenes::PauseScene);
+    Tap(At(0.37f, 0.15f));  // exit to the main menu
+    Settle();
+    ASSERT_EQ(haScreenManager::Instance()->current, Scenes::MainMenuScene);
+    EXPECT_EQ(Read(SavePath()), saved) << "quitting keeps the battle";
+    ASSERT_TRUE(ContinueShown());
+
+    log.lines.clear();
+    PressContinue();
+    ASSERT_EQ(haScreenManager::Instance()->current, Scenes::GameScene);
+    ASSERT_EQ(log.CountContaining("battle resumed at turn"), 1);
+    const std::string resumed = *std::find_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.rfind("battle resumed", 0) == 0;
+    });
+    EXPECT_EQ(TurnAndFingerprint(resumed), TurnAndFingerprint(lastSave));
+    ExpectPicturesWhereTheModelHasBeings();
+
+    // The resumed turn's start is written again, and it is the very file it was read from.
+    PlayUntilSaved(1);
+    EXPECT_EQ(Read(SavePath()), saved);
+}
+
+// The game killed outright (a phone's system ending it, a crash) after some turns: Continue
+// brings back that turn, one turn can still be taken back, and the battle plays to its end.
+TEST_F(ResumeTest, AKilledGameResumesItsTurnTakesOneBackAndPlaysToTheEnd) {
+    const std::string childLog = dataDir + "/child.log";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::FILE* out = std::fopen(childLog.c_str(), "w");
+        eng::Log::setSink([out](eng::LogPriority, const std::string& line) {
+            std::fprintf(out, "%s\n", line.c_str());
+            std::fflush(out);
+        });
+        StartSmallBattle();
+        PlayUntilSaved(1000000);
+        ::_exit(0);
+    }
+    std::vector<std::string> childSaves;
+    for (int wait = 0; wait < 600 && childSaves.size() < 6; ++wait) {
+        ::usleep(50000);
+        std::vector<std::string> lines;
+        std::ifstream file(childLog);
+        for (std::string line; std::getline(file, line);) lines.push_back(line);
+        childSaves = Saves(lines);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_GE(childSaves.size(), 6u);
+    // What the file holds is the last turn the child wrote whole.
+    {
+        std::vector<std::string> lines;
+        std::ifstream file(childLog);
+        for (std::string line; std::getline(file, line);) lines.push_back(line);
+        childSaves = Saves(lines);
+    }
+
+    Launch();
+    ASSERT_TRUE(ContinueShown());
+    PressContinue();
+    ASSERT_EQ(log.CountContaining("battle resumed at turn"), 1);
+    EXPECT_EQ(log.CountContaining("battle resumed at " + TurnAndFingerprint(childSaves.back())), 1);
+    ExpectPicturesWhereTheModelHasBeings();
+
+    haHistoryManager& history = *haHistoryManager::Instance();
+    ASSERT_TRUE(WaitForPersonTurn(30));
+    ASSERT_EQ(history.GetLayerCount(), 2);
+    Tap(BackPoint());
+    EXPECT_EQ(history.GetLayerCount(), 1);
+    // Taken back to the start of an earlier person's turn, which the child had written.
+    const std::string takenBack = "fingerprint " + [] {
+        char text[24];
+        std::snprintf(text, sizeof text, "%016llx",
+                      static_cast<unsigned long long>(haBattleSave::Fingerprint(*haGameModel::Instance())));
+        return std::string(text);
+    }();
+    EXPECT_TRUE(std::any_of(childSaves.begin(), childSaves.end() - 1, [&](const std::string& line) {
+        return line.find(takenBack) != std::string::npos;
+    })) << takenBack;
+
+    haSettingsManager::Instance()->humans = Easy;
+    ASSERT_TRUE(StepUntil([] {
+        const Scenes current = haScreenManager::Instance()->current;
+        return current == Scenes::ResultsScene || current == Scenes::EndScene;
+    }, 900)) << "the battle did not end";
+    EXPECT_FALSE(fs::exists(SavePath())) << "a finished battle leaves nothing to continue";
+}
+
+TEST_F(ResumeTest, AnUnusableSaveIsKeptAsideWithOneLineAndGivesNoContinue) {
+    StartSmallBattle();
+    PlayUntilSaved(2);
+    const std::string good = Read(SavePath());
+    ShutDown();
+    const std::string body = good.substr(0, good.rfind("checksum "));
+    std::string otherContent = body;
+    otherContent.replace(otherContent.find("being 100 "), 10, "being 199 ");
+    std::string flipped = good;
+    flipped[good.find("turn ") + 5] ^= 1;
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"truncated", good.substr(0, good.size() / 2), "it has no checksum"},
+        {"corrupt", flipped, "its checksum does not match"},
+        {"other version", haBattleSave::Sealed("ha-battle-save 99" + body.substr(body.find('\n'))),
+         "written by another version (99)"},
+        {"content that no longer exists", haBattleSave::Sealed(otherContent), "unreadable being kind"},
+        {"empty", "", "it has no checksum"},
+    };
+    for (const auto& damaged : cases) {
+        SCOPED_TRACE(damaged.name);
+        for (const auto& entry : fs::directory_iterator(dataDir))
+            if (entry.path().filename().string().rfind("battle.sav", 0) == 0) fs::remove(entry.path());
+        Write(SavePath(), damaged.text);
+        log.lines.clear();
+        Launch();
+        EXPECT_FALSE(ContinueShown());
+        EXPECT_EQ(log.CountContaining("cannot be resumed"), 1);
+        EXPECT_EQ(log.CountContaining(damaged.reason), 1);
+        EXPECT_FALSE(fs::exists(SavePath()));
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(dataDir))
+            if (entry.path().filename().string().rfind("battle.sav.corrupt-", 0) == 0) ++kept;
+        EXPECT_EQ(kept, 1);
+        // Shown again later, the menu has nothing new to say.
+        haScreenManager::Instance()->SetScene(Scenes::SettingsScene);
+        Settle();
+        haScreenManager::Instance()->SetScene(Scenes::MainMenuScene);
+        Settle();
+        EXPECT_EQ(log.CountContaining("cannot be resumed"), 1);
+        ShutDown();
+    }
+}
+
+TEST_F(ResumeTest, LeavingACampaignMissionGivesItUp) {
+    Launch();
+    haSettingsManager::Instance()->SetMission(1);
+    EnterGameScreen();
+    PlayUntilSaved(2);
+    ASSERT_TRUE(fs::exists(SavePath()));
+    Back();
+    Settle();
+    Tap(At(0.37f, 0.15f));  // the pause screen's exit
+    Settle();
+    ASSERT_EQ(haScreenManager::Instance()->current, Scenes::MainMenuScene);
+    EXPECT_FALSE(fs::exists(SavePath()));
+    EXPECT_FALSE(ContinueShown());
+}
+
+TEST_F(ResumeTest, ANewBattleReplacesTheSave) {
+    StartSmallBattle();
+    PlayUntilSaved(3);
+    ASSERT_TRUE(fs::exists(SavePath()));
+    log.lines.clear();
+    EnterGameScreen();
+    EXPECT_FALSE(fs::exists(SavePath())) << "a new battle begins without the old one's save";
+    PlayUntilSaved(1);
+    EXPECT_EQ(TurnAndFingerprint(Saves(log.lines).front()).rfind("turn 1,", 0), 0u);
+}
+
+}  // namespace
