@@ -20,8 +20,10 @@ bool isKey(const std::string& key) {
     return true;
 }
 
+bool isBool(const std::string& value) { return value == "true" || value == "false"; }
+
 bool isValue(const std::string& value) {
-    if (value == "true" || value == "false") return true;
+    if (isBool(value)) return true;
     if (value.empty() || value.size() > 11) return false;
     size_t start = value[0] == '-' ? 1 : 0;
     if (start == value.size()) return false;
@@ -29,6 +31,13 @@ bool isValue(const std::string& value) {
         if (!std::isdigit(static_cast<unsigned char>(value[i]))) return false;
     long long number = std::atoll(value.c_str());
     return number >= INT32_MIN && number <= INT32_MAX;
+}
+
+// A value of the other kind (a hand-edited file, a key whose kind changed) reads as absent.
+template <typename T>
+T kindMismatch(const std::string& key, const std::string& value, const char* expected, T defaultValue) {
+    Log::error("settings value %s=%s is not %s; the default is used", key.c_str(), value.c_str(), expected);
+    return defaultValue;
 }
 
 // Keys are the game's own names; one that could not be written back is refused with a line.
@@ -130,7 +139,8 @@ void KeyValueStore::load() {
 
 int KeyValueStore::getInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
-    if (it == values_.end() || it->second == "true" || it->second == "false") return defaultValue;
+    if (it == values_.end()) return defaultValue;
+    if (isBool(it->second)) return kindMismatch(key, it->second, "a number", defaultValue);
     return std::atoi(it->second.c_str());
 }
 
@@ -139,7 +149,7 @@ bool KeyValueStore::getBool(const std::string& key, bool defaultValue) const {
     if (it == values_.end()) return defaultValue;
     if (it->second == "true") return true;
     if (it->second == "false") return false;
-    return defaultValue;
+    return kindMismatch(key, it->second, "true or false", defaultValue);
 }
 
 void KeyValueStore::setInt(const std::string& key, int value) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -112,9 +113,12 @@ TEST(KeyValueStore, RoundTripsIntsAndBoolsAndGivesDefaults) {
     EXPECT_EQ(reread.getInt("humans_player", 0), 3);
     EXPECT_EQ(reread.getInt("negative", 0), -12);
     EXPECT_FALSE(reread.getBool("music", true));
-    // A value of the other kind reads as absent rather than as garbage.
+    // A value of the other kind reads as absent rather than as garbage, with a line.
+    CapturedLog log;
     EXPECT_EQ(reread.getInt("music", 5), 5);
     EXPECT_TRUE(reread.getBool("humans_player", true));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"settings value music=false is not a number; the default is used",
+                                                   "settings value humans_player=3 is not true or false; the default is used"}));
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir / "sub")) files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"store.txt"}) << "no temporary file is left behind";
@@ -146,6 +150,18 @@ TEST(KeyValueStore, DamagedLinesCostOnlyTheirOwnValues) {
     log.lines.clear();
     EXPECT_EQ(eng::KeyValueStore(path.string()).getInt("language", 0), 2);
     EXPECT_TRUE(log.lines.empty()) << "the next save writes only good lines";
+}
+
+TEST(KeyValueStore, TemporariesOfAWriterThatDiedLongAgoAreCleanedUp) {
+    fs::path dir = FreshDir("kv-stale");
+    const fs::path stale = dir / "store.txt.tmp-123-0";
+    const fs::path fresh = dir / "store.txt.tmp-124-0";
+    WriteFile(stale, "humans_pl");
+    WriteFile(fresh, "humans_pl");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    eng::KeyValueStore store((dir / "store.txt").string());
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh)) << "a writer may still be using it";
 }
 
 // Two copies of the game on one data folder, both killed at random moments while saving:
