@@ -17,6 +17,7 @@
 #include "haInfoMenu.h"
 #include "haLocalizationManager.h"
 #include "haPathManager.h"
+#include "haQueue.h"
 #include "haPlayerProfile.h"
 #include "haRefusalNotice.h"
 #include "haResourceManager.h"
@@ -55,6 +56,11 @@ constexpr float kTurnSignSizeFactor = 0.8f;
 // The turn sign keeps left of this point, leaving the strip's right end to the coming turns.
 constexpr float kTurnSignRightFraction = 0.16f;
 constexpr float kTurnSignGapFraction = 0.03f;
+// The turn-order faces: their size against a cell, their spacing, the right end of the row.
+constexpr float kFaceScale = 0.34f;
+constexpr float kFaceSpacingFraction = 0.058f;
+constexpr float kFacesRightFraction = 0.445f;
+constexpr std::uint8_t kLaterFaceOpacity = 190;
 
 const haAligmentManager& Metrics() { return *haAligmentManager::Instance(); }
 float W() { return Metrics().size.width; }
@@ -673,7 +679,10 @@ void haBoard::OnSelected(int id, bool selected, bool computerSide) {
                                 false);
         BreatheHalo();
         reorderChild(sprite, kRaisedZ);
+        actingId = id;
+        actingComputer = computerSide;
         ShowTurnSign(*being, computerSide);
+        RefreshTurnOrder();
         if (computerSide) return;
         RemoveAbilityIcons();
         haBeing* owner = BeingOf(sprite);
@@ -745,6 +754,40 @@ void haBoard::ShowTurnSign(const haBeing& actor, bool computerSide) {
     haButtons::ShrinkToFit(turnSign, kTurnSignRightFraction * W() - turnSignLeft);
     haButtons::AddBacking(turnSign, -0.05f, 1.0f);
     addChild(turnSign, 0);
+}
+
+void haBoard::RefreshTurnOrder() {
+    for (eng::Sprite* face : turnOrderFaces) removeChild(face, true);
+    turnOrderFaces.clear();
+    haGameModel& model = *haGameModel::Instance();
+    const haQueue& queue = model.queue;
+    std::vector<const haBeing*> coming;
+    for (int step = 0; step < queue.GetCount() && static_cast<int>(coming.size()) < kTurnOrderFaces; ++step) {
+        const haBeing* being = model.GetBeing(queue.GetId((queue.GetCurrent() + step) % queue.GetCount()));
+        if (being && being->info && haQueue::CanAct(being)) coming.push_back(being);
+    }
+    // Right to left from the strip's end, so the acting being stands leftmost, next to the sign.
+    const float y = 0.5f * (BoardTop() + 0.5f * H());
+    for (int k = 0; k < static_cast<int>(coming.size()); ++k) {
+        const float x = (kFacesRightFraction - kFaceSpacingFraction * static_cast<float>(coming.size() - 1 - k)) * W();
+        eng::Sprite* face = AddPicture(this, Format("being/being_%d.png", coming[k]->info->id), {x, y}, 0,
+                                       eng::kInvalidTag, false);
+        face->setScale((k == 0 ? 1.15f : 1.0f) * kFaceScale * S());
+        if (k > 0) face->setOpacity(kLaterFaceOpacity);
+        turnOrderFaces.push_back(face);
+    }
+}
+
+void haBoard::LightCell(const eng::Vec2& centre) {
+    eng::Sprite* frame = eng::Sprite::create("interface/position.png");
+    frame->setPosition(centre);
+    frame->setScale(S());
+    frame->setColor(SideColour(static_cast<haBeing::Side>(haGameController::Instance()->GetSide())));
+    addChild(frame, 2, kEffectTag);
+    // Instant play leaves it until the turn's effects are cleared.
+    if (!IsInstant())
+        frame->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(Paced(kActedCellSeconds)), eng::FadeOut::create(Paced(kFadeSeconds))}));
 }
 
 void haBoard::BreatheHalo() {
@@ -928,6 +971,13 @@ void haBoard::OnSwitchMove() {
     ClearEffects();
     playing = true;
     playedLayer = 0;
+    lightActedCells = actingComputer;
+    actedFromColumn = -1;
+    if (const eng::Sprite* actor = GetBeing(actingId); actor && lightActedCells) {
+        const eng::Vec2 at = actor->getPosition() - CellCentre(0, 0);
+        actedFromColumn = static_cast<int>(std::lround(at.x / Cell()));
+        actedFromRow = static_cast<int>(std::lround(at.y / Cell()));
+    }
     RebuildCaptureBar();
 }
 
@@ -1180,7 +1230,10 @@ void haBoard::ShowEffect(int abilityId, int id, float duration, float value, con
     std::snprintf(text, sizeof text, "%+2.0f", value);
     eng::Label* number = eng::Label::create(text, haButtons::kLabelFont, 0.8f * F() * S());
     number->setColor(NumberColour(value));
-    number->setPosition(at.x - 0.05f * W(), at.y - 0.006f * W());
+    // Left of the being, but never over the board's left edge.
+    const float boardLeft = CellCentre(0, 0).x - 0.5f * Cell();
+    number->setPosition(std::max(at.x - 0.05f * W(), boardLeft + 0.5f * number->getContentSize().width),
+                        at.y - 0.006f * W());
     // Green on grass and red on a red token both need the rim.
     haButtons::AddOutline(number);
     RiseAndFade(number, duration);
@@ -1225,11 +1278,24 @@ void haBoard::FinishPlayback() {
     // Records of a layer its producer never closed are dropped here.
     for (std::vector<haEffectRecord>& list : records) list.clear();
     RefreshTurnIndicators();
+    RefreshTurnOrder();
 }
 
 void haBoard::UpdateEffects(int layer) {
     float length = 0.0f;
     numbersInLayer.fill(0);
+    if (lightActedCells) {
+        if (actedFromColumn >= 0) LightCell(CellCentre(actedFromColumn, actedFromRow));
+        actedFromColumn = -1;
+        for (size_t index = 0; index < beingSprites.size(); ++index)
+            for (const haEffectRecord& record : records[index]) {
+                if (record.layer != layer) continue;
+                if (record.kind == haEffectRecord::MoveStep)
+                    LightCell(CellCentre(record.x, record.y));
+                else if (record.kind == haEffectRecord::HealthChange || record.kind == haEffectRecord::PostEffect)
+                    LightCell(beingSprites[index]->getPosition());
+            }
+    }
     for (int index = 0; index < static_cast<int>(beingSprites.size());) {
         moveActions.clear();
         float moveTime = 0.0f;

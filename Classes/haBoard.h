@@ -98,6 +98,10 @@ public:
     static constexpr float kFlashSeconds = 0.12f;
     static constexpr float kShakeSeconds = 0.16f;
     static constexpr float kDeathFadeSeconds = 0.3f;
+    // The cells a computer's being acted from and on stay lit this long (at normal speed).
+    static constexpr float kActedCellSeconds = 0.9f;
+    // Faces of the acting being and those after it, in the strip above the board.
+    static constexpr int kTurnOrderFaces = 5;
     // The acting being's halo breathes with this period.
     static constexpr float kHaloSeconds = 1.2f;
     static constexpr float kHaloScale = 1.22f;
@@ -233,6 +237,16 @@ public:
     // Why the last touch did nothing, while it is shown.
     eng::Label* refusalNotice = nullptr;
     eng::Sprite* actingHalo = nullptr;
+    // The acting being and whether the computer plays it, from its selection on; the playback of
+    // its turn lights the cells it acted from and on when the computer played it.
+    int actingId = -1;
+    bool actingComputer = false;
+    bool lightActedCells = false;
+    // The acting being's cell when its turn's playback began.
+    int actedFromColumn = -1;
+    int actedFromRow = -1;
+    // The acting being first, then the next ones by the queue.
+    std::vector<eng::Sprite*> turnOrderFaces;
     // Where the turn sign starts: right of the battle's title.
     float turnSignLeft = 0;
     // Numbers shown on each being (by runtime id) in the layer being played, to stagger them.
@@ -280,6 +294,9 @@ private:
     // The armed button lifted and framed, the other one dimmed; both plain when none is armed.
     void RefreshAbilityLooks();
     void ShowTurnSign(const haBeing& actor, bool computerSide);
+    void RefreshTurnOrder();
+    // A lit frame on the cell for a moment, in the colour of the acting side.
+    void LightCell(const eng::Vec2& centre);
     void BreatheHalo();
     // Tells why the touch that ends on the cell will do nothing, before the controller sees it.
     haTargetRefusal::Reason RefusalAt(int column, int row) const;

@@ -12,9 +12,11 @@
 #include "haBoard.h"
 #include "haGameController.h"
 #include "haGameModel.h"
+#include "haGameScreen.h"
 #include "haSettingsManager.h"
 #include "haTargetRefusal.h"
 #include "scene/Director.h"
+#include "scene/Label.h"
 #include "scene/Touch.h"
 
 namespace {
@@ -228,6 +230,21 @@ void haTour::VisitPersonBattle() {
     director.sendTouch(eng::TouchPhase::Ended, 0, metrics.At(0.2f, 0.5f));
     Step(0.6f);
     ShootState("battle-panel");
+
+    // Closed again, the turn passed: the computer's beings act, their cells lit, their numbers rising.
+    TouchAt(metrics.At(0.5f, 0.9f));
+    TouchAt(metrics.At(0.5f, 0.07f));
+    const auto* screen = dynamic_cast<haGameScreen*>(haScreenManager::Instance()->GetLayer(Scenes::GameScene));
+    const auto showsNumber = [screen] {
+        if (!screen || !screen->board || haGameController::Instance()->GetSide() != 1) return false;
+        for (const eng::Node* child : screen->board->getChildren())
+            if (child->getTag() == haBoard::kEffectTag && dynamic_cast<const eng::Label*>(child)) return true;
+        return false;
+    };
+    for (float elapsed = 0; elapsed < kBattleSeconds * 4 && !showsNumber(); elapsed += kFrame)
+        eng::Director::shared().step(kFrame);
+    Step(0.3f);
+    ShootState("battle-following");
 }
 
 void haTour::ShootState(const char* state) { Save(StatePictureName(state)); }

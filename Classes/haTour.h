@@ -24,7 +24,7 @@ public:
     // Turns the person's battle may pass looking for a being with targets.
     static constexpr int kPersonTurns = 8;
     // The moments of a person's battle, in the order they are shot.
-    static constexpr const char* kStates[] = {"battle-armed", "battle-refused", "battle-panel"};
+    static constexpr const char* kStates[] = {"battle-armed", "battle-refused", "battle-panel", "battle-following"};
     static constexpr int kStateCount = sizeof kStates / sizeof kStates[0];
 
     explicit haTour(std::string directory);
@@ -50,7 +50,7 @@ private:
     // The battle's own end, or the results screen entered by hand when it takes too long.
     void PlayBattleToItsEnd();
     // A person's battle against the computer: an ability armed with its previews, a refused tap,
-    // the acting being's panel on its second page.
+    // the acting being's panel on its second page, the computer's turn played back.
     void VisitPersonBattle();
     bool WaitForPersonTurn();
     void TouchAt(const eng::Vec2& point, bool release = true);

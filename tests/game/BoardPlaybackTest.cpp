@@ -138,7 +138,10 @@ TEST_F(BoardPlaybackTest, NumbersRiseOneCellInTheirTimeInTheColourOfTheChange) {
         const haAbility::Info& ability = *haResourceManager::Instance()->GetAbilityInfo(c.abilityId);
         EXPECT_EQ(Played(haSoundManager::SoundPath(haSoundManager::EffectSound(ability, 0.5f))), c.delta > 0);
         StepSeconds(1.0f);
-        EXPECT_NEAR(number->getPositionX(), at.x - 0.05f * 640, 0.5f);
+        // Left of the goblin in the first column, but not over the board's edge.
+        const float boardLeft = haBoard::CellCentre(0, 0).x - 0.5f * haBoard::Cell();
+        EXPECT_NEAR(number->getPositionX(),
+                    std::max(at.x - 0.05f * 640, boardLeft + number->getContentSize().width / 2), 0.5f);
         EXPECT_NEAR(number->getPositionY(), startY + haBoard::Cell(), 0.5f);
         // The goblin stands on the top row: its number ends inside the board, not off the screen.
         EXPECT_LT(number->getPositionY() + number->getContentSize().height / 2,

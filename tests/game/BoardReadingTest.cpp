@@ -225,3 +225,47 @@ TEST_F(BoardReadingTest, ATapThatDoesSomethingIsNeverRefused) {
     Tap(CellPoint(free));
     EXPECT_EQ(Notice(), nullptr);
 }
+
+TEST_F(BoardReadingTest, TheTurnOrderStripShowsTheActingBeingFirstAndFollowsTheQueue) {
+    StartPersonBattle();
+    const auto faces = [this] {
+        std::vector<std::string> shown;
+        for (const eng::Sprite* face : board->turnOrderFaces)
+            shown.push_back(face->getTexture() ? face->getTexture()->getPath() : "?");
+        return shown;
+    };
+    const auto picture = [](int kind) { return "being/being_" + std::to_string(kind) + ".png"; };
+    // By morale: goblin, archer, sergeant, skeleton.
+    EXPECT_EQ(faces(), (std::vector<std::string>{picture(129), picture(101), picture(100), picture(130)}));
+    PassTurn();
+    EXPECT_EQ(faces(), (std::vector<std::string>{picture(101), picture(100), picture(130), picture(129)}));
+    EXPECT_GT(board->turnOrderFaces[0]->getScaleX(), board->turnOrderFaces[1]->getScaleX()) << "the acting one stands out";
+
+    // The skeleton falls: once its fall is played, it leaves the strip.
+    Model().GetBeing(8)->ChangeHealth(-1000, 200);
+    board->OnNewEffectsLayer();
+    board->OnSwitchMove();
+    ASSERT_TRUE(WaitForPlayback());
+    EXPECT_EQ(faces(), (std::vector<std::string>{picture(101), picture(100), picture(129)}));
+}
+
+TEST_F(BoardReadingTest, TheComputersTurnLightsTheCellsItActedFromAndOn) {
+    StartBattle(kHumans, kAfoul, Person, Easy);
+    const auto litCells = [this] { return EffectsShowing("interface/position.png"); };
+    const eng::Vec2 start = board->GetBeing(kGoblin)->getPosition();
+    // The goblin, played by the computer, acts first.
+    ASSERT_TRUE(StepUntil([this, &litCells] { return board->playing && litCells() > 0; }, 10));
+    bool fromLit = false;
+    for (eng::Node* child : board->getChildren())
+        if (child->getTag() == haBoard::kEffectTag && Shows(child, "interface/position.png"))
+            fromLit = fromLit || Near(child->getPosition(), start, 2.0f);
+    EXPECT_TRUE(fromLit) << "the cell it acted from";
+    ASSERT_TRUE(WaitForPersonTurn());
+    // A person's own turn lights nothing.
+    const haPosition* free = MoveableNearest(3, 3);
+    ASSERT_NE(free, nullptr);
+    Tap(CellPoint(free));
+    Step();
+    EXPECT_TRUE(board->playing);
+    EXPECT_EQ(litCells(), 0);
+}
