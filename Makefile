@@ -6,7 +6,7 @@ STAMP      := $(BUILD)/.deps-installed
 
 TSAN_BUILD ?= build/tsan
 
-.PHONY: all build play test tsan bench deps clean assets balance web web-serve test-web
+.PHONY: all build play test check tsan bench deps clean assets balance web web-serve test-web
 
 all: build
 
@@ -35,6 +35,11 @@ $(TEST_BUILD)/Makefile: | deps
 test: deps $(TEST_BUILD)/Makefile
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The quick loop while working: the same tests on the optimised build, without sanitizers and
+# without the simulator soak. `make test` is what counts.
+check: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE soak
 
 # The computer's search and its cancelling under ThreadSanitizer; the rules tests only, so it stays short.
 $(TSAN_BUILD)/Makefile: | deps
