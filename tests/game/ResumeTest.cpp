@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "haBattleSave.h"
+#include "haAbilityController.h"
 #include "haBoardTestBattle.h"
 #include "haGameScreen.h"
 #include "haMainMenuScreen.h"
@@ -126,6 +127,58 @@ TEST_F(ResumeTest, ABattleQuitFromThePauseScreenContinuesExactlyWhereItsTurnBega
     // The resumed turn's start is written again, and it is the very file it was read from.
     PlayUntilSaved(1);
     EXPECT_EQ(Read(SavePath()), saved);
+}
+
+// Everything a battle carries beyond its start: a summoned being, a dead one, a transformed
+// one, lasting effects, a trap, a held flag, a queue whose cursor entry has gone.
+TEST_F(ResumeTest, EveryPartOfABattleComesBackAsItWasSaved) {
+    StartSmallBattle();
+    PlayUntilSaved(2);
+    haGameModel& model = Model();
+    const haResourceManager& content = *haResourceManager::Instance();
+    haBeing& summoned = model.summoned.beings[0];
+    haPosition* summonedAt = model.map.GetPosition(3, 4);
+    summoned.Init(&model.summoned, summonedAt, content.GetBeingInfo(haAbilityController::kCalledKindId), 20);
+    summonedAt->PushBeing(&summoned);
+    model.queue.AddToQueue(&summoned);
+    model.humans.beings[1].health = 0;
+    haBeing& changed = model.afoul.beings[1];
+    changed.AddPostEffect(*content.GetAbilityInfo(201));
+    const int originalKind = changed.info->id;
+    changed.postEffects[0].linkedId = originalKind;
+    changed.info = content.GetBeingInfo(140);
+    haPosition* trapped = model.map.GetPosition(5, 5);
+    trapped->trapAbility = 222;
+    trapped->trapLifetime = 3;
+    trapped->trapPower = -12.5f;
+    trapped->trapValid = true;
+    model.map.captureCounter = 4;
+    model.map.flagHolder = summoned.runtimeId;
+    const int summonedId = summoned.runtimeId;
+    haBattleSave::Instance()->SaveRestartedTurn();
+    const std::string saved = Read(SavePath());
+
+    ShutDown();
+    Launch();
+    ASSERT_TRUE(ContinueShown());
+    PressContinue();
+    haBattleSave::Instance()->SaveRestartedTurn();
+    EXPECT_EQ(Read(SavePath()), saved) << "what was read is what is written again";
+    const haBeing* back = Model().GetBeing(summonedId);
+    ASSERT_TRUE(back->valid);
+    EXPECT_EQ(back->position, Model().map.GetPosition(3, 4));
+    EXPECT_EQ(Model().map.GetPosition(3, 4)->GetBeing(), back);
+    EXPECT_EQ(Model().afoul.beings[1].info->id, 140);
+    EXPECT_EQ(Model().afoul.beings[1].postEffectCount, 1);
+    EXPECT_EQ(Model().afoul.beings[1].postEffects[0].linkedId, originalKind);
+    EXPECT_EQ(Model().humans.beings[1].health, 0);
+    EXPECT_EQ(Model().map.captureCounter, 4);
+    EXPECT_EQ(Model().map.flagHolder, summonedId);
+    EXPECT_TRUE(Model().map.GetPosition(5, 5)->trapValid);
+    EXPECT_EQ(Model().map.GetPosition(5, 5)->trapPower, -12.5f);
+    EXPECT_NE(board->trapSprites[5 * haMap::kRows + 5], nullptr) << "the trap is drawn";
+    EXPECT_NE(board->GetBeing(summonedId), nullptr) << "the summoned being is drawn";
+    ExpectPicturesWhereTheModelHasBeings();
 }
 
 // The game killed outright (a phone's system ending it, a crash) after some turns: Continue
