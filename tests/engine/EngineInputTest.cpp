@@ -139,6 +139,45 @@ TEST_F(EngineInputTest, AudioEngineRemembersWhatItWasAsked) {
     EXPECT_EQ(audio.getEndCount(), 1);
 }
 
+// Audio opens after the first frame; the menu music was asked for before that.
+TEST_F(EngineInputTest, MusicAskedForBeforeTheAudioOpensStartsWhenItDoes) {
+    struct Recorder : eng::AudioBackend {
+        std::vector<std::string> calls;
+        void playMusic(const std::string& fullPath, bool loop) override {
+            calls.push_back("play " + fullPath.substr(fullPath.rfind('/') + 1) + (loop ? " looping" : " once"));
+        }
+        void pauseMusic() override { calls.push_back("pause"); }
+        void resumeMusic() override { calls.push_back("resume"); }
+        void stopMusic() override { calls.push_back("stop"); }
+        void playEffect(const std::string&) override { calls.push_back("effect"); }
+        void stopAllEffects() override {}
+        void end() override {}
+    };
+    struct Case {
+        const char* name;
+        bool music, paused;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"playing", true, false, {"play menu.mp3 looping"}},
+        {"paused (music off)", true, true, {"play menu.mp3 looping", "pause"}},
+        {"none asked for", false, false, {}},
+    };
+    eng::AudioEngine& audio = eng::AudioEngine::shared();
+    for (const Case& c : cases) {
+        audio.setBackend(nullptr);
+        audio.stopBackgroundMusic();
+        if (c.music) audio.playBackgroundMusic("sound/menu.mp3", true);
+        if (c.paused) audio.pauseBackgroundMusic();
+        audio.playEffect("sound/click.wav");  // gone: an effect is of its moment
+        Recorder recorder;
+        audio.setBackend(&recorder);
+        EXPECT_EQ(recorder.calls, c.calls) << c.name;
+        audio.setBackend(nullptr);
+    }
+    audio.end();
+}
+
 TEST_F(EngineInputTest, MissingSoundsLogOnceAndPlayNothing) {
     eng::SdlAudioBackend mixer;
     if (!mixer.isOpen()) GTEST_SKIP() << "no audio driver here, not even the dummy one";
