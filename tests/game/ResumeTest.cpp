@@ -294,6 +294,20 @@ TEST_F(ResumeTest, AnUnusableSaveIsKeptAsideWithOneLineAndGivesNoContinue) {
     }
 }
 
+// The system may end a game in the background at any moment; going there writes the turn's
+// start again, whatever the person has armed since.
+TEST_F(ResumeTest, GoingToTheBackgroundWritesTheTurnStartAgain) {
+    StartSmallBattle();
+    ASSERT_TRUE(WaitForPersonTurn());
+    const std::string saved = Read(SavePath());
+    ASSERT_FALSE(saved.empty());
+    fs::remove(SavePath());
+    Controller().AbilityTouch(0);
+    application->applicationDidEnterBackground();
+    EXPECT_EQ(Read(SavePath()), saved);
+    application->applicationWillEnterForeground();
+}
+
 TEST_F(ResumeTest, LeavingACampaignMissionGivesItUp) {
     Launch();
     haSettingsManager::Instance()->SetMission(1);
