@@ -34,7 +34,7 @@ const std::vector<Flag>& flags() {
          [](DesktopOptions& o, const std::string& v) { o.screenshotPath = v; return !v.empty(); }},
         {"--assets", "DIR", "read pictures, fonts, sounds and settings from DIR",
          [](DesktopOptions& o, const std::string& v) { o.assetsDir = v; return !v.empty(); }},
-        {"--data", "DIR", "keep the saved settings and progress in DIR/store.txt",
+        {"--data", "DIR", "keep the settings, the progress and an interrupted battle in DIR (store.txt, battle.sav)",
          [](DesktopOptions& o, const std::string& v) { o.dataDir = v; return !v.empty(); }},
         {"--tour", "DIR", "visit every screen and write DIR/scene-NN.png for each, then quit",
          [](DesktopOptions& o, const std::string& v) { o.tourDir = v; return !v.empty(); }},
