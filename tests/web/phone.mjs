@@ -32,11 +32,15 @@ export class Phone {
   constructor(browser) {
     this.browser = browser;
     this.errors = [];
+    this.lines = [];
   }
 
   async open() {
     this.page = await this.browser.newPage();
-    this.page.on('console', (message) => { if (message.type() === 'error') this.errors.push(message.text()); });
+    this.page.on('console', (message) => {
+      this.lines.push(message.text());
+      if (message.type() === 'error') this.errors.push(message.text());
+    });
     this.page.on('pageerror', (error) => this.errors.push(error.message));
     await this.page.emulate({ viewport: PHONE, userAgent: USER_AGENT });
   }
@@ -54,6 +58,17 @@ export class Phone {
   scene() { return this.page.evaluate(() => Module._ha_web_scene()); }
   store() { return this.page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/data/store.txt'))); }
   canvasSize() { return this.page.$eval('#canvas', (canvas) => ({ width: canvas.width, height: canvas.height })); }
+
+  // The first console line since line `from` (by default: from now on) that matches, as the match.
+  async waitForLine(pattern, timeout, from = this.lines.length) {
+    const started = Date.now();
+    for (;;) {
+      const line = this.lines.slice(from).find((text) => pattern.test(text));
+      if (line) return line.match(pattern);
+      if (Date.now() - started > timeout) throw new Error(`the game never logged ${pattern} within ${timeout} ms`);
+      await new Promise((resolve) => setTimeout(resolve, 30));
+    }
+  }
 
   async waitFor(condition, timeout, ...args) {
     const handle = await this.page.waitForFunction(condition, { timeout, polling: 30 }, ...args);

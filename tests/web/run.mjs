@@ -23,16 +23,25 @@ const native = path.resolve(option('--native', path.join(here, '../../build/bin/
 const figuresFile = option('--figures', '');
 
 // Scene ids of the game's screens.
-const Scene = { MainMenu: 0, Skirmish: 1, Battle: 6, Settings: 9 };
+const Scene = { MainMenu: 0, Skirmish: 1, Battle: 6, Settings: 9, Campaign: 10, Briefing: 13 };
 // Where the game draws its buttons, in design units (640 x 960, origin top left).
 const At = {
-  skirmish: [173, 432], settings: [173, 624],
+  firstMission: [126, 280], fight: [480, 902],
   random: [370, 684], humansPerson: [266, 240], afoulPerson: [266, 384], humansHard: [550, 240], afoulHard: [550, 384],
   russian: [280, 530], english: [384, 530],
 };
 // The board: 7 x 9 cells of 88 units, its bottom-left corner 11.52 units right of the screen's
 // left edge and 135.36 above its bottom.
 const cellCentre = (column, row) => [11.52 + (column + 0.5) * 88, 960 - (135.36 + (row + 0.5) * 88)];
+
+// The main menu's buttons stand higher when a saved battle adds "Continue" above them.
+async function tapMenu(button) {
+  const resumable = await phone.page.evaluate(() => Module.FS.analyzePath('/data/battle.sav').exists);
+  const heights = resumable ? { continue: 0.29, campaign: 0.13, skirmish: -0.03, settings: -0.19 }
+                            : { campaign: 0.25, skirmish: 0.05, settings: -0.15 };
+  assert.ok(button in heights, `no ${button} button on the main menu`);
+  await phone.tapDesign(173, 480 - heights[button] * 960);
+}
 
 const work = mkdtempSync(path.join(os.tmpdir(), 'ha-web-test-'));
 const figures = {};
@@ -89,7 +98,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
   });
 
   it('plays by touch: quick game, random battle, a move on the board', async () => {
-    await phone.tapDesign(...At.skirmish);
+    await tapMenu('skirmish');
     await phone.waitForScene(Scene.Skirmish);
     // A person plays each side.
     await phone.tapDesign(...At.humansPerson);
@@ -109,7 +118,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
 
   it('lets the computer play both sides without stopping the page', async () => {
     await phone.load(address);
-    await phone.tapDesign(...At.skirmish);
+    await tapMenu('skirmish');
     await phone.waitForScene(Scene.Skirmish);
     await phone.tapDesign(...At.humansHard);
     await phone.tapDesign(...At.afoulHard);
@@ -129,22 +138,47 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
 
   it('keeps the chosen language after a reload', async () => {
     await phone.load(address);
-    await phone.tapDesign(...At.settings);
+    await tapMenu('settings');
     await phone.waitForScene(Scene.Settings);
     await phone.tapDesign(...At.russian);
     await phone.waitFor(() => /(^|\n)language=0(\n|$)/.test(new TextDecoder().decode(Module.FS.readFile('/data/store.txt'))), 3000);
     await phone.load(address);
     const store = await phone.store();
     assert.match(store, /(^|\n)language=0(\n|$)/);
-    await phone.tapDesign(...At.settings);
+    await tapMenu('settings');
     await phone.waitForScene(Scene.Settings);
     await phone.tapDesign(...At.english);
     await phone.waitFor(() => /(^|\n)language=1(\n|$)/.test(new TextDecoder().decode(Module.FS.readFile('/data/store.txt'))), 3000);
   });
 
+  it('brings an interrupted campaign battle back after a reload', async () => {
+    await phone.load(address);
+    await tapMenu('campaign');
+    await phone.waitForScene(Scene.Campaign);
+    await phone.tapDesign(...At.firstMission);
+    await phone.waitForScene(Scene.Briefing);
+    const beforeBattle = phone.lines.length;
+    await phone.tapDesign(...At.fight);
+    await phone.waitForScene(Scene.Battle);
+    // Saved at every turn start, the first one included.
+    const saved = /battle saved at turn (\d+), fingerprint (\S+)/;
+    await phone.waitForLine(saved, 15000, beforeBattle);
+    await phone.waitFor(() => Module.FS.analyzePath('/data/battle.sav').exists, 3000);
+
+    await phone.load(address);
+    const beforeContinue = phone.lines.length;
+    // The last save the page made before it went, however far the battle got meanwhile.
+    const last = phone.lines.slice(0, beforeContinue).filter((line) => saved.test(line)).pop().match(saved);
+    await tapMenu('continue');
+    await phone.waitForScene(Scene.Battle);
+    const resumed = await phone.waitForLine(/battle resumed at turn (\d+), fingerprint (\S+)/, 5000, beforeContinue);
+    assert.deepEqual(resumed.slice(1), last.slice(1), 'the battle came back at another turn or state');
+    assert.deepEqual(phone.errors, []);
+  });
+
   it('returns from the settings to the main menu with the back gesture', async () => {
     await phone.load(address);
-    await phone.tapDesign(...At.settings);
+    await tapMenu('settings');
     await phone.waitForScene(Scene.Settings);
     await phone.back();
     await phone.waitForScene(Scene.MainMenu);
@@ -168,7 +202,8 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
       await desktop.waitForFunction(() => window.haTimings && window.haTimings.firstFrame, { timeout: 20000 });
       // The game's area: 2:3, centred, as tall as the window.
       const scale = 800 / 960, left = (1280 - 640 * scale) / 2;
-      await desktop.mouse.click(left + At.settings[0] * scale, At.settings[1] * scale);
+      const settings = await desktop.evaluate(() => Module.FS.analyzePath('/data/battle.sav').exists) ? 662 : 624;
+      await desktop.mouse.click(left + 173 * scale, settings * scale);
       await desktop.waitForFunction((id) => Module._ha_web_scene() === id, { timeout: 5000 }, Scene.Settings);
       await new Promise((resolve) => setTimeout(resolve, 600));
       await desktop.keyboard.press('Escape');
