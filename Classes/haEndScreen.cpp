@@ -45,6 +45,8 @@ void haEndScreen::BuildMission(int mission) {
     if (mission == kAfoulLastMission) list->AddStory(kAfoulEnding);
     list->setPosition(haAligmentManager::Instance()->At(0.5f, 0.5f));
     list->ReorderItems();
+    // Above the buttons and inside the frame: the story never runs behind them.
+    list->ClipTo(haScrollList::kButtonsTopFraction, haScrollList::kFrameTopFraction);
     addChild(list, 1, kListTag);
 }
 

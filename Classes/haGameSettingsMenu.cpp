@@ -96,6 +96,10 @@ bool haGameSettingsMenu::init() {
     };
     for (int i = 0; i < kPlayers; ++i) humansItems[i] = addOption(playerName(i), kPlayerX[i], kHumansRowY, humansCallbacks[i]);
     for (int i = 0; i < kPlayers; ++i) afoulItems[i] = addOption(playerName(i), kPlayerX[i], kAfoulRowY, afoulCallbacks[i]);
+    // Both rows of controllers read alike: one size, the largest at which the longest name fits.
+    haButtons::FitCaptionsAlike({humansItems[0], humansItems[1], humansItems[2], humansItems[3], afoulItems[0],
+                                 afoulItems[1], afoulItems[2], afoulItems[3]},
+                                kOptionCaptionFraction);
     for (int i = 0; i < kModes; ++i) {
         const std::string& text = strings->GetString(static_cast<int>(Mode::KillAll) + i);
         const float size =

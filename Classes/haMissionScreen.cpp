@@ -56,6 +56,8 @@ bool haMissionScreen::init() {
     if (mission >= 1 && mission <= haSettingsManager::kMissions) list->AddStory(kBriefings[mission - 1]);
     list->setPosition(haAligmentManager::Instance()->At(0.5f, 0.5f));
     list->ReorderItems();
+    // Above the buttons and inside the frame: the story never runs behind them.
+    list->ClipTo(haScrollList::kButtonsTopFraction, haScrollList::kFrameTopFraction);
     addChild(list, 0);
 
     eng::Menu* buttons = haButtons::AddMenu(this, kMenuTag);

@@ -4,6 +4,7 @@
 #include "haButtons.h"
 #include "haRankingMenu.h"
 #include "haScreenManager.h"
+#include "scene/Label.h"
 #include "scene/Menu.h"
 
 namespace {
@@ -11,7 +12,8 @@ namespace {
 using Scenes = haScreenManager::Scenes;
 
 constexpr int kTitle = 37;
-constexpr float kTitleHeight = 0.65f;
+// The bottom of the title: the board's top edge.
+constexpr float kTitleHeight = 0.962f;
 
 }  // namespace
 
@@ -26,8 +28,15 @@ bool haRankingScreen::init() {
     lineUp = haRankingMenu::create();
     lineUp->setPosition(haAligmentManager::Instance()->At(0.5f, 0.5f));
     addChild(lineUp, 0);
-    // The title stands over the map, which would swallow it without a plate.
-    haButtons::AddBacking(haButtons::AddTitle(this, kTitle, kTitleHeight, 0));
+    // The title stands in the strip of frame above the board, as the battle's caption does, on a
+    // plate, as the frame's lines run behind it: over the map it would hide cells.
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    eng::Label* title = haButtons::MakeLabel(kTitle, haButtons::kTitleFont, metrics->textFontSize);
+    title->setAnchorPoint({0.5f, 0});
+    title->setPosition(metrics->At(0.5f, kTitleHeight));
+    haButtons::ShrinkToFit(title, haButtons::kTitleWidthFraction * metrics->size.width);
+    haButtons::AddBacking(title);
+    addChild(title, 1);
     setBackKeyEnabled(true);
     return true;
 }

@@ -6,8 +6,10 @@
 #include "haButtons.h"
 #include "haGameModel.h"
 #include "haLocalizationManager.h"
+#include "haPlayerProfile.h"
 #include "haScreenManager.h"
 #include "haSettingsManager.h"
+#include "scene/Actions.h"
 #include "scene/Label.h"
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
@@ -17,7 +19,15 @@ namespace {
 
 constexpr int kHumansLossesCaption = 43;
 constexpr int kAfoulLossesCaption = 44;
-constexpr float kCellWidthFraction = 0.1375f;
+// Seven fallen fit between the frame's sides: a little smaller than on the board, from under
+// the caption's start.
+constexpr float kFallenSpacingFraction = 0.12f;
+constexpr float kFallenScale = 0.85f;
+constexpr float kFirstFallenFraction = 0.16f;
+// The winner's title grows into place once the screen has faded in.
+constexpr float kFlourishDelaySeconds = 0.4f;
+constexpr float kFlourishSeconds = 0.35f;
+constexpr float kFlourishStartScale = 0.55f;
 
 }  // namespace
 
@@ -29,6 +39,8 @@ bool haResultsScreen::init() {
     haButtons::AddBackground(this);
     bool afoulWon = haSettingsManager::Instance()->winner == haBeing::Side::Afoul;
     title = haButtons::AddTitle(this, afoulWon ? kAfoulWinTitle : kHumansWinTitle);
+    titleScaleX = title->getScaleX();
+    titleScaleY = title->getScaleY();
 
     // This screen leads on without the click.
     eng::MenuItem* next =
@@ -70,12 +82,23 @@ eng::Node* haResultsScreen::AddFallenRow(const haPlayer* army, float heightFract
         char path[48];
         std::snprintf(path, sizeof path, "being/being_%d.png", being.info->id);
         eng::Sprite* picture = eng::Sprite::create(path);
-        picture->setScale(metrics->scale);
+        picture->setScale(kFallenScale * metrics->scale);
         float k = static_cast<float>(row->getChildrenCount());
-        picture->setPosition(metrics->At(0.09f + k * kCellWidthFraction, heightFraction));
+        picture->setPosition(metrics->At(kFirstFallenFraction + k * kFallenSpacingFraction, heightFraction));
         row->addChild(picture);
     }
     return row;
+}
+
+void haResultsScreen::onEnter() {
+    eng::Layer::onEnter();
+    // No flourish for a player who wants the battle's end at once.
+    title->stopAllActions();
+    title->setScale(titleScaleX, titleScaleY);
+    if (haPlayerProfile::Instance()->animationSpeed == haPlayerProfile::AnimationSpeed::Instant) return;
+    title->setScale(kFlourishStartScale * titleScaleX, kFlourishStartScale * titleScaleY);
+    title->runAction(eng::Sequence::create({eng::DelayTime::create(kFlourishDelaySeconds),
+                                            eng::ScaleTo::create(kFlourishSeconds, titleScaleX, titleScaleY)}));
 }
 
 void haResultsScreen::keyBackClicked() { nextCallback(); }

@@ -17,6 +17,8 @@ public:
 
     static haResultsScreen* create();
     bool init() override;
+    // A short flourish: the winner's title grows into place (none at instant animation speed).
+    void onEnter() override;
     // The same as next.
     void keyBackClicked() override;
     void nextCallback();
@@ -27,6 +29,9 @@ public:
     eng::Node* afoulFallen = nullptr;
 
 private:
+    // The title's scale at rest, where the flourish ends.
+    float titleScaleX = 1;
+    float titleScaleY = 1;
     eng::Node* AddFallenRow(const haPlayer* army, float heightFraction);
     void AddLossesCaption(int stringId, float heightFraction);
 };

@@ -50,6 +50,8 @@ bool haRulesScreen::init() {
     buttons->setContentSize(eng::Size(metrics->size.width, kButtonBand * back->getContentSize().height * back->getScaleY()));
     list->addChild(buttons);
     list->ReorderItems();
+    // The rules carry their own buttons at their end: only the frame bounds them.
+    list->ClipTo(haScrollList::kFrameBottomFraction, haScrollList::kFrameTopFraction);
 
     addChild(list, 1, kListTag);
     setBackKeyEnabled(true);

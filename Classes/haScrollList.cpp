@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/Clock.h"
 #include "haAligmentManager.h"
@@ -10,18 +11,38 @@
 #include "haLocalizationManager.h"
 #include "scene/Actions.h"
 #include "scene/Label.h"
+#include "scene/RenderBackend.h"
 #include "scene/Sprite.h"
 #include "scene/Touch.h"
 
 namespace {
 
-constexpr float kParagraphWidth = 600;
+// Clear of the frame and its corner ornaments on either side.
+constexpr float kParagraphWidth = 540;
 constexpr float kGapFraction = 0.02f;
 // The first item's top sits at 1.4 W on screen; the end of the content stops 0.4 W above the bottom.
 constexpr float kTopFactor = 1.4f;
 constexpr float kEndFactor = 0.4f;
 constexpr float kGlideSlowing = 0.9f;
 constexpr float kOutsideSlowing = 0.1f;
+
+// Drawn after every item of the list: ends the clip that the list's own drawing began.
+class ClipEnd : public eng::Node {
+public:
+    static ClipEnd* create(const haScrollList* owner) { return eng::create<ClipEnd>(owner); }
+    bool init(const haScrollList* owner) {
+        list = owner;
+        return eng::Node::init();
+    }
+
+protected:
+    void draw(eng::RenderBackend& renderer, const eng::AffineTransform&, float) override {
+        if (list->IsClipped()) renderer.popClip();
+    }
+
+private:
+    const haScrollList* list = nullptr;
+};
 
 }  // namespace
 
@@ -30,8 +51,35 @@ haScrollList* haScrollList::create() { return eng::create<haScrollList>(); }
 bool haScrollList::init() {
     if (!eng::Layer::init()) return false;
     lastUpdateTime = eng::Clock::monotonicSeconds();
+    clipEnd = ClipEnd::create(this);
+    addChild(clipEnd, std::numeric_limits<int>::max());
     return true;
 }
+
+void haScrollList::ClipTo(float bottomFraction, float topFraction) {
+    clipped = true;
+    clipBottom = bottomFraction;
+    clipTop = topFraction;
+}
+
+eng::Rect haScrollList::ClipArea() const {
+    const eng::Size& size = haAligmentManager::Instance()->size;
+    return {0, clipBottom * size.height, size.width, (clipTop - clipBottom) * size.height};
+}
+
+void haScrollList::draw(eng::RenderBackend& renderer, const eng::AffineTransform& nodeToWorld, float opacity) {
+    if (clipped) renderer.pushClip(ClipArea());
+    eng::Layer::draw(renderer, nodeToWorld, opacity);
+}
+
+std::vector<eng::Node*> haScrollList::Items() const {
+    std::vector<eng::Node*> items;
+    for (eng::Node* child : getChildren())
+        if (child != clipEnd) items.push_back(child);
+    return items;
+}
+
+bool haScrollList::IsEmpty() const { return Items().empty(); }
 
 void haScrollList::AddParagraph(int stringId) {
     haLocalizationManager* strings = haLocalizationManager::Instance();
@@ -76,7 +124,7 @@ void haScrollList::ReorderItems() {
     const float gap = kGapFraction * haAligmentManager::Instance()->size.height;
     total = 0;
     float y = 0;
-    for (eng::Node* item : getChildren()) {
+    for (eng::Node* item : Items()) {
         float height = item->getContentSize().height * item->getScaleY();
         y -= height / 2;
         item->setPositionY(y);

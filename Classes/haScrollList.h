@@ -1,6 +1,7 @@
 #pragma once
 #include <span>
 #include <string>
+#include <vector>
 
 #include "scene/Geometry.h"
 #include "scene/Layer.h"
@@ -15,6 +16,10 @@ public:
     static constexpr float kReturnSeconds = 0.2f;
     // Finger movements below this fraction of the height (the buttons' band) do not scroll.
     static constexpr float kScrollBandFraction = 0.86f;
+    // Heights owners clip to: the top of the back and next buttons, the frame's inner edges.
+    static constexpr float kButtonsTopFraction = 0.12f;
+    static constexpr float kFrameBottomFraction = 0.015f;
+    static constexpr float kFrameTopFraction = 0.985f;
 
     // One piece of a campaign story: a paragraph of a string or a picture of the scenario.
     struct StoryItem {
@@ -36,6 +41,13 @@ public:
 
     // Stacks the items top-down, 0.02 H apart, and puts the first item's top at the lower bound.
     void ReorderItems();
+    // Draws only what lies between the two heights of the screen (fractions of H), so that the
+    // column never runs behind the owner's buttons or over the frame.
+    void ClipTo(float bottomFraction, float topFraction);
+    bool IsClipped() const { return clipped; }
+    // The items in the order added: every child but the one that ends the clip.
+    std::vector<eng::Node*> Items() const;
+    eng::Rect ClipArea() const;
     // Eases the column back inside its bounds once it has stopped gliding.
     void Return();
     // The list's y with its first item at the top, and with its content scrolled to the end.
@@ -61,7 +73,15 @@ public:
     // The items' heights added up, without the gaps.
     float total = 0;
 
+protected:
+    // Starts the clip; the last child ends it.
+    void draw(eng::RenderBackend& renderer, const eng::AffineTransform& nodeToWorld, float opacity) override;
+
 private:
-    bool IsEmpty() const { return getChildrenCount() == 0; }
+    bool IsEmpty() const;
+    bool clipped = false;
+    float clipBottom = 0;
+    float clipTop = 1;
+    eng::Node* clipEnd = nullptr;
     void EndTouch(eng::Touch* touch);
 };

@@ -153,6 +153,8 @@ void haTour::Visit() {
     Shoot(Scenes::RulesScene);
     Enter(Scenes::GameScene);
     PlayBattleToItsEnd();
+    // The winner's flourish played out.
+    Step(1.0f);
     Shoot(Scenes::ResultsScene);
 
     VisitPersonBattle();

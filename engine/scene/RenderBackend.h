@@ -65,6 +65,10 @@ public:
     // stays where it was, when the backend cannot compose.
     virtual Texture* beginComposing(const Size&) { return nullptr; }
     virtual void endComposing() {}
+    // Drawing keeps inside the rectangle (design coordinates), within any clip already pushed,
+    // until the matching popClip. A backend that cannot clip draws everything.
+    virtual void pushClip(const Rect&) {}
+    virtual void popClip() {}
     // Writes what the current frame drew as a PNG; false (logged) when it cannot.
     virtual bool saveScreenshot(const std::string& path) = 0;
 };

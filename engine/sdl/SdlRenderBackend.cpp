@@ -392,6 +392,44 @@ void SdlRenderBackend::clipToDesignArea() {
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
+void SdlRenderBackend::pushClip(const Rect& designRect) {
+    const Viewport view = viewport();
+    const float top = view.offsetY + (view.designHeight - (designRect.origin.y + designRect.size.height)) * view.scale;
+    SDL_Rect clip{static_cast<int>(std::lround(view.offsetX + designRect.origin.x * view.scale)),
+                  static_cast<int>(std::lround(top)),
+                  static_cast<int>(std::lround(designRect.size.width * view.scale)),
+                  static_cast<int>(std::lround(designRect.size.height * view.scale))};
+    SDL_Rect outer{};
+    if (!clips_.empty()) {
+        outer = {clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+    } else {
+        const Size& design = Director::shared().getWinSize();
+        outer = {static_cast<int>(std::lround(view.offsetX)), static_cast<int>(std::lround(view.offsetY)),
+                 static_cast<int>(std::lround(design.width * view.scale)),
+                 static_cast<int>(std::lround(design.height * view.scale))};
+    }
+    SDL_Rect inner{};
+    if (!SDL_IntersectRect(&clip, &outer, &inner)) inner = {clip.x, clip.y, 0, 0};
+    clips_.push_back({inner.x, inner.y, inner.w, inner.h});
+    applyClip();
+}
+
+void SdlRenderBackend::popClip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    if (clips_.empty())
+        clipToDesignArea();
+    else
+        applyClip();
+}
+
+void SdlRenderBackend::applyClip() {
+    const ClipRect& last = clips_.back();
+    // An empty rectangle means "no clip" to SDL: one pixel off the output draws nothing instead.
+    SDL_Rect rect = last.w > 0 && last.h > 0 ? SDL_Rect{last.x, last.y, last.w, last.h} : SDL_Rect{-1, -1, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
 void SdlRenderBackend::clearUnlessCovered(const SDL_FRect* opaqueCover) {
     if (composing_) {
         if (opaqueCover && covers(*opaqueCover, composingView_.width, composingView_.height)) composingCovered_ = true;

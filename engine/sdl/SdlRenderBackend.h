@@ -95,6 +95,10 @@ private:
     // While composing, it notes instead whether the picture composed is covered.
     void clearUnlessCovered(const SDL_FRect* opaqueCover);
     void clipToDesignArea();
+    void pushClip(const Rect& designRect) override;
+    void popClip() override;
+    // Sets the innermost pushed clip on the renderer.
+    void applyClip();
     SdlTexture* adopt(SDL_Texture* handle, const std::string& path, const Size& pixels, const Size& content,
                       bool opaque, std::function<SDL_Texture*()> remake);
     // The texture's pixels for drawing now, made again if they were released.
@@ -147,6 +151,11 @@ private:
     bool clearPending_ = false;
     // While composing: the picture drawn into and the view onto it.
     SdlTexture* composing_ = nullptr;
+    // Pixel rectangles of the pushed clips, innermost last.
+    struct ClipRect {
+        int x, y, w, h;
+    };
+    std::vector<ClipRect> clips_;
     Viewport composingView_;
     bool composingCovered_ = false;
     bool composingFailed_ = false;

@@ -126,8 +126,27 @@ TEST_F(PauseResultsTest, TheFallenOfEachSideAreListedInSlotOrder) {
         EXPECT_EQ(Pictures(results->afoulFallen), losses.afoulShown);
         for (const auto& [row, height] : {std::pair{results->humansFallen, 0.65f}, {results->afoulFallen, 0.35f}})
             for (size_t k = 0; k < row->getChildrenCount(); ++k)
-                EXPECT_EQ(row->getChildren()[k]->getPosition(), At(0.09f + static_cast<float>(k) * 0.1375f, height));
+                EXPECT_EQ(row->getChildren()[k]->getPosition(), At(0.16f + static_cast<float>(k) * 0.12f, height));
         TearDownOneRun();
+    }
+}
+
+TEST_F(PauseResultsTest, TheWinnersTitleGrowsIntoPlaceUnlessTheSpeedIsInstant) {
+    Launch();
+    for (auto speed : {haPlayerProfile::AnimationSpeed::Normal, haPlayerProfile::AnimationSpeed::Instant}) {
+        SCOPED_TRACE(static_cast<int>(speed));
+        haPlayerProfile::Instance()->animationSpeed = speed;
+        haScreenManager::Instance()->RenewScene(haScreenManager::Scenes::ResultsScene);
+        haScreenManager::Instance()->SetScene(haScreenManager::Scenes::ResultsScene);
+        Step();
+        const eng::Label* title = Results()->title;
+        const bool flourish = speed != haPlayerProfile::AnimationSpeed::Instant;
+        const float first = title->getScaleX();
+        StepSeconds(1.0f);
+        const float rest = title->getScaleX();
+        EXPECT_EQ(first < rest, flourish);
+        StepSeconds(1.0f);
+        EXPECT_FLOAT_EQ(title->getScaleX(), rest) << "at rest, well under 0.4 s after the fade";
     }
 }
 

@@ -281,8 +281,8 @@ TEST_F(SettingsScreenTest, TheRulesScrollToTheirBackButtonAtTheEnd) {
     haScreenManager::Instance()->inBattle = true;
     Open(Scenes::RulesScene);
     haRulesScreen* rules = ScreenOf<haRulesScreen>(Scenes::RulesScene);
-    ASSERT_EQ(rules->list->getChildrenCount(), 1u + 2 * haRulesScreen::kPages + 1);
-    auto* page = dynamic_cast<eng::Label*>(rules->list->getChildren()[2]);
+    ASSERT_EQ(rules->list->Items().size(), 1u + 2 * haRulesScreen::kPages + 1);
+    auto* page = dynamic_cast<eng::Label*>(rules->list->Items()[2]);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getString(), haLocalizationManager::Instance()->GetString(1400));
     EXPECT_GE(page->getContentSize().height, page->getTextSize().height) << "no line of a page is cut";
@@ -293,7 +293,7 @@ TEST_F(SettingsScreenTest, TheRulesScrollToTheirBackButtonAtTheEnd) {
     }
     Step(60);
     ASSERT_FLOAT_EQ(rules->list->getPositionY(), rules->list->HighestY());
-    auto* buttons = dynamic_cast<eng::Menu*>(rules->list->getChildren().back());
+    auto* buttons = dynamic_cast<eng::Menu*>(rules->list->Items().back());
     ASSERT_NE(buttons, nullptr);
     eng::Node* back = buttons->getChildren().front();
     eng::Vec2 onScreen = buttons->convertToWorldSpace(back->getPosition());

@@ -173,7 +173,7 @@ TEST_F(TextFitTest, SkirmishRowCaptionsStayBetweenTheFrameAndTheOptionsInEveryLa
     }
 }
 
-TEST_F(TextFitTest, TheLineUpTitleStandsOnATranslucentPlate) {
+TEST_F(TextFitTest, TheLineUpTitleStandsOnATranslucentPlateAboveTheBoard) {
     Launch();
     eng::Layer* screen = Show(Scenes::RankingScene);
     const eng::Label* title = nullptr;
@@ -181,7 +181,8 @@ TEST_F(TextFitTest, TheLineUpTitleStandsOnATranslucentPlate) {
         if (auto* label = dynamic_cast<eng::Label*>(node); label && label->getString() == Text(37)) title = label;
     });
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->getPosition(), At(0.5f, 0.65f));
+    // Its lower edge on the board's top edge: no cell is covered.
+    EXPECT_NEAR(OnScreen(title).getMinY(), 0.962f * 960, kTolerance);
     const eng::Sprite* plate = BackingOf(title);
     ASSERT_NE(plate, nullptr);
     ASSERT_NE(plate->getTexture(), nullptr) << "plate picture missing";
