@@ -176,6 +176,22 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     assert.deepEqual(phone.errors, []);
   });
 
+  it('saves the profile when the page is hidden, as a phone app going to the background', async () => {
+    await phone.load(address);
+    const written = () => phone.page.evaluate(() => Module.FS.stat('/data/store.txt').mtime.getTime());
+    const before = await written();
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    await phone.page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    assert.ok(await written() > before, 'the store was not written when the page was hidden');
+    await phone.page.evaluate(() => {
+      delete document.hidden;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+  });
+
   it('returns from the settings to the main menu with the back gesture', async () => {
     await phone.load(address);
     await tapMenu('settings');
