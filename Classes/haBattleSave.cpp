@@ -538,6 +538,7 @@ void haBattleSave::WriteLive() {
 
 std::unique_ptr<haBattleSave::Saved> haBattleSave::Read() {
     const std::string path = Path();
+    eng::removeStaleTemporaries(path);
     std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;
     auto saved = std::make_unique<Saved>();
