@@ -63,8 +63,9 @@ TEST_F(DesktopProgramTest, AnAutoplayKilledMidBattleContinuesAtTheTurnItLastSave
 
     haGameProcess resumed({"--continue", "--frames", "5", "--data", data}, folder + "/second.txt");
     EXPECT_EQ(resumed.Wait(), 0) << resumed.Output();
-    const std::string last = saves.back().substr(saves.back().find("turn "));
-    EXPECT_EQ(resumed.LinesWith("battle resumed at " + last).size(), 1u) << last << "\n" << resumed.Output();
+    const std::vector<std::string> lines = resumed.LinesWith("battle resumed at ");
+    ASSERT_EQ(lines.size(), 1u) << resumed.Output();
+    EXPECT_TRUE(haGameProcess::ResumesLastSave(lines.front(), saves.back())) << lines.front() << " / " << saves.back();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "haBattleSave.h"
 #include "haAbilityController.h"
 #include "haBoardTestBattle.h"
+#include "haGameProcess.h"
 #include "haGameScreen.h"
 #include "haMainMenuScreen.h"
 #include "scene/MenuItem.h"
@@ -220,7 +221,10 @@ TEST_F(ResumeTest, AKilledGameResumesItsTurnTakesOneBackAndPlaysToTheEnd) {
     ASSERT_TRUE(ContinueShown());
     PressContinue();
     ASSERT_EQ(log.CountContaining("battle resumed at turn"), 1);
-    EXPECT_EQ(log.CountContaining("battle resumed at " + TurnAndFingerprint(childSaves.back())), 1);
+    const std::string resumed = *std::find_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.rfind("battle resumed", 0) == 0;
+    });
+    EXPECT_TRUE(haGameProcess::ResumesLastSave(resumed, childSaves.back())) << resumed << " / " << childSaves.back();
     ExpectPicturesWhereTheModelHasBeings();
 
     haHistoryManager& history = *haHistoryManager::Instance();
@@ -235,7 +239,7 @@ TEST_F(ResumeTest, AKilledGameResumesItsTurnTakesOneBackAndPlaysToTheEnd) {
                       static_cast<unsigned long long>(haBattleSave::Fingerprint(*haGameModel::Instance())));
         return std::string(text);
     }();
-    EXPECT_TRUE(std::any_of(childSaves.begin(), childSaves.end() - 1, [&](const std::string& line) {
+    EXPECT_TRUE(std::any_of(childSaves.begin(), childSaves.end(), [&](const std::string& line) {
         return line.find(takenBack) != std::string::npos;
     })) << takenBack;
 

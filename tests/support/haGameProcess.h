@@ -70,6 +70,16 @@ public:
         return found;
     }
 
+    // Whether a "battle resumed at turn T, fingerprint F" line takes up the last "battle saved"
+    // line of a killed process: the same turn and fingerprint, or the turn after it when the
+    // kill came after that turn was written but before its line was.
+    static bool ResumesLastSave(const std::string& resumed, const std::string& lastSave) {
+        const auto turnAndRest = [](const std::string& line) { return line.substr(line.find("turn ")); };
+        const auto turnOf = [](const std::string& line) { return std::atoi(line.c_str() + line.find("turn ") + 5); };
+        if (resumed.find("battle resumed at ") == std::string::npos) return false;
+        return turnAndRest(resumed) == turnAndRest(lastSave) || turnOf(resumed) == turnOf(lastSave) + 1;
+    }
+
 private:
     std::string output_;
     pid_t pid_ = -1;
