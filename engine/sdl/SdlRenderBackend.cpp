@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -187,11 +191,17 @@ void SdlRenderBackend::releaseLeastRecentlyUsed() {
         if (texture->releasable() && texture->lastUsedFrame < frame_) idle.push_back(texture);
     std::sort(idle.begin(), idle.end(),
               [](const SdlTexture* a, const SdlTexture* b) { return a->lastUsedFrame < b->lastUsedFrame; });
+    bool released = false;
     for (SdlTexture* texture : idle) {
         if (resident <= residentLimit_) break;
         resident -= texture->bytes();
         texture->release();
+        released = true;
     }
+#if defined(__GLIBC__)
+    // glibc keeps freed picture buffers carved from its heap for the process; hand them back.
+    if (released) malloc_trim(0);
+#endif
     // Still over: what this frame drew may be released once it is no longer drawn.
     residentChanged_ = resident > residentLimit_;
     // A text nobody shows any more, its pixels gone, leaves the cache.
