@@ -142,7 +142,6 @@
   if (navigator.storage && navigator.storage.persist) {
     navigator.storage.persist().then(function (granted) { timings.persistent = granted; }, function () {});
   }
-  if (typeof indexedDB === 'undefined') showNotice(text.noStorage, 6);
 
   // Offline after the first visit: the service worker keeps every file of this build.
   if ('serviceWorker' in navigator && window.isSecureContext) {

@@ -6,7 +6,13 @@ Module['preRun'].push(function () {
   var language = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
   ENV['LANG'] = language.replace('-', '_') + '.UTF-8';
   FS.mkdir('/data');
+  // Without IndexedDB (some private modes) the game still plays, from memory only: the page says so.
+  if (typeof indexedDB === 'undefined' || !indexedDB) {
+    Module['haStorageOk'] = false;
+    return;
+  }
   FS.mount(IDBFS, {}, '/data');
+  Module['haSavesMounted'] = true;
   addRunDependency('ha-saves');
   FS.syncfs(true, function (error) {
     Module['haStorageOk'] = !error;
@@ -28,6 +34,10 @@ Module['haSaves'] = (function () {
     });
   }
   return {
-    sync: function () { if (running) again = true; else run(); },
+    sync: function () {
+      if (!Module['haSavesMounted']) return;
+      if (running) again = true;
+      else run();
+    },
   };
 })();

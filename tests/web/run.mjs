@@ -43,6 +43,17 @@ async function tapMenu(button) {
   await phone.tapDesign(173, 480 - heights[button] * 960);
 }
 
+// From the main menu: the quick game with the two controllers chosen, then "Random", which draws
+// armies, kings and map and goes straight into the battle.
+async function startRandomBattle(humans, afoul) {
+  await tapMenu('skirmish');
+  await phone.waitForScene(Scene.Skirmish);
+  await phone.tapDesign(...humans);
+  await phone.tapDesign(...afoul);
+  await phone.tapDesign(...At.random);
+  await phone.waitForScene(Scene.Battle);
+}
+
 const work = mkdtempSync(path.join(os.tmpdir(), 'ha-web-test-'));
 const figures = {};
 let server;
@@ -98,14 +109,8 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
   });
 
   it('plays by touch: quick game, random battle, a move on the board', async () => {
-    await tapMenu('skirmish');
-    await phone.waitForScene(Scene.Skirmish);
     // A person plays each side.
-    await phone.tapDesign(...At.humansPerson);
-    await phone.tapDesign(...At.afoulPerson);
-    // Random draws armies, kings and map and goes straight into the battle.
-    await phone.tapDesign(...At.random);
-    await phone.waitForScene(Scene.Battle);
+    await startRandomBattle(At.humansPerson, At.afoulPerson);
     const { cell } = await phone.waitFor(() => Module._ha_web_moveable_cell() >= 0 && { cell: Module._ha_web_moveable_cell() }, 15000);
     assert.equal(await phone.page.evaluate((at) => Module._ha_web_cell_taken(at), cell), 0);
     await phone.tapDesign(...cellCentre(cell >> 4, cell & 15));
@@ -118,12 +123,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
 
   it('lets the computer play both sides without stopping the page', async () => {
     await phone.load(address);
-    await tapMenu('skirmish');
-    await phone.waitForScene(Scene.Skirmish);
-    await phone.tapDesign(...At.humansHard);
-    await phone.tapDesign(...At.afoulHard);
-    await phone.tapDesign(...At.random);
-    await phone.waitForScene(Scene.Battle);
+    await startRandomBattle(At.humansHard, At.afoulHard);
     const board = () => phone.page.evaluate(() => Module._ha_web_board_state());
     const before = await board();
     // The search runs inline in this build: its longest decision is the longest frame here.
@@ -239,6 +239,22 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
       assert.ok(await old.$eval('#loading', (loading) => loading.classList.contains('failed')));
     } finally {
       await old.close();
+    }
+  });
+
+  it('still plays, and says progress cannot be kept, when the browser gives no storage', async () => {
+    const closed = await browser.newPage();
+    try {
+      await closed.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined });
+      });
+      await closed.goto(address);
+      await closed.waitForFunction(() => window.haTimings && window.haTimings.firstFrame, { timeout: 20000 });
+      const notice = await closed.$eval('#notice', (box) => ({ hidden: box.hidden, text: box.textContent }));
+      assert.equal(notice.hidden, false);
+      assert.match(notice.text, /save/);
+    } finally {
+      await closed.close();
     }
   });
 
