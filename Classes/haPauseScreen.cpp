@@ -1,7 +1,6 @@
 #include "haPauseScreen.h"
 
 #include "haAligmentManager.h"
-#include "haBattleSave.h"
 #include "haButtons.h"
 #include "haScreenManager.h"
 #include "haSettingsManager.h"
@@ -57,10 +56,9 @@ void haPauseScreen::settingsCallback() {
 void haPauseScreen::rulesCallback() { haScreenManager::Instance()->SetScene(haScreenManager::Scenes::RulesScene); }
 
 void haPauseScreen::exitCallback() {
-    // An abandoned mission must not stay set: the next quick game would be taken for it, open
-    // the following mission when won and end on the campaign screen. Leaving a mission gives
-    // it up; a quick game stays to be continued from the main menu.
-    if (haSettingsManager::Instance()->mission > 0) haBattleSave::Instance()->GiveUpBattle();
+    // A quit mission must not stay set: the next quick game would be taken for it, open the
+    // following mission when won and end on the campaign screen. The battle itself stays saved,
+    // mission and all, to be continued from the main menu.
     haSettingsManager::Instance()->SetMission(-1);
     haScreenManager::Instance()->SetScene(haScreenManager::Scenes::MainMenuScene);
 }

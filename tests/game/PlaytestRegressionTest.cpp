@@ -25,7 +25,7 @@ TEST_F(PlaytestRegressionTest, AQuickGameAfterAnAbandonedMissionIsNoMission) {
     ASSERT_EQ(haScreenManager::Instance()->current, Scenes::MainMenuScene);
     EXPECT_EQ(haSettingsManager::Instance()->mission, -1);
 
-    Tap(At(0.27f, 0.55f));  // skirmish
+    Tap(At(0.27f, 0.47f));  // skirmish, below the Continue that the quit mission left
     Settle();
     Tap(At(0.58f, 0.29f));  // straight into a random battle
     Settle();

@@ -312,7 +312,7 @@ TEST_F(ResumeTest, GoingToTheBackgroundWritesTheTurnStartAgain) {
     application->applicationWillEnterForeground();
 }
 
-TEST_F(ResumeTest, LeavingACampaignMissionGivesItUp) {
+TEST_F(ResumeTest, AMissionQuitFromThePauseScreenContinuesAsThatMission) {
     Launch();
     haSettingsManager::Instance()->SetMission(1);
     EnterGameScreen();
@@ -323,8 +323,11 @@ TEST_F(ResumeTest, LeavingACampaignMissionGivesItUp) {
     Tap(At(0.37f, 0.15f));  // the pause screen's exit
     Settle();
     ASSERT_EQ(haScreenManager::Instance()->current, Scenes::MainMenuScene);
-    EXPECT_FALSE(fs::exists(SavePath()));
-    EXPECT_FALSE(ContinueShown());
+    EXPECT_EQ(haSettingsManager::Instance()->mission, -1) << "the next quick game is no mission";
+    ASSERT_TRUE(ContinueShown());
+    PressContinue();
+    ASSERT_EQ(haScreenManager::Instance()->current, Scenes::GameScene);
+    EXPECT_EQ(haSettingsManager::Instance()->mission, 1);
 }
 
 TEST_F(ResumeTest, ANewBattleReplacesTheSave) {
