@@ -15,6 +15,16 @@ public:
     // root + "/" + relative; relative paths that climb out of the root ("..") are refused with "".
     static std::string fullPath(const std::string& relative);
     static bool exists(const std::string& relative);
+
+    // The file to read for a picture requested as `relative`, and how many of its pixels make
+    // one design unit: its twin with "@2x" before the extension, at density 2, when the window
+    // has more than kDoubleAbove pixels per design unit and the twin exists; else itself at 1.
+    struct PictureFile {
+        std::string relative;
+        float density = 1;
+    };
+    static constexpr float kDoubleAbove = 1.3f;
+    static PictureFile choosePicture(const std::string& relative, float pixelScale);
 };
 
 }  // namespace eng

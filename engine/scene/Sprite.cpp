@@ -61,7 +61,16 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
 
 void Sprite::draw(RenderBackend& renderer, const AffineTransform& nodeToWorld, float opacity) {
     if (!texture_ || opacity <= 0) return;
-    renderer.drawTexture(texture_.get(), textureRect_, getContentSize(), nodeToWorld, withOpacity(getColor(), opacity));
+    // The rectangle is in design units; a picture denser than that has more pixels to cut from.
+    Rect source = textureRect_;
+    const Size& pixels = texture_->getPixelSize();
+    const Size& content = texture_->getContentSize();
+    if (content.width > 0 && content.height > 0 && (pixels.width != content.width || pixels.height != content.height)) {
+        const float x = pixels.width / content.width;
+        const float y = pixels.height / content.height;
+        source = Rect(source.origin.x * x, source.origin.y * y, source.size.width * x, source.size.height * y);
+    }
+    renderer.drawTexture(texture_.get(), source, getContentSize(), nodeToWorld, withOpacity(getColor(), opacity));
 }
 
 }  // namespace eng

@@ -254,14 +254,18 @@ Texture* SdlRenderBackend::loadTexture(const std::string& path) {
     if (missing_.count(path)) return nullptr;
     Size size;
     bool opaque = false;
-    SDL_Texture* handle = readPicture(path, &size, &opaque);
+    // A sharper twin on a dense screen; it keeps the picture's size in design units.
+    const Assets::PictureFile file = Assets::choosePicture(path, getPixelScale());
+    SDL_Texture* handle = readPicture(file.relative, &size, &opaque);
     if (!handle) {
         missing_.insert(path);
         Log::error("picture \"%s\" could not be loaded (%s); it is not drawn", path.c_str(), IMG_GetError());
         return nullptr;
     }
+    const Size content(size.width / file.density, size.height / file.density);
+    const std::string read = file.relative;
     SdlTexture* texture =
-        adopt(handle, path, size, size, opaque, [this, path] { return readPicture(path, nullptr, nullptr); });
+        adopt(handle, path, size, content, opaque, [this, read] { return readPicture(read, nullptr, nullptr); });
     textures_.emplace(path, texture);
     return texture;
 }

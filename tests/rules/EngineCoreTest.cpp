@@ -231,6 +231,30 @@ TEST(Assets, FlagRootWinsAndClimbingOutIsRefused) {
     eng::Assets::setRoot("");
 }
 
+TEST(Assets, ADenseWindowTakesThePicturesTwinAtTwiceTheSizeWhereThereIsOne) {
+    // A root with one picture that has a twin and one that has none.
+    const fs::path root = fs::temp_directory_path() / ("ha-assets-twins-" + std::to_string(getpid()));
+    fs::create_directories(root / "being");
+    for (const char* name : {"being/a.png", "being/a@2x.png", "being/b.jpg"}) std::ofstream(root / name) << "x";
+    eng::Assets::setRoot(root.string());
+    struct Case {
+        const char* picture;
+        float pixelScale;
+        const char* read;
+        float density;
+    };
+    for (const Case& c : {Case{"being/a.png", 1.0f, "being/a.png", 1}, Case{"being/a.png", 1.3f, "being/a.png", 1},
+                          Case{"being/a.png", 1.69f, "being/a@2x.png", 2}, Case{"being/b.jpg", 2.25f, "being/b.jpg", 1},
+                          Case{"being.d/noextension", 2.25f, "being.d/noextension", 1}}) {
+        SCOPED_TRACE(c.picture);
+        const eng::Assets::PictureFile file = eng::Assets::choosePicture(c.picture, c.pixelScale);
+        EXPECT_EQ(file.relative, c.read);
+        EXPECT_EQ(file.density, c.density);
+    }
+    eng::Assets::setRoot("");
+    fs::remove_all(root);
+}
+
 TEST(NotificationCenter, PostsToObserversOfThatNameUntilRemoved) {
     eng::NotificationCenter center;
     int foreground = 0, other = 0;

@@ -45,21 +45,50 @@ def tool(name):
     return found
 
 
-def render(job, work):
-    rel, svg = job
+# Pictures a phone shows largest also come at twice their size, as NAME@2x.EXT beside them; the
+# game takes them on screens of more than 1.3 pixels per design unit. Only these, so that the
+# browser build stays small: the beings, their portraits, the board's grid and the buttons (the
+# map backgrounds, soft grass and stone, would cost 1.5 MB more for little).
+DOUBLE_PREFIXES = ("being/", "being_great/", "interface/grid.png")
+DOUBLE_BUTTONS = ("Button", "interface/next", "interface/back")
+
+
+def doubled(rel):
+    return rel.startswith(DOUBLE_PREFIXES) or (rel.startswith("interface/") and any(b in rel for b in DOUBLE_BUTTONS))
+
+
+def double_name(rel):
+    stem, ext = os.path.splitext(rel)
+    return stem + "@2x" + ext
+
+
+def render_at(rel, svg_path, work, zoom):
     out = os.path.join(ASSETS, rel)
     os.makedirs(os.path.dirname(out), exist_ok=True)
+    key = hashlib.sha1(rel.encode()).hexdigest()[:12]
+    png = os.path.join(work, key + ".png")
+    subprocess.run([tool("rsvg-convert"), "-z", str(zoom), "-f", "png", "-o", png, svg_path], check=True)
+    if rel.endswith(".png"):
+        if zoom == 1:
+            shutil.copyfile(png, out)
+        else:
+            # The doubled set is squeezed to a palette: it is most of the download.
+            subprocess.run([tool("pngquant"), "--quality", "75-95", "--speed", "1", "--strip", "--force",
+                            "--output", out, png], check=True)
+    else:
+        subprocess.run([tool("convert"), png, "-background", "#000000", "-flatten", "-strip",
+                        "-sampling-factor", "4:2:0", "-quality", "88" if zoom == 1 else "82", out], check=True)
+
+
+def render(job, work):
+    rel, svg = job
     key = hashlib.sha1(rel.encode()).hexdigest()[:12]
     svg_path = os.path.join(work, key + ".svg")
     with open(svg_path, "w", encoding="utf-8") as fh:
         fh.write(svg)
-    if rel.endswith(".png"):
-        subprocess.run([tool("rsvg-convert"), "-f", "png", "-o", out, svg_path], check=True)
-    else:
-        png = os.path.join(work, key + ".png")
-        subprocess.run([tool("rsvg-convert"), "-f", "png", "-o", png, svg_path], check=True)
-        subprocess.run([tool("convert"), png, "-background", "#000000", "-flatten", "-strip",
-                        "-sampling-factor", "4:2:0", "-quality", "88", out], check=True)
+    render_at(rel, svg_path, work, 1)
+    if doubled(rel):
+        render_at(double_name(rel), svg_path, work, 2)
     return rel
 
 
@@ -84,7 +113,7 @@ def pictures(content, keep_svg, only):
         jobs = [j for j in jobs if j[0].startswith(tuple(only))]
     else:
         # Pictures keyed by content ids: drop those of ids the content no longer defines.
-        wanted = {j[0] for j in jobs}
+        wanted = {j[0] for j in jobs} | {double_name(j[0]) for j in jobs if doubled(j[0])}
         for folder in CONTENT_FOLDERS:
             for name in os.listdir(os.path.join(ASSETS, folder)) if os.path.isdir(os.path.join(ASSETS, folder)) else []:
                 rel = folder + "/" + name
