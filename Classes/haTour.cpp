@@ -129,6 +129,9 @@ void haTour::Visit() {
     settings->SetAfoul(haSettingsManager::Player::Easy);
     Shoot(Scenes::GameSettingsScene);
     settings->ClearBeings();
+    // An army not yet begun shows the player what to do.
+    Enter(Scenes::HumansScene, true);
+    ShootState("army-hint");
     for (int being : {100, 104, 107, 110}) settings->AddHumansBeing(being);
     settings->SetHumansKing(107);
     Enter(Scenes::HumansScene, true);
