@@ -782,7 +782,7 @@ void haBoard::LightCell(const eng::Vec2& centre) {
     eng::Sprite* frame = eng::Sprite::create("interface/position.png");
     frame->setPosition(centre);
     frame->setScale(S());
-    frame->setColor(SideColour(static_cast<haBeing::Side>(haGameController::Instance()->GetSide())));
+    frame->setColor(SideColour(actedSide));
     addChild(frame, 2, kEffectTag);
     // Instant play leaves it until the turn's effects are cleared.
     if (!IsInstant())
@@ -974,6 +974,7 @@ void haBoard::OnSwitchMove() {
     lightActedCells = actingComputer;
     actedFromColumn = -1;
     if (const eng::Sprite* actor = GetBeing(actingId); actor && lightActedCells) {
+        actedSide = BeingOf(actor)->GetSide();
         const eng::Vec2 at = actor->getPosition() - CellCentre(0, 0);
         actedFromColumn = static_cast<int>(std::lround(at.x / Cell()));
         actedFromRow = static_cast<int>(std::lround(at.y / Cell()));

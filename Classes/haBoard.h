@@ -8,6 +8,7 @@
 #include "haAIControllerListener.h"
 #include "haAbilityControllerListener.h"
 #include "haAbilityListener.h"
+#include "haBeing.h"
 #include "haBeingListener.h"
 #include "haEffectRecord.h"
 #include "haGameListener.h"
@@ -245,6 +246,8 @@ public:
     // The acting being's cell when its turn's playback began.
     int actedFromColumn = -1;
     int actedFromRow = -1;
+    // The side whose turn is being played back (the controller has moved on to the next one).
+    haBeing::Side actedSide = haBeing::Side::Humans;
     // The acting being first, then the next ones by the queue.
     std::vector<eng::Sprite*> turnOrderFaces;
     // Where the turn sign starts: right of the battle's title.
