@@ -103,3 +103,26 @@ TEST_F(BoardSpeedTest, ATapWhilePlaybackRunsFinishesTheLayerAtOnce) {
     Step();
     EXPECT_EQ(Numbers().size(), 1u);
 }
+
+TEST_F(BoardSpeedTest, AHitFlashesAndShakesTheBeingBrieflyAndNotAtInstantSpeed) {
+    for (Speed speed : {Speed::Normal, Speed::Instant}) {
+        SCOPED_TRACE(static_cast<int>(speed));
+        StartPersonBattle();
+        SetSpeed(speed);
+        eng::Sprite* goblin = board->GetBeing(kGoblin);
+        const eng::Vec2 home = goblin->getPosition();
+        board->OnHealthChanged(kGoblin, -3, false, 200);
+        board->OnNewEffectsLayer();
+        board->OnSwitchMove();
+        Step();
+        Step();
+        const bool lively = speed == Speed::Normal;
+        EXPECT_EQ(goblin->getColor() != (eng::Color3B{255, 255, 255}), lively) << "the flash";
+        EXPECT_EQ(!Near(goblin->getPosition(), home, 0.1f), lively) << "the shake";
+        StepSeconds(0.4f);
+        EXPECT_EQ(goblin->getColor(), (eng::Color3B{255, 255, 255}));
+        EXPECT_TRUE(Near(goblin->getPosition(), home, 0.01f)) << "back where it stood";
+        ShutDown();
+        haGameModel::DiscardBattleSingletons();
+    }
+}
