@@ -258,6 +258,28 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     }
   });
 
+  it('first speaks the language the browser asks for', async () => {
+    // Fresh storage, as on a first visit: Belarusian, Russian, and English for anything else.
+    for (const [browserLanguage, stored] of [['be-BY', 2], ['ru-RU', 0], ['de-DE', 1]]) {
+      const context = await browser.createBrowserContext();
+      try {
+        const first = await context.newPage();
+        await first.evaluateOnNewDocument((language) => {
+          Object.defineProperty(navigator, 'language', { get: () => language });
+          Object.defineProperty(navigator, 'languages', { get: () => [language] });
+        }, browserLanguage);
+        await first.goto(address);
+        await first.waitForFunction(() => window.haTimings && window.haTimings.firstFrame, { timeout: 20000 });
+        // Going to the background writes the profile, language and all.
+        await first.evaluate(() => Module._ha_web_visibility(1));
+        const store = await first.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/data/store.txt')));
+        assert.match(store, new RegExp(`(^|\n)language=${stored}(\n|$)`), browserLanguage);
+      } finally {
+        await context.close();
+      }
+    }
+  });
+
   it('starts without a network once it was loaded', async () => {
     await phone.waitFor(() => navigator.serviceWorker.controller !== null, 10000);
     const port = server.address().port;
