@@ -60,9 +60,20 @@ bool haAIController::IsThreaded() { return threadedSearch; }
 
 void haAIController::SetStreamMaker(StreamMaker maker) { streamMaker = std::move(maker); }
 
+long haAIController::BudgetOf(int level) {
+    switch (level) {
+        case 2: return kMediumBudget;
+        case 3: return kHardBudget;
+        default: return kNodeBudget;
+    }
+}
+
 int haAIController::FindMove(int level, haBeing::Side computerSide) {
     CancelSearch();
     depth = level;
+    nodeBudget = budgetOverride >= 0 ? budgetOverride : BudgetOf(level);
+    const int ownExtraPlies = level == 3 ? kHardExtraPlies : 0;
+    const int extraPlies = budgetOverride >= 0 ? extraPliesOverride : ownExtraPlies;
     side = computerSide;
     otherSide = Opponent(computerSide);
     bestMove.valid = false;
@@ -82,20 +93,35 @@ int haAIController::FindMove(int level, haBeing::Side computerSide) {
     searchPending = true;
     if (threadedSearch) {
         ++searchThreads;
-        worker = std::thread([this, seed] { Search(seed); });
+        worker = std::thread([this, seed, extraPlies] { Search(seed, extraPlies); });
     } else
-        Search(seed);
+        Search(seed, extraPlies);
     if (!threadedSearch) AdoptBestMove();
     return 1;
 }
 
-void haAIController::Search(int seed) {
+void haAIController::Search(int seed, int extraPlies) {
     const auto started = std::chrono::steady_clock::now();
     {
         haScopedRandom stream(StreamFor(seed));
         haPathManager::Scope finder(searchFinder);
+        const int level = depth;
         haMove root = haMove::MakeRoot();
         CreateMoveTree(*searchRoot, searchRoot->queue.GetBeingFromQueue(), root, 0);
+        // Deeper while the budget lasts; a deeper search cut short by the budget scored some
+        // lines shallower than the one before, so the finished one stands then.
+        for (int deeper = level + 1; deeper <= level + extraPlies && !IsBudgetSpent() && !cancelled; ++deeper) {
+            const haMove finished = bestMove;
+            depth = deeper;
+            bestMove.valid = false;
+            haMove again = haMove::MakeRoot();
+            CreateMoveTree(*searchRoot, searchRoot->queue.GetBeingFromQueue(), again, 0);
+            if (IsBudgetSpent() || !bestMove.valid) {
+                bestMove = finished;
+                break;
+            }
+        }
+        depth = level;
     }
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
     searchMilliseconds = spent.count();

@@ -25,9 +25,19 @@ public:
     // Model copies one decision may play out before the search stops going deeper. Counted in
     // nodes, not time, so that a decision is the same on every machine and in every build.
     // Most decisions of the game's battles need a few thousand; those that would need up to
-    // millions (abilities aimed at any of 50-63 cells, at every ply) stop within about 100 ms
-    // in a release build.
+    // millions (abilities aimed at any of 50-63 cells, at every ply) stop at the budget.
+    // Easy's budget, and the one the tests pin searches with.
     static constexpr long kNodeBudget = 16000;
+    // Medium answers at once.
+    static constexpr long kMediumBudget = 3000;
+    // Hard thinks while the pause before its move runs: once its own depth is searched within
+    // this budget it searches again a ply deeper, up to kHardExtraPlies times, and keeps the
+    // deepest search that finished within the budget. Its slowest decisions take about 250 ms
+    // on a desktop machine.
+    static constexpr long kHardBudget = 64000;
+    static constexpr int kHardExtraPlies = 3;
+    // The budget of a level (1 Easy, 2 Medium, 3 Hard).
+    static long BudgetOf(int level);
 
     // Makes the random stream of one search from the seed drawn for it from the game's stream.
     using StreamMaker = std::function<haRandom::Source(int seed)>;
@@ -66,8 +76,14 @@ public:
 
     // Model copies played out by the last search.
     long GetSearchedNodes() const { return searchedNodes; }
-    // For the simulator and the tests; 0 scores every child of the root after one ply.
-    void SetNodeBudget(long nodes) { nodeBudget = nodes < 0 ? 0 : nodes; }
+    // For the simulator and the tests: every level searches to its own depth within this budget,
+    // then up to `extraPlies` deeper while it lasts; 0 nodes scores every child of the root
+    // after one ply. Negative: each level's own budget again, with Hard's deeper searches.
+    void SetNodeBudget(long nodes, int extraPlies = 0) {
+        budgetOverride = nodes < 0 ? -1 : nodes;
+        extraPliesOverride = extraPlies < 0 ? 0 : extraPlies;
+    }
+    // The budget of the last search.
     long GetNodeBudget() const { return nodeBudget; }
     // Whether the last search ran out of its budget and scored some lines short.
     bool IsBudgetSpent() const { return searchedNodes > nodeBudget; }
@@ -84,8 +100,9 @@ public:
     haBeing::Side otherSide = haBeing::Side::Humans;
 
 private:
-    // The whole search for the queue head of `root`, drawing from a stream seeded with `seed`.
-    void Search(int seed);
+    // The whole search for the queue head of the search's root copy, drawing from a stream
+    // seeded with `seed`; `extraPlies` deeper searches may follow the first.
+    void Search(int seed, int extraPlies);
     // Moves bestMove from the search's root copy over to the live model.
     void AdoptBestMove();
     void JoinWorker();
@@ -134,6 +151,8 @@ private:
     double searchMilliseconds = 0.0;
     long searchedNodes = 0;
     long nodeBudget = kNodeBudget;
+    long budgetOverride = -1;
+    int extraPliesOverride = 0;
     long searches = 0;
     std::vector<std::unique_ptr<haGameModel>> copies;
     size_t copiesInUse = 0;

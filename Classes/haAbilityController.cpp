@@ -687,6 +687,7 @@ void haAbilityController::FinishEffects(haGameModel& model, haBeing* being) {
 }
 
 void haAbilityController::UpdateBadCellLifetime(haGameModel& model) {
+    if (model.map.badCells == 0) return;
     for (int x = 0; x < haMap::kColumns; ++x) {
         for (int y = 0; y < haMap::kRows; ++y) {
             haPosition& cell = model.map.positions[x][y];

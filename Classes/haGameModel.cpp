@@ -66,8 +66,7 @@ haGameModel& haGameModel::operator=(const haGameModel& source) {
 // pointers are then moved over to the same places in this model. Only the live model has
 // listeners and marks for the board, so only a copy from or into it has those to mend: the
 // live model keeps its listeners and gets fresh marks, a copy of it drops both. The turn's
-// lists start empty, the path finder's scratch fresh; beings that have left the board leave
-// their last stack.
+// lists start empty; beings that have left the board leave their last stack.
 void haGameModel::CopyFlat(const haGameModel& source, Into into) {
     const bool intoLive = into == Into::ExistingModel && IsRoot();
     const bool fromLive = source.IsRoot();
@@ -133,7 +132,6 @@ void haGameModel::CopyFlat(const haGameModel& source, Into into) {
         for (int y = 0; y < haMap::kRows; ++y) {
             haPosition& position = map.positions[x][y];
             position.SetMap(&map);
-            position.ClearPathScratch();
             int count = 0;
             for (int k = 0; k < position.beingCount; ++k) {
                 haBeing* being = moved(position.beings[k]);

@@ -14,6 +14,7 @@ haMap::haMap(const haMap& other) {
     AdoptPositions();
     captureCounter = other.captureCounter;
     flagHolder = other.flagHolder;
+    badCells = other.badCells;
 }
 
 haMap& haMap::operator=(const haMap& other) {
@@ -22,6 +23,7 @@ haMap& haMap::operator=(const haMap& other) {
         for (int y = 0; y < kRows; ++y) positions[x][y] = other.positions[x][y];
     captureCounter = other.captureCounter;
     flagHolder = other.flagHolder;
+    badCells = other.badCells;
     moveableCount = 0;
     targetCount[0] = 0;
     targetCount[1] = 0;
@@ -70,6 +72,7 @@ void haMap::Init(const Info* record) {
     }
     moveableCount = 0;
     flagPosition = nullptr;
+    badCells = 0;
 }
 
 haPosition* haMap::GetFlagPosition() {

@@ -54,6 +54,8 @@ public:
     int targetCount[2] = {0, 0};
     int moveableCount = 0;
     haPosition* flagPosition = nullptr;
+    // Bad cells in force, so that turn starts on a board without any need not look at each cell.
+    int badCells = 0;
 
 private:
     void AdoptPositions();

@@ -37,13 +37,13 @@ bool haPathManager::IsInClosed(const haPosition* position) const {
     return false;
 }
 
-void haPathManager::AddToOpened(haPosition* position, const haPosition* goal, haPosition* parent) {
+void haPathManager::AddToOpened(haPosition* position, const haPosition* goal, haPosition* from) {
     if (openedCount >= haMap::kCells) return;
-    bool straight = parent->x == position->x || parent->y == position->y;
-    position->pathCost = parent->pathCost + (straight ? 1.0f : 2.0f);
-    position->pathEstimate = SquaredDistance(position, goal);
-    position->pathTotal = position->pathCost + position->pathEstimate;
-    position->pathParent = parent;
+    bool straight = from->x == position->x || from->y == position->y;
+    const int cell = Cell(position);
+    cost[cell] = cost[Cell(from)] + (straight ? 1.0f : 2.0f);
+    total[cell] = cost[cell] + SquaredDistance(position, goal);
+    parent[cell] = from;
     opened[openedCount++] = position;
 }
 
@@ -55,10 +55,9 @@ void haPathManager::FindPath(haMap& map, haPosition* start, haPosition* goal) {
     bool listed[haMap::kColumns][haMap::kRows] = {};
     listed[start->x][start->y] = true;
     haPosition* current = start;
-    start->pathCost = 0.0f;
-    start->pathEstimate = SquaredDistance(start, goal);
-    start->pathTotal = start->pathEstimate;
-    start->pathParent = nullptr;
+    cost[Cell(start)] = 0.0f;
+    total[Cell(start)] = SquaredDistance(start, goal);
+    parent[Cell(start)] = nullptr;
 
     while (closedCount < haMap::kCells) {
         closed[closedCount++] = current;
@@ -77,8 +76,8 @@ void haPathManager::FindPath(haMap& map, haPosition* start, haPosition* goal) {
         int chosen = -1;
         float bestTotal = kSearchBound;
         for (int i = 0; i < openedCount; ++i) {
-            if (opened[i]->pathTotal < bestTotal) {
-                bestTotal = opened[i]->pathTotal;
+            if (total[Cell(opened[i])] < bestTotal) {
+                bestTotal = total[Cell(opened[i])];
                 chosen = i;
             }
         }
@@ -88,5 +87,6 @@ void haPathManager::FindPath(haMap& map, haPosition* start, haPosition* goal) {
         --openedCount;
     }
 
-    for (haPosition* step = current; step && pathCount < haMap::kCells; step = step->pathParent) path[pathCount++] = step;
+    for (haPosition* step = current; step && pathCount < haMap::kCells; step = parent[Cell(step)])
+        path[pathCount++] = step;
 }

@@ -4,7 +4,8 @@
 
 // Best-first search over the board for walkers: eight-way steps costing 1 straight and 2
 // diagonal, squared distance to the goal as the estimate. One instance serves the live model
-// and every copy; its scratch values live in the positions of the map being searched.
+// and its copies on a thread (the computer's search has its own); the scratch of every cell
+// lives here, not in the model, so a model copy carries none of it.
 class haPathManager : public haSingleton<haPathManager> {
 public:
     // This thread's finder: the shared one, unless a search running here set up its own.
@@ -26,8 +27,13 @@ public:
     void FindPath(haMap& map, haPosition* start, haPosition* goal);
     bool IsInOpened(const haPosition* position) const;
     bool IsInClosed(const haPosition* position) const;
-    void AddToOpened(haPosition* position, const haPosition* goal, haPosition* parent);
+    void AddToOpened(haPosition* position, const haPosition* goal, haPosition* from);
     void ClearLists();
+    // What the last search noted for a cell: the cost of the way to it, its cost plus the
+    // estimate, and the cell it was reached from.
+    float GetCost(const haPosition* position) const { return cost[Cell(position)]; }
+    float GetTotal(const haPosition* position) const { return total[Cell(position)]; }
+    haPosition* GetParent(const haPosition* position) const { return parent[Cell(position)]; }
 
     haPosition* opened[haMap::kCells] = {};
     haPosition* closed[haMap::kCells] = {};
@@ -37,5 +43,10 @@ public:
     int pathCount = 0;
 
 private:
+    static int Cell(const haPosition* position) { return position->x * haMap::kRows + position->y; }
+
+    float cost[haMap::kCells] = {};
+    float total[haMap::kCells] = {};
+    haPosition* parent[haMap::kCells] = {};
     static thread_local haPathManager* threadFinder;
 };

@@ -63,6 +63,7 @@ void haPosition::SetTarget(bool isTarget, haAbility* ability) {
 }
 
 void haPosition::SetTrapValid(bool valid) {
+    if (map && trapKind == kTrapBadCell && valid != trapValid) map->badCells += valid ? 1 : -1;
     trapValid = valid;
     if (listener) listener->OnTrap(trapAbility, x, y, valid);
     if (historyListener) historyListener->OnTrap(trapAbility, x, y, valid);

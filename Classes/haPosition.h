@@ -6,7 +6,7 @@ class haMap;
 class haPositionlListener;
 class haPositionHistoryListener;
 
-// One cell of the board: its kind, the stack of beings on it, its trap and path-finding scratch.
+// One cell of the board: its kind, the stack of beings on it and its trap.
 class haPosition {
 public:
     enum class Type : int { Ability = 0, Flag = 1, Nothing = 2 };
@@ -24,8 +24,8 @@ public:
     static constexpr int kTrapBadCell = 1;
 
     haPosition() = default;
-    // A copy keeps the kind, coordinates and trap; it has no beings, no listeners, no marks,
-    // fresh path scratch and no map until its map adopts it.
+    // A copy keeps the kind, coordinates and trap; it has no beings, no listeners, no marks
+    // and no map until its map adopts it.
     haPosition(const haPosition& other);
     // As the copy, but the destination keeps its listeners and its map.
     haPosition& operator=(const haPosition& other) {
@@ -35,15 +35,7 @@ public:
         beings[0] = nullptr;
         beings[1] = nullptr;
         beingCount = 0;
-        ClearPathScratch();
         return *this;
-    }
-    // No copy takes over what the path finder left behind.
-    void ClearPathScratch() {
-        pathCost = 49.0f;
-        pathEstimate = 81.0f;
-        pathTotal = 130.0f;
-        pathParent = nullptr;
     }
     // The board's marks of the acting being's reach and targets.
     void ClearMarks() {
@@ -58,6 +50,7 @@ public:
     void PopBeing(int runtimeId);
     void SetMoveable(bool isMoveable);
     void SetTarget(bool isTarget, haAbility* ability);
+    // Also keeps the map's count of bad cells in force.
     void SetTrapValid(bool valid);
     haMap* GetMap() const { return map; }
     void SetMap(haMap* owner) { map = owner; }
@@ -77,10 +70,6 @@ public:
     int trapAbility = 200;
     int trapLifetime = 2;
     bool trapValid = false;
-    float pathCost = 49.0f;
-    float pathEstimate = 81.0f;
-    float pathTotal = 130.0f;
-    haPosition* pathParent = nullptr;
     haMap* map = nullptr;
 
 private:

@@ -2,8 +2,10 @@
 // mission 7 at its start (two full armies), the same battle some turns later, and random
 // seven-against-seven quick games in each mode; and the worst case on fixture content, seven
 // bombers a side whose two abilities aim at any of the 63 cells, where Hard runs out of its
-// node budget. Targets: Medium at most 16 ms, Hard at most 100 ms (median), Hard ideally
-// inside one frame, and no decision much above 100 ms.
+// node budget. Each level as shipped, and Hard's own depth alone within the old budget of
+// 16,000 nodes. Targets: Medium within 4 ms; Hard, which thinks during the half-second pause
+// before its move and off the frame, within 250 ms even at its worst; Hard at the old budget
+// within 16 ms where it does not run out of it, 50 ms where it does.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -116,12 +118,15 @@ void FindMove(benchmark::State& state, Position position) {
     const int level = static_cast<int>(state.range(0));
     haGameModel& model = *haGameModel::Instance();
     haAIController* ai = haAIController::Instance();
+    // The level's own budget, or the one given (each level then searches to its own depth only).
+    ai->SetNodeBudget(state.range(1));
     const haBeing::Side side = model.queue.GetBeingFromQueue()->GetSide();
     long nodes = 0;
     for (auto _ : state) {
         // Every search sees the same rolls, so each iteration repeats the same work.
         haRandom::SetSource(haRandom::Seeded(kSearchSeed));
         ai->FindMove(level, side);
+        ai->WaitForSearch();
         nodes += ai->GetSearchedNodes();
         benchmark::DoNotOptimize(ai->bestMove.value);
     }
@@ -133,13 +138,17 @@ void FindMove(benchmark::State& state, Position position) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(FindMove, Mission7Start, Position::MissionStart)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FindMove, Mission7MidBattle, Position::MissionMidBattle)
-    ->DenseRange(1, 3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FindMove, QuickKillAll, Position::QuickKillAll)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FindMove, QuickKillKing, Position::QuickKillKing)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FindMove, QuickCaptureFlag, Position::QuickCaptureFlag)
-    ->DenseRange(1, 3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FindMove, Bombers, Position::Bombers)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+// Easy, Medium and Hard as shipped, and Hard's own depth alone within the old budget of 16,000 nodes.
+static void Levels(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgNames({"level", "budget"});
+    for (int level = 1; level <= 3; ++level) benchmark->Args({level, -1});
+    benchmark->Args({3, 16000});
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(FindMove, Mission7Start, Position::MissionStart)->Apply(Levels);
+BENCHMARK_CAPTURE(FindMove, Mission7MidBattle, Position::MissionMidBattle)->Apply(Levels);
+BENCHMARK_CAPTURE(FindMove, QuickKillAll, Position::QuickKillAll)->Apply(Levels);
+BENCHMARK_CAPTURE(FindMove, QuickKillKing, Position::QuickKillKing)->Apply(Levels);
+BENCHMARK_CAPTURE(FindMove, QuickCaptureFlag, Position::QuickCaptureFlag)->Apply(Levels);
+BENCHMARK_CAPTURE(FindMove, Bombers, Position::Bombers)->Apply(Levels);

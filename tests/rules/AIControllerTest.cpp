@@ -148,6 +148,32 @@ TEST_F(AIControllerTest, EachLevelAddsOnePly) {
     EXPECT_NEAR(SearchRoot(model, 0, Side::Afoul).value, 40.0f / 30.0f * 1.1f, 1e-4f);
 }
 
+TEST_F(AIControllerTest, WhileTheBudgetLastsTheSearchGoesDeeperAndACutShortDeeperSearchDoesNotCount) {
+    haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulArcher}});
+    const float fourPlies = SearchRoot(model, 3, Side::Afoul).value;
+    const float fivePlies = SearchRoot(model, 4, Side::Afoul).value;
+    ASSERT_NE(fourPlies, fivePlies);
+    haAIController* ai = haAIController::Instance();
+    auto decide = [ai](long budget, int extraPlies) {
+        ai->SetNodeBudget(budget, extraPlies);
+        ai->FindMove(3, Side::Afoul);
+        ai->WaitForSearch();
+        return ai->GetSearchedNodes();
+    };
+    const long ownDepth = decide(1000000, 0);
+    EXPECT_NEAR(ai->bestMove.value, fourPlies, 1e-4f);
+    const long oneDeeper = decide(1000000, 1);
+    EXPECT_NEAR(ai->bestMove.value, fivePlies, 1e-4f);
+    EXPECT_GT(oneDeeper, 2 * ownDepth);
+    // A budget that runs out in the deeper search: the move of the finished one stands.
+    decide((ownDepth + oneDeeper) / 2, 1);
+    EXPECT_TRUE(ai->IsBudgetSpent());
+    EXPECT_NEAR(ai->bestMove.value, fourPlies, 1e-4f);
+    // The game's own Hard goes deeper by itself.
+    EXPECT_GT(decide(-1, 0), oneDeeper);
+    EXPECT_EQ(ai->GetNodeBudget(), haAIController::kHardBudget);
+}
+
 TEST_F(AIControllerTest, EqualTargetsGoToTheEarlierOne) {
     // Two identical archers, the first in column 0: either shot scores the same.
     haGameModel& model = Start(kPlainMap, {{kHumansArcher, kHumansArcher}}, {{kAfoulArcher}});
@@ -346,16 +372,15 @@ TEST_F(AIControllerTest, ABoardOfCellAimedAbilitiesStaysWithinTheNodeBudget) {
     ASSERT_EQ(model.map.targetCount[0], haMap::kCells);
     ASSERT_EQ(model.map.targetCount[1], haMap::kCells);
     haAIController* ai = haAIController::Instance();
-    ASSERT_EQ(ai->GetNodeBudget(), haAIController::kNodeBudget);
 
     ai->FindMove(3, head->GetSide());
-
     ai->WaitForSearch();
 
+    EXPECT_EQ(ai->GetNodeBudget(), haAIController::kHardBudget);
     EXPECT_TRUE(ai->IsBudgetSpent());
     // Past the budget each of the four plies being searched plays out at most its remaining
     // children once: two lists of 63 targets and two steps.
-    EXPECT_LE(ai->GetSearchedNodes(), haAIController::kNodeBudget + 4 * (2 * haMap::kCells + 2));
+    EXPECT_LE(ai->GetSearchedNodes(), haAIController::kHardBudget + 4 * (2 * haMap::kCells + 2));
     ASSERT_TRUE(ai->bestMove.valid);
     ASSERT_EQ(ai->bestMove.kind, haMove::UseAbility);
     EXPECT_EQ(ai->bestMove.being, head);
@@ -509,15 +534,15 @@ INSTANTIATE_TEST_SUITE_P(
         PinnedBattle{"KillAllMedium", Mode::KillAll, kPlainMap, 2,
                      "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@1,8 U10:0@3,0 U2:1@0,6 U3:1@0,6 4303"},
         PinnedBattle{"KillAllHard", Mode::KillAll, kPlainMap, 3,
-                     "U3:1@3,8 U9:1@3,8 U1:0@2,8 U0:1@1,0 M7@0,6 U8:0@0,0 U9:1@2,8 U10:1@3,0 U2:1@2,8 U3:1@0,6 18778"},
+                     "U3:1@3,8 U9:1@2,8 U1:0@3,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@1,8 U10:0@3,0 U2:0@3,8 U3:1@2,8 640416"},
         PinnedBattle{"KillKingMedium", Mode::KillKing, kPlainMap, 2,
                      "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@0,2 U2:0@2,8 U3:1@2,8 4345"},
         PinnedBattle{"KillKingHard", Mode::KillKing, kPlainMap, 3,
-                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 U0:1@2,0 M7@0,6 U8:0@0,0 U9:1@2,8 U10:0@0,0 U2:0@0,6 U3:1@2,8 21768"},
+                     "U3:1@2,8 U9:1@0,8 U1:0@2,8 U0:1@2,0 M7@0,6 U8:0@0,0 U9:1@3,8 U10:1@0,0 U2:1@2,8 M3@1,2 594769"},
         PinnedBattle{"CaptureFlagMedium", Mode::CaptureFlag, kFlagMap, 2,
                      "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@0,6 U10:0@0,0 U2:0@0,6 U3:1@0,6 4028"},
         PinnedBattle{"CaptureFlagHard", Mode::CaptureFlag, kFlagMap, 3,
-                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@0,6 U10:0@0,0 U2:0@0,6 U3:1@0,6 15709"}),
+                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@0,6 U10:0@0,0 U2:0@0,6 U3:1@0,6 587488"}),
     [](const ::testing::TestParamInfo<PinnedBattle>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -38,12 +38,12 @@ TEST_F(PathFindingTest, StartEqualToGoalIsAOneEntryPath) {
 TEST_F(PathFindingTest, StepsCostOneStraightAndTwoDiagonal) {
     finder->FindPath(model->map, At(0, 4), At(3, 4));
     EXPECT_EQ(Path(), (Cells{{3, 4}, {2, 4}, {1, 4}, {0, 4}}));
-    EXPECT_FLOAT_EQ(At(3, 4)->pathCost, 3.0f);
+    EXPECT_FLOAT_EQ(finder->GetCost(At(3, 4)), 3.0f);
 
     finder->FindPath(model->map, At(2, 2), At(3, 3));
     EXPECT_EQ(Path(), (Cells{{3, 3}, {2, 2}}));
-    EXPECT_FLOAT_EQ(At(3, 3)->pathCost, 2.0f);
-    EXPECT_EQ(At(3, 3)->pathParent, At(2, 2));
+    EXPECT_FLOAT_EQ(finder->GetCost(At(3, 3)), 2.0f);
+    EXPECT_EQ(finder->GetParent(At(3, 3)), At(2, 2));
 }
 
 TEST_F(PathFindingTest, EqualTotalsGoToTheFirstDiscovered) {
@@ -53,8 +53,8 @@ TEST_F(PathFindingTest, EqualTotalsGoToTheFirstDiscovered) {
     EXPECT_EQ(Path(), (Cells{{3, 6}, {2, 5}, {3, 4}}));
     std::vector<haPosition*> expanded(finder->closed, finder->closed + finder->closedCount);
     EXPECT_EQ(expanded, (std::vector<haPosition*>{At(3, 4), At(2, 5), At(4, 5), At(2, 6), At(3, 6)}));
-    EXPECT_FLOAT_EQ(At(3, 6)->pathCost, 4.0f);
-    EXPECT_FLOAT_EQ(At(3, 6)->pathTotal, 4.0f);
+    EXPECT_FLOAT_EQ(finder->GetCost(At(3, 6)), 4.0f);
+    EXPECT_FLOAT_EQ(finder->GetTotal(At(3, 6)), 4.0f);
 }
 
 TEST_F(PathFindingTest, LivingBeingsBlockCorpsesDoNotAndTheGoalMayBeHeld) {
@@ -105,14 +105,15 @@ TEST_F(PathFindingTest, WalledInGoalGivesAPathToTheLastExpandedPosition) {
     }
 }
 
-TEST_F(PathFindingTest, ACopiedMapStartsWithFreshScratch) {
+TEST_F(PathFindingTest, ASearchOwesNothingToAnEarlierOneAndACopyFindsTheSamePath) {
     finder->FindPath(model->map, At(0, 4), At(3, 4));
+    const Cells fresh = Path();
+    // A search across the whole board notes costs and parents for most cells.
+    finder->FindPath(model->map, At(6, 8), At(0, 0));
     haGameModel copy(*model);
-    const haPosition& cell = copy.map.positions[3][4];
-    EXPECT_FLOAT_EQ(cell.pathCost, 49.0f);
-    EXPECT_FLOAT_EQ(cell.pathEstimate, 81.0f);
-    EXPECT_FLOAT_EQ(cell.pathTotal, 130.0f);
-    EXPECT_EQ(cell.pathParent, nullptr);
+    finder->FindPath(copy.map, copy.map.GetPosition(0, 4), copy.map.GetPosition(3, 4));
+    EXPECT_EQ(Path(), fresh);
+    EXPECT_FLOAT_EQ(finder->GetCost(copy.map.GetPosition(3, 4)), 3.0f);
 }
 
 }  // namespace

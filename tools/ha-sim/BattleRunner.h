@@ -27,8 +27,9 @@ struct BattleSetup {
     haSettingsManager::Player afoul = haSettingsManager::Player::Easy;
     uint64_t seed = 1;
     int maxTurns = 500;
-    // Nodes each decision of the computer may play out.
-    long nodeBudget = haAIController::kNodeBudget;
+    // Nodes each decision of the computer may play out, every level searching to its own depth
+    // only; negative: each level's own budget, as in the game.
+    long nodeBudget = -1;
 
     // A random quick game may have fixed parts: a whole army (being ids by slot, -1 for an
     // empty slot, the king in slot 3), the map, or one chosen being in an otherwise random army.
