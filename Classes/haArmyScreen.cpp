@@ -9,6 +9,7 @@
 #include "haCrownMenu.h"
 #include "haInfoMenu.h"
 #include "haLocalizationManager.h"
+#include "haPlayerProfile.h"
 #include "haRefusalNotice.h"
 #include "haResourceManager.h"
 #include "haScreenManager.h"
@@ -122,7 +123,10 @@ bool haArmyScreen::InitForSide(haBeing::Side forSide) {
     return true;
 }
 
-void haArmyScreen::RefreshHint() { hint->setVisible(strip->getChildrenCount() == 0); }
+// The hint sits where the strip's beings stand, so it never shows over them.
+void haArmyScreen::RefreshHint() {
+    hint->setVisible(!haPlayerProfile::Instance()->armyHintSeen && strip->getChildrenCount() == 0);
+}
 
 bool haArmyScreen::RefuseReleasedBeing() {
     eng::Sprite* released = picker->releasedItem;
@@ -176,6 +180,7 @@ bool haArmyScreen::TryAddReleasedBeing() {
     strip->ReorderItems(kMoveSeconds);
     AddToArmy(record.id);
     if (King() == -1) SetKing(FirstStripBeing());
+    haPlayerProfile::Instance()->MarkArmyHintSeen();
     RefreshHint();
     return true;
 }

@@ -52,7 +52,8 @@ public:
     eng::Sprite* infoHighlight = nullptr;
     eng::Sprite* backdrop = nullptr;
     eng::Sprite* highlightedBackdrop = nullptr;
-    // "Drag a being down to add it", shown while the army is empty.
+    // "Drag a being down to add it", over the empty strip until the player has once dragged a
+    // being into an army (on either side; the profile remembers it).
     eng::Label* hint = nullptr;
     // Why the last being let go did not join, while it is shown.
     eng::Label* refusalNotice = nullptr;

@@ -15,6 +15,7 @@ namespace {
 constexpr int kStoredMissions = 16;
 
 constexpr const char* kCampaignLevelKey = "campaign_level";
+constexpr const char* kArmyHintSeenKey = "army_hint_seen";
 
 // "mission_opened_07", "mission_won_07".
 std::string MissionKey(const char* kind, int number) {
@@ -60,6 +61,7 @@ void haPlayerProfile::Load() {
     } else {
         animationSpeed = static_cast<AnimationSpeed>(speed);
     }
+    armyHintSeen = store.getBool(kArmyHintSeenKey, false);
     openedMissions.clear();
     wonMissions.clear();
     for (int number = 1; number <= kStoredMissions; ++number) {
@@ -101,11 +103,18 @@ void haPlayerProfile::Save() {
     }
     store.setInt(kCampaignLevelKey, static_cast<int>(campaignLevel));
     store.setInt("animation_speed", static_cast<int>(animationSpeed));
+    store.setBool(kArmyHintSeenKey, armyHintSeen);
     store.flush();
 }
 
 void haPlayerProfile::SetAnimationSpeed(AnimationSpeed speed) {
     animationSpeed = speed;
+    Save();
+}
+
+void haPlayerProfile::MarkArmyHintSeen() {
+    if (armyHintSeen) return;
+    armyHintSeen = true;
     Save();
 }
 

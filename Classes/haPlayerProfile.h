@@ -31,6 +31,9 @@ public:
     enum class AnimationSpeed : int { Normal = 0, Fast = 1, Instant = 2 };
     // Kept at once, like every choice of the settings screen.
     void SetAnimationSpeed(AnimationSpeed speed);
+    // The army screens' hint has done its job once a being was dragged into an army; stored
+    // under "army_hint_seen", which stores from before it read as not seen. Saves at once.
+    void MarkArmyHintSeen();
 
     // The language of a first start, from the first non-empty of LC_ALL, LC_MESSAGES, LANG
     // (the browser build sets LANG from the browser's language): 0 for "ru", 2 for "be", else 1.
@@ -46,4 +49,5 @@ public:
     bool music = true;
     int language = 1;
     AnimationSpeed animationSpeed = AnimationSpeed::Normal;
+    bool armyHintSeen = false;
 };

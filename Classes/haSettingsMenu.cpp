@@ -56,9 +56,9 @@ bool haSettingsMenu::init() {
         haButtons::ShrinkToFitBetween(caption, captionsLeft, captionsRight);
     enItem = AddToggle(14, kSecondColumn, kLanguageRow, &haSettingsMenu::enLanguageCallback);
     byItem = AddToggle(15, kThirdColumn, kLanguageRow, &haSettingsMenu::byLanguageCallback);
-    haButtons::FitCaptionsAlike({soundOnItem, soundOffItem});
-    haButtons::FitCaptionsAlike({musicOnItem, musicOffItem});
-    haButtons::FitCaptionsAlike({ruItem, enItem, byItem});
+    haButtons::FitCaptionsAlike({soundOnItem, soundOffItem}, kToggleCaptionFraction);
+    haButtons::FitCaptionsAlike({musicOnItem, musicOffItem}, kToggleCaptionFraction);
+    haButtons::FitCaptionsAlike({ruItem, enItem, byItem}, kToggleCaptionFraction);
 
     speedCaption = AddRowCaption(kSpeedCaption, kSpeedCaptionRow);
     speedCaption->setPositionX(0.5f * haAligmentManager::Instance()->size.width);

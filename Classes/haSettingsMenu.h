@@ -17,6 +17,10 @@ class MenuItem;
 // items sit at screen positions.
 class haSettingsMenu : public eng::Menu, public haSettingsListener, public haLocalizationListener {
 public:
+    // The square toggles' studs stand at the middles of their sides: a caption keeps to the
+    // room between them.
+    static constexpr float kToggleCaptionFraction = 0.62f;
+
     static haSettingsMenu* create();
     bool init() override;
     // Lets go of the registrations that still point here.

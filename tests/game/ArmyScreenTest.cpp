@@ -2,6 +2,7 @@
 #include <set>
 #include <vector>
 
+#include "core/KeyValueStore.h"
 #include "haAfoulScreen.h"
 #include "haBeingMenu.h"
 #include "haBeingSelectedMenu.h"
@@ -394,16 +395,41 @@ TEST_F(ArmyScreenTest, AFingerRestingOnABeingOpensItsPanelOneThatSlidesTheRowDoe
     EXPECT_EQ(Screen()->infoPanel, nullptr);
 }
 
-TEST_F(ArmyScreenTest, AnEmptyArmyShowsTheHintAndAFullOneRefusesAnEighthBeingAloud) {
+TEST_F(ArmyScreenTest, TheHintShowsOnFirstUseUntilABeingIsDraggedInAndNotAgainAfterARestart) {
     Launch();
     SetArmy({}, -1);
     Open(kHumans);
     ASSERT_NE(Screen()->hint, nullptr);
-    EXPECT_TRUE(Screen()->hint->isVisible());
+    EXPECT_TRUE(Screen()->hint->isVisible()) << "a store without the key reads as not seen";
     EXPECT_EQ(Screen()->hint->getString(), "Drag a being down to add it");
+    sideCase = kAfoul;
+    SetArmy({}, -1);
+    Open(kAfoul);
+    EXPECT_TRUE(Screen()->hint->isVisible()) << "only looking at a screen does not count";
+
+    Open(kHumans);
     DragDown(Picker(), Being(0), 0.3f);
     EXPECT_FALSE(Screen()->hint->isVisible()) << "the army has a being now";
-    for (int k = 1; k < 7; ++k) DragDown(Picker(), Being(k), 0.3f);
+    EXPECT_NE(StoreFile().find("army_hint_seen=true"), std::string::npos) << StoreFile();
+    DragDown(Strip(), Being(0), -0.3f);
+    ASSERT_TRUE(ArmySet().empty());
+    EXPECT_FALSE(Screen()->hint->isVisible()) << "an empty army again is no first use";
+    Open(kAfoul);
+    EXPECT_FALSE(Screen()->hint->isVisible()) << "learnt on one side is learnt on both";
+
+    ShutDown();
+    eng::KeyValueStore::shared().setPath(StorePath());
+    Launch();
+    SetArmy({}, -1);
+    Open(kHumans);
+    EXPECT_FALSE(Screen()->hint->isVisible()) << "remembered after a restart";
+}
+
+TEST_F(ArmyScreenTest, AFullArmyRefusesAnEighthBeingAloud) {
+    Launch();
+    SetArmy({}, -1);
+    Open(kHumans);
+    for (int k = 0; k < 7; ++k) DragDown(Picker(), Being(k), 0.3f);
     ASSERT_EQ(ArmySet().size(), 7u);
     EXPECT_EQ(Screen()->refusalNotice, nullptr);
 

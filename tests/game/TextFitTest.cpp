@@ -14,6 +14,8 @@
 #include "haGameSettingsMenu.h"
 #include "haGameSettingsScreen.h"
 #include "haScreenTest.h"
+#include "haSettingsMenu.h"
+#include "haSettingsScreen.h"
 #include "scene/Label.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
@@ -168,6 +170,25 @@ TEST_F(TextFitTest, SkirmishRowCaptionsStayBetweenTheFrameAndTheOptionsInEveryLa
             EXPECT_LE(OnScreen(option->getCaption()).size.width,
                       haGameSettingsMenu::kOptionCaptionFraction * pictureWidth + kTolerance)
                 << static_cast<eng::Label*>(option->getCaption())->getString();
+        }
+        ShutDown();
+    }
+}
+
+TEST_F(TextFitTest, SettingsToggleCaptionsStayBetweenTheStudsInEveryLanguage) {
+    for (Language language : {Language::Ru, Language::En, Language::By}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        LaunchIn(language);
+        Show(Scenes::SettingsScene);
+        const haSettingsMenu* menu = ScreenOf<haSettingsScreen>(Scenes::SettingsScene)->settingsMenu;
+        for (eng::MenuItem* toggle : {menu->soundOnItem, menu->soundOffItem, menu->musicOnItem, menu->musicOffItem,
+                                      menu->ruItem, menu->enItem, menu->byItem}) {
+            const eng::Rect picture = OnScreen(toggle->getNormalImage());
+            const eng::Rect caption = OnScreen(toggle->getCaption());
+            const float room = haSettingsMenu::kToggleCaptionFraction * picture.size.width;
+            EXPECT_LE(caption.size.width, room + kTolerance)
+                << static_cast<eng::Label*>(toggle->getCaption())->getString();
+            EXPECT_NEAR(caption.getMidX(), picture.getMidX(), kTolerance) << "centred, so both studs keep clear";
         }
         ShutDown();
     }
