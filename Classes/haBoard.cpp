@@ -54,12 +54,13 @@ constexpr float kPreviewRowCells = 0.17f;
 constexpr float kStaggerCells = 0.3f;
 constexpr float kTurnSignSizeFactor = 0.8f;
 // The turn sign keeps left of this point, leaving the strip's right end to the coming turns.
-constexpr float kTurnSignRightFraction = 0.16f;
+constexpr float kTurnSignRightFraction = 0.145f;
 constexpr float kTurnSignGapFraction = 0.03f;
-// The turn-order faces: their size against a cell, their spacing, the right end of the row.
+// The turn-order faces: their size against a cell, their spacing, the right end of the row
+// (clear of the frame's corner ornament, as the mode caption keeps clear of the other one).
 constexpr float kFaceScale = 0.34f;
-constexpr float kFaceSpacingFraction = 0.058f;
-constexpr float kFacesRightFraction = 0.445f;
+constexpr float kFaceSpacingFraction = 0.05f;
+constexpr float kFacesRightFraction = 0.39f;
 constexpr std::uint8_t kLaterFaceOpacity = 190;
 
 const haAligmentManager& Metrics() { return *haAligmentManager::Instance(); }

@@ -68,7 +68,7 @@ bool haSettingsMenu::init() {
             kSpeedNames[speed], kSpeedColumns[speed], kSpeedRow,
             [this, speed] { SetAnimationSpeed(static_cast<haPlayerProfile::AnimationSpeed>(speed)); }, kWideToggle,
             kWideToggleSelected);
-    haButtons::FitCaptionsAlike({speedItems[0], speedItems[1], speedItems[2]});
+    haButtons::FitCaptionsAlike({speedItems[0], speedItems[1], speedItems[2]}, kWideToggleCaptionFraction);
 
     haSettingsManager::Instance()->settingsListener = this;
     haLocalizationManager::Instance()->listener = this;

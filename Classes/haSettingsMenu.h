@@ -20,6 +20,8 @@ public:
     // The square toggles' studs stand at the middles of their sides: a caption keeps to the
     // room between them.
     static constexpr float kToggleCaptionFraction = 0.62f;
+    // The same for the wider toggles of the animation speeds, whose studs sit nearer the edges.
+    static constexpr float kWideToggleCaptionFraction = 0.7f;
 
     static haSettingsMenu* create();
     bool init() override;

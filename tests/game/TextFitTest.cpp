@@ -181,13 +181,21 @@ TEST_F(TextFitTest, SettingsToggleCaptionsStayBetweenTheStudsInEveryLanguage) {
         LaunchIn(language);
         Show(Scenes::SettingsScene);
         const haSettingsMenu* menu = ScreenOf<haSettingsScreen>(Scenes::SettingsScene)->settingsMenu;
-        for (eng::MenuItem* toggle : {menu->soundOnItem, menu->soundOffItem, menu->musicOnItem, menu->musicOffItem,
-                                      menu->ruItem, menu->enItem, menu->byItem}) {
-            const eng::Rect picture = OnScreen(toggle->getNormalImage());
-            const eng::Rect caption = OnScreen(toggle->getCaption());
-            const float room = haSettingsMenu::kToggleCaptionFraction * picture.size.width;
-            EXPECT_LE(caption.size.width, room + kTolerance)
-                << static_cast<eng::Label*>(toggle->getCaption())->getString();
+        struct Toggle {
+            const eng::MenuItem* item;
+            float fraction;
+        };
+        const float square = haSettingsMenu::kToggleCaptionFraction;
+        const float wide = haSettingsMenu::kWideToggleCaptionFraction;
+        for (const Toggle& toggle : {Toggle{menu->soundOnItem, square}, Toggle{menu->soundOffItem, square},
+                                     Toggle{menu->musicOnItem, square}, Toggle{menu->musicOffItem, square},
+                                     Toggle{menu->ruItem, square}, Toggle{menu->enItem, square},
+                                     Toggle{menu->byItem, square}, Toggle{menu->speedItems[0], wide},
+                                     Toggle{menu->speedItems[1], wide}, Toggle{menu->speedItems[2], wide}}) {
+            const eng::Rect picture = OnScreen(toggle.item->getNormalImage());
+            const eng::Rect caption = OnScreen(toggle.item->getCaption());
+            EXPECT_LE(caption.size.width, toggle.fraction * picture.size.width + kTolerance)
+                << static_cast<eng::Label*>(toggle.item->getCaption())->getString();
             EXPECT_NEAR(caption.getMidX(), picture.getMidX(), kTolerance) << "centred, so both studs keep clear";
         }
         ShutDown();
