@@ -144,6 +144,8 @@ static void Levels(benchmark::internal::Benchmark* benchmark) {
     for (int level = 1; level <= 3; ++level) benchmark->Args({level, -1});
     benchmark->Args({3, 16000});
     benchmark->Unit(benchmark::kMillisecond);
+    // The search runs on its worker thread while this one waits: rates count by the clock.
+    benchmark->UseRealTime();
 }
 
 BENCHMARK_CAPTURE(FindMove, Mission7Start, Position::MissionStart)->Apply(Levels);
