@@ -426,8 +426,11 @@ void haAbilityController::StrikeBack(haBeing* caster, haBeing* target) {
 haBeing* haAbilityController::Summon(haGameModel& model, const haBeing::Info* kind, float health, haPosition* at) {
     haBeing* being = FreeSummonedSlot(model);
     if (!being) return nullptr;
-    // A reused slot starts afresh.
+    // A reused slot starts afresh. Its previous occupant may still hold a turn: a corpse pushed off
+    // a full stack goes off the board without leaving the queue, and one stripped of its summoned
+    // time never leaves it when it dies.
     while (being->postEffectCount > 0) being->DelPostEffect(&being->postEffects[0]);
+    model.queue.RemoveFromQueue(being);
     being->Init(&model.summoned, at, kind, health);
     at->PushBeing(being);
     if (at->GetBeing() != being) {

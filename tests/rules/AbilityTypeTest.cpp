@@ -279,3 +279,40 @@ std::vector<TypeCase> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(EveryType, AbilityTypeTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return "Type" + std::to_string(static_cast<int>(info.param.type)); });
+
+// A summoned being stripped of its time by Unmaking no longer leaves when it dies; once its corpse
+// is pushed off a full stack its slot looks free while its turn is still queued. Calling into that
+// slot must not queue the same id twice.
+TEST_F(haAbilityTestBoard, CallIntoSlotOfCrowdedOutCorpseQueuesItOnce) {
+    Start({{Scout}}, {{Brute, Brute}});
+    Place(Human(0), 3, 3);
+    Place(Afoul(0), 3, 4);
+    model->queue.InitQueue();
+    auto rolls = haScopedRandom::Rolls({1.0f});
+    auto use = [&](haAbility::Type type, int x, int y) {
+        controller->ParseType(*model, Human(0), Record(OfTypeId(type)), At(x, y));
+    };
+    auto queued = [&](int runtimeId) {
+        int times = 0;
+        for (int i = 0; i < model->queue.GetCount(); ++i) times += model->queue.GetId(i) == runtimeId;
+        return times;
+    };
+
+    use(haAbility::Type::Call, 5, 5);
+    haBeing* first = Summoned(0);
+    ASSERT_EQ(On(5, 5), first);
+    use(haAbility::Type::DisenchantPos, 5, 5);
+    ASSERT_FALSE(first->IsPostEff(haAbility::Type::Call));
+    first->ChangeHealth(-first->health, 0);
+    haBeing* corpse = Afoul(1);
+    corpse->ChangeHealth(-corpse->health, 0);
+    Place(corpse, 5, 5);
+
+    use(haAbility::Type::Call, 5, 5);  // the second skeleton crowds the first one's corpse out
+    ASSERT_FALSE(first->valid);
+    use(haAbility::Type::Call, 6, 6);  // and the first slot is reused
+    ASSERT_TRUE(first->valid);
+    EXPECT_EQ(On(6, 6), first);
+    EXPECT_EQ(queued(first->runtimeId), 1);
+    EXPECT_EQ(queued(Summoned(1)->runtimeId), 1);
+}
