@@ -128,16 +128,13 @@
     if (on) context.resume().catch(function () {});
     else context.suspend().catch(function () {});
   }
-  function visibility() {
+  function shown(visible) {
     if (!running) return;
-    Module._ha_web_visibility(document.hidden ? 1 : 0);
-    audio(!document.hidden);
+    Module._ha_web_visibility(visible ? 0 : 1);
+    audio(visible);
   }
-  document.addEventListener('visibilitychange', visibility);
-  window.addEventListener('pagehide', function () {
-    if (running) Module._ha_web_visibility(1);
-    audio(false);
-  });
+  document.addEventListener('visibilitychange', function () { shown(!document.hidden); });
+  window.addEventListener('pagehide', function () { shown(false); });
 
   if (navigator.storage && navigator.storage.persist) {
     navigator.storage.persist().then(function (granted) { timings.persistent = granted; }, function () {});
