@@ -30,20 +30,21 @@ play: build
 	$(BUILD)/bin/ha-game
 
 $(TEST_BUILD)/Makefile: | deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHA_SANITIZE=ON -DHA_WITH_BENCH=OFF
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHA_SANITIZE=ON -DHA_WITH_BENCH=OFF -DHA_WERROR=ON
 
+# Every test, one process per test case, with the sanitizers: what CI runs.
 test: deps $(TEST_BUILD)/Makefile
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -LE whole
 
-# The quick loop while working: the same tests on the optimised build, without sanitizers and
-# without the simulator soak. `make test` is what counts.
+# The quick loop while working: the same tests on the optimised build, without sanitizers,
+# without the simulator soak, each test binary run whole in a few shards. `make test` is what counts.
 check: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE soak
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'soak|case'
 
 # The computer's search and its cancelling under ThreadSanitizer; the rules tests only, so it stays short.
 $(TSAN_BUILD)/Makefile: | deps
-	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHA_TSAN=ON -DHA_WITH_GAME=OFF -DHA_WITH_BENCH=OFF
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHA_TSAN=ON -DHA_WITH_GAME=OFF -DHA_WITH_BENCH=OFF -DHA_WERROR=ON
 
 tsan: deps $(TSAN_BUILD)/Makefile
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target ha-rules-tests

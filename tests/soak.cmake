@@ -84,7 +84,3 @@ add_test(NAME soak.same-seed-any-jobs
          COMMAND ${CMAKE_COMMAND} -DHA_SIM=$<TARGET_FILE:ha-sim> -P ${CMAKE_CURRENT_LIST_FILE})
 set_tests_properties(soak.same-seed-any-jobs PROPERTIES LABELS soak TIMEOUT 300 ENVIRONMENT "${HA_SOAK_ENVIRONMENT}")
 
-# The runner's own tests, one process each (the managers are process-wide).
-if(TARGET ha-sim-tests)
-  gtest_add_tests(TARGET ha-sim-tests SOURCES ${CMAKE_SOURCE_DIR}/tools/ha-sim/BattleRunnerTest.cpp)
-endif()

@@ -45,6 +45,15 @@ TEST_F(DesktopProgramTest, HelpNamesTheFlagsForPlayingAndResumingWithoutAPerson)
         EXPECT_EQ(help.LinesWith(std::string("  ") + flag).size(), 1u) << flag << "\n" << help.Output();
 }
 
+// The tour itself is played in-process by TourTest; here the flag reaches it and its failure
+// becomes the program's exit code, which scripts rely on.
+TEST_F(DesktopProgramTest, TourIntoAFolderThatCannotBeMadeExitsWithAnError) {
+    std::ofstream(folder + "/file") << "in the way";
+    haGameProcess tour({"--tour", folder + "/file/tour", "--data", folder + "/data"}, folder + "/tour.txt");
+    EXPECT_EQ(tour.Wait(), 1) << tour.Output();
+    EXPECT_EQ(tour.LinesWith("could not be made").size(), 1u) << tour.Output();
+}
+
 // Killed outright in the middle of a battle, the program resumes it at the turn it last wrote.
 TEST_F(DesktopProgramTest, AnAutoplayKilledMidBattleContinuesAtTheTurnItLastSaved) {
     const std::string data = folder + "/data";

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
 #include "haAIController.h"
 #include "haGameController.h"
 #include "haGameModel.h"
+#include "haLogCapture.h"
 #include "haRandom.h"
 #include "haRecordingListener.h"
 #include "haResourceManager.h"
@@ -63,13 +63,11 @@ class AIControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         haTest::UseContent("opponent");
-        previousSink = eng::Log::setSink([this](eng::LogPriority, const std::string& line) { log.push_back(line); });
         // The search rolls the same as the game's rolls below.
         haAIController::SetStreamMaker([](int) { return [] { return haRandom::RollFor(0.99f); }; });
     }
     void TearDown() override {
         haAIController::SetStreamMaker(nullptr);
-        eng::Log::setSink(previousSink);
     }
 
     // Medium on both sides leaves the power of every ability as the content gives it.
@@ -107,15 +105,14 @@ protected:
 
     int MoveNotValidFrom(const std::string& function) const {
         int count = 0;
-        for (const std::string& line : log)
+        for (const std::string& line : log.lines)
             if (line.find("MOVE NOT VALID") != std::string::npos &&
                 line.find(", " + function + ",") != std::string::npos)
                 ++count;
         return count;
     }
 
-    std::vector<std::string> log;
-    eng::Log::Sink previousSink;
+    haLogCapture log;
     // No luck, no glancing hit, no extra turn from morale: every hit is exactly its power.
     haScopedRandom rolls = haScopedRandom::Rolls({0.99f});
 };

@@ -16,19 +16,11 @@
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "core/SaxParser.h"
+#include "haLogCapture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CapturedLog {
-    std::vector<std::string> lines;
-    eng::Log::Sink previous;
-    CapturedLog() {
-        previous = eng::Log::setSink([this](eng::LogPriority, const std::string& line) { lines.push_back(line); });
-    }
-    ~CapturedLog() { eng::Log::setSink(std::move(previous)); }
-};
 
 fs::path FreshDir(const std::string& name) {
     fs::path dir = fs::temp_directory_path() / ("ha-core-" + name + "-" + std::to_string(::getpid()));
@@ -42,7 +34,7 @@ void WriteFile(const fs::path& path, const std::string& text) {
 }
 
 TEST(FailedCheck, LogsMessageFileFunctionAndLineAndCarriesOn) {
-    CapturedLog log;
+    haLogCapture log;
     bool reachedAfter = false;
     ENG_CHECK(1 == 2, "expected one to be two");
     reachedAfter = true;
@@ -88,7 +80,7 @@ TEST(SaxParser, MissingOrBrokenFileFailsWithALineNamingIt) {
     eng::SaxParser parser;
     parser.setDelegate(&delegate);
     for (const std::string name : {"missing.xml", "broken.xml"}) {
-        CapturedLog log;
+        haLogCapture log;
         std::string path = (dir / name).string();
         EXPECT_FALSE(parser.parse(path)) << name;
         bool named = false;
@@ -114,7 +106,7 @@ TEST(KeyValueStore, RoundTripsIntsAndBoolsAndGivesDefaults) {
     EXPECT_EQ(reread.getInt("negative", 0), -12);
     EXPECT_FALSE(reread.getBool("music", true));
     // A value of the other kind reads as absent rather than as garbage, with a line.
-    CapturedLog log;
+    haLogCapture log;
     EXPECT_EQ(reread.getInt("music", 5), 5);
     EXPECT_TRUE(reread.getBool("humans_player", true));
     EXPECT_EQ(log.lines, (std::vector<std::string>{"settings value music=false is not a number; the default is used",
@@ -132,7 +124,7 @@ TEST(KeyValueStore, DamagedLinesCostOnlyTheirOwnValues) {
     WriteFile(path,
               "humans_player=2\r\nsound=yes\r\nmusic=false  \r\n\x01\x02garbage\nlanguage=2\t\n"
               "game_mode=99999999999\nmission_opened_03=true\nmission_opened_0");
-    CapturedLog log;
+    haLogCapture log;
     eng::KeyValueStore store(path.string());
     EXPECT_EQ(store.getInt("humans_player", 0), 2);
     EXPECT_FALSE(store.getBool("music", true));
@@ -194,7 +186,7 @@ TEST(KeyValueStore, TwoWritersKilledMidSaveLeaveOneWholeState) {
             ::kill(writer, SIGKILL);
             ::waitpid(writer, nullptr, 0);
         }
-        CapturedLog log;
+        haLogCapture log;
         eng::KeyValueStore reread(path);
         ASSERT_TRUE(log.lines.empty()) << "round " << round << ": " << log.lines.front();
         const int tag = reread.getInt("key_0", -1);
@@ -208,7 +200,7 @@ TEST(KeyValueStore, FileWithoutAGoodLineGivesDefaultsLogsOnceAndIsKeptAside) {
     fs::path dir = FreshDir("kv-corrupt");
     fs::path path = dir / "store.txt";
     WriteFile(path, "sound=maybe\r\n\x01\x02garbage without equals\n");
-    CapturedLog log;
+    haLogCapture log;
     eng::KeyValueStore store(path.string());
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_TRUE(store.getBool("sound", true));
@@ -225,7 +217,7 @@ TEST(KeyValueStore, FileWithoutAGoodLineGivesDefaultsLogsOnceAndIsKeptAside) {
 TEST(Assets, FlagRootWinsAndClimbingOutIsRefused) {
     eng::Assets::setRoot("/some/root");
     EXPECT_EQ(eng::Assets::fullPath("settings/beings.xml"), "/some/root/settings/beings.xml");
-    CapturedLog log;
+    haLogCapture log;
     EXPECT_EQ(eng::Assets::fullPath("../etc/passwd"), "");
     EXPECT_EQ(log.lines.size(), 1u);
     eng::Assets::setRoot("");
