@@ -25,11 +25,6 @@ haBeing::Side Opponent(haBeing::Side side) {
     return side == haBeing::Side::Humans ? haBeing::Side::Afoul : haBeing::Side::Humans;
 }
 
-bool HoldsLivingBeing(const haPosition* position) {
-    const haBeing* top = position->GetBeing();
-    return top && top->health != 0.0f;
-}
-
 }  // namespace
 
 #ifndef HA_THREADS
@@ -243,7 +238,7 @@ void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& 
 
     if (haSettingsManager::Instance()->gameMode == haSettingsManager::Mode::CaptureFlag) {
         haPosition* flag = model.map.GetFlagPosition();
-        if (flag && flag->moveable && !HoldsLivingBeing(flag)) {
+        if (flag && flag->moveable && !flag->TopBeingAlive()) {
             anyChild = true;
             if (ExpandStep(model, being, flag, node, nodeDepth)) return;
         }
@@ -368,7 +363,7 @@ float haAIController::GetMoveCost(haGameModel& model, haBeing* being, haMove::Le
     switch (haSettingsManager::Instance()->gameMode) {
         case haSettingsManager::Mode::CaptureFlag: {
             haPosition* flag = model.map.GetFlagPosition();
-            if (!flag || !HoldsLivingBeing(flag)) return 0.0f;
+            if (!flag || !flag->TopBeingAlive()) return 0.0f;
             const haBeing* holder = flag->GetBeing();
             const float owner = holder->GetSide() == own ? kTerminalBonus : -kTerminalBonus;
             return sign * (static_cast<float>(model.map.captureCounter) + kEpsilon) * owner * holder->health;

@@ -19,8 +19,6 @@ namespace {
 using Type = haAbility::Type;
 using Info = haAbility::Info;
 
-bool IsAlive(const haBeing* being) { return being && being->health != 0.0f; }
-
 // Only these types deal or heal damage through the power formula; the rest use their power as is.
 bool IsDamage(Type type) {
     switch (type) {
@@ -74,12 +72,6 @@ Info Marker(int abilityId) {
     marker.id = abilityId;
     marker.type = Type::Effect;
     return marker;
-}
-
-int SquaredDistance(const haPosition* a, const haPosition* b) {
-    int dx = a->x - b->x;
-    int dy = a->y - b->y;
-    return dx * dx + dy * dy;
 }
 
 // The harmful ability now lands on `position`: the slot's target list holds only it.
@@ -152,7 +144,7 @@ void haAbilityController::Apply(haGameModel& model, haAbility* ability, haPositi
         }
     }
 
-    if (caster->IsPostEff(Type::DoubleAttack) && IsAlive(position->GetBeing())) {
+    if (caster->IsPostEff(Type::DoubleAttack) && position->TopBeingAlive()) {
         ParsePurpose(model, ability, ability->info, position);
         if (ability->addonInfo) ParsePurpose(model, ability, ability->addonInfo, position);
     }
@@ -160,7 +152,7 @@ void haAbilityController::Apply(haGameModel& model, haAbility* ability, haPositi
     if (ability->addonInfo && position->GetBeing()) ParsePurpose(model, ability, ability->addonInfo, position);
 
     if (caster->valid && main.type == Type::Health && actor->info) {
-        if (Random01() < actor->info->morale / 20.0f) {
+        if (Random01() < actor->info->morale / kChanceScale) {
             actor->AddPostEffect(Marker(kMoraleMarkerId));
             model.queue.PutCurrentToPos(model.queue.GetCount() / 2);
             NewEffectsLayer(model);
@@ -194,7 +186,7 @@ void haAbilityController::ParsePurpose(haGameModel& model, haAbility* ability, c
             }
             UseEffects(model, record, ability, position->GetBeing());
             for (int i = 0; i < areaCount; ++i) {
-                if (caster->IsMoveNeighbor(area[i]) && IsAlive(area[i]->GetBeing()))
+                if (caster->IsMoveNeighbor(area[i]) && area[i]->TopBeingAlive())
                     ParseType(model, caster, *record, area[i]);
             }
             break;
@@ -273,7 +265,7 @@ haPosition* haAbilityController::ApplyImmediate(haGameModel& model, haBeing* cas
         case Type::Discarding: {
             if (!living) return position;
             haPosition* destination = BehindTarget(model, caster, position);
-            if (!destination || IsAlive(destination->GetBeing())) return position;
+            if (!destination || destination->TopBeingAlive()) return position;
             target->Move(destination, false);
             return target->position;
         }
@@ -362,7 +354,7 @@ haPosition* haAbilityController::ApplyImmediate(haGameModel& model, haBeing* cas
             Hit(caster, record, target, doubled);
             StrikeBack(caster, target);
             haPosition* behind = BehindTarget(model, caster, position);
-            if (behind && IsAlive(behind->GetBeing())) Hit(caster, record, behind->GetBeing(), doubled);
+            if (behind && behind->TopBeingAlive()) Hit(caster, record, behind->GetBeing(), doubled);
             return position;
         }
         default:
@@ -447,10 +439,10 @@ void haAbilityController::Storm(haBeing* target) {
     haMap* map = target->position ? target->position->GetMap() : nullptr;
     if (!map) return;
     for (int draw = 0; draw < kStormDraws; ++draw) {
-        int k = static_cast<int>(RandomRange(0.0f, 63.0f));
+        int k = static_cast<int>(RandomRange(0.0f, static_cast<float>(haMap::kCells)));
         // Row k div 9, not div 7: the afoul home row is never drawn.
-        haPosition* cell = map->GetPosition(k % 7, k / 9);
-        if (cell && !IsAlive(cell->GetBeing())) {
+        haPosition* cell = map->GetPosition(k % haMap::kColumns, k / haMap::kRows);
+        if (cell && !cell->TopBeingAlive()) {
             target->Move(cell, true);
             return;
         }
@@ -471,7 +463,7 @@ void haAbilityController::Perforate(haGameModel& model, haBeing* caster, const I
         for (int i = 0; i < steps; ++i) {
             haPosition* cell = model.map.GetPosition(RoundHalfAway(px), RoundHalfAway(py));
             if (!cell || cell == position) break;
-            if (IsAlive(cell->GetBeing())) Hit(caster, record, cell->GetBeing(), false);
+            if (cell->TopBeingAlive()) Hit(caster, record, cell->GetBeing(), false);
             px += stepX;
             py += stepY;
         }
@@ -484,7 +476,7 @@ void haAbilityController::Explode(haGameModel& model, haBeing* caster, const Inf
                                            {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
     for (const auto& offset : kOffsets) {
         haPosition* cell = model.map.GetPosition(position->x + offset[0], position->y + offset[1]);
-        if (cell && IsAlive(cell->GetBeing())) Hit(caster, record, cell->GetBeing(), false);
+        if (cell && cell->TopBeingAlive()) Hit(caster, record, cell->GetBeing(), false);
     }
 }
 
@@ -536,7 +528,7 @@ float haAbilityController::GetPower(haBeing* caster, const Info& record, haBeing
 
 bool haAbilityController::TryLuck(haBeing* caster, const Info& record) {
     if (record.influence != haAbility::Influence::Negative || !caster || !caster->info) return false;
-    if (Random01() >= caster->info->luck / 20.0f) return false;
+    if (Random01() >= caster->info->luck / kChanceScale) return false;
     caster->AddPostEffect(Marker(kLuckMarkerId));
     return true;
 }
@@ -549,7 +541,7 @@ void haAbilityController::UpdateRunning(haGameModel& model, haBeing* being) {
     bool controlReturned = false;
     int revertKind = -1;
     for (int i = 0; i < being->postEffectCount;) {
-        if (being->health == 0.0f) {
+        if (!IsAlive(being)) {
             FinishEffects(model, being);
             break;
         }
@@ -645,7 +637,7 @@ void haAbilityController::UpdateMadness(haGameModel& model, haBeing* being) {
     if (!being->IsPostEff(Type::Madness) && !being->IsPostEff(Type::Uncontrolled)) return;
 
     haPosition* nearest = nullptr;
-    int nearestDistance = 130;
+    int nearestDistance = haMap::kSearchBound;
     for (int i = 0; i < model.map.targetCount[0]; ++i) {
         haPosition* candidate = model.map.targetPositions[0][i];
         if (!candidate->GetBeing()) continue;
@@ -740,7 +732,7 @@ void haAbilityController::FinishTheFallen(haGameModel& model) {
     haPlayer* armies[] = {&model.humans, &model.afoul, &model.summoned};
     for (haPlayer* army : armies) {
         for (haBeing& being : army->beings) {
-            if (being.valid && being.health == 0.0f && being.postEffectCount > 0) FinishEffects(model, &being);
+            if (being.valid && !IsAlive(&being) && being.postEffectCount > 0) FinishEffects(model, &being);
         }
     }
 }

@@ -18,6 +18,9 @@ public:
     static constexpr int kMoraleMarkerId = 322;
     // The kind of being a Call summons.
     static constexpr int kCalledKindId = 156;
+    // Luck and morale are chances out of this: a lucky hit or a morale bonus comes with
+    // probability stat ÷ 20, and 20 makes it certain.
+    static constexpr float kChanceScale = 20.0f;
 
     // The whole use of `ability` on `position` in `actor`'s turn.
     void Apply(haGameModel& model, haAbility* ability, haPosition* position, haBeing* actor);

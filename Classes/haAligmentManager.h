@@ -17,4 +17,8 @@ public:
     const float titleFontSize = 100;
     // Applied to picture scales and font sizes.
     const float scale = 1.0f;
+
+    // The one cell of the board, of every row of beings and of the map previews, 0.1375 W.
+    static constexpr float kCellWidthFraction = 0.1375f;
+    float Cell() const { return kCellWidthFraction * size.width; }
 };

@@ -113,7 +113,7 @@ float haBeing::KingAdjusted(float base, bool attack) const {
         return base + base * (static_cast<float>(player->GetBeingsAlive()) / static_cast<float>(validCount));
     }
     const haBeing* armyKing = player->GetKing();
-    if (armyKing && armyKing->health != 0.0f && armyKing->info)
+    if (IsAlive(armyKing) && armyKing->info)
         return base + (attack ? armyKing->info->attack : armyKing->info->defense);
     return base;
 }

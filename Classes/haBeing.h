@@ -97,6 +97,8 @@ private:
     float KingAdjusted(float base, bool attack) const;
 };
 
+// Dead means health exactly 0, as ChangeHealth leaves it; a missing being counts as not alive.
+inline bool IsAlive(const haBeing* being) { return being && being->health != 0.0f; }
 // `delta` reduced so that the being's health stays within 0 and its record's maximum.
 float ClampHealthChange(const haBeing* being, float delta);
 // Nearest integer, halves away from zero.

@@ -17,7 +17,7 @@ constexpr int kLetGoZ = 1;
 
 }  // namespace
 
-float haBeingRow::Cell() { return kCellWidthFraction * haAligmentManager::Instance()->size.width; }
+float haBeingRow::Cell() { return haAligmentManager::Instance()->Cell(); }
 
 eng::Sprite* haBeingRow::MakeBeingSprite(const haBeing::Info& record) {
     eng::Sprite* sprite = eng::Sprite::create("being/being_" + std::to_string(record.id) + ".png");

@@ -15,11 +15,11 @@ class haBeingRow : public eng::Layer {
 public:
     // Before the menus, without swallowing: the menus still get every touch.
     static constexpr int kTouchPriority = -150;
-    static constexpr float kCellWidthFraction = 0.1375f;
     static constexpr int kPickUpTag = 2;
 
-    // One cell of every row and of the board, 0.1375 W.
+    // The layout's common cell, one apart in every row.
     static float Cell();
+
     // "being/being_<id>.png" at the layout scale, the record as its user data.
     static eng::Sprite* MakeBeingSprite(const haBeing::Info& record);
     static const haBeing::Info* RecordOf(const eng::Node* sprite);

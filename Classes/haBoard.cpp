@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr float kCellFraction = 0.1375f;
 constexpr float kFadeSeconds = 0.5f;
 constexpr float kProjectileFadeSeconds = 1.0f;
 constexpr float kProjectileSecondsPerUnit = 0.0005f;
@@ -109,11 +108,6 @@ float HealthPercent(const haBeing* being) {
     return being->health / being->info->health * 100.0f;
 }
 
-bool HoldsLivingBeing(const haPosition* position) {
-    const haBeing* top = position->GetBeing();
-    return top && top->health != 0;
-}
-
 const char* StatPicture(haAbility::Type type) {
     switch (type) {
         case haAbility::Type::Attack: return "interface/attack.png";
@@ -171,7 +165,7 @@ void RemoveChildrenByTag(eng::Node* parent, int tag) {
 
 haBoard* haBoard::create() { return eng::create<haBoard>(); }
 
-float haBoard::Cell() { return kCellFraction * W(); }
+float haBoard::Cell() { return Metrics().Cell(); }
 
 eng::Vec2 haBoard::CellCentre(int column, int row) {
     return {-0.482f * W() + (static_cast<float>(column) + 0.5f) * Cell(),
@@ -393,7 +387,7 @@ void haBoard::AddBeing(int runtimeId, int index, float x, float y) {
     AddProgress(healthFrame, "interface/healthBar.png", eng::ProgressTimer::Type::HorizontalBar, kHealthBarTag,
                 kHealthBarTag, HealthPercent(being));
     // A being rebuilt while dead (a transformation taken back, say) keeps its bones.
-    if (being->health == 0) ShowDeadLook(sprite);
+    if (!IsAlive(being)) ShowDeadLook(sprite);
 
     if (index == count) {
         beingSprites.push_back(sprite);
@@ -840,7 +834,7 @@ void haBoard::ShowCellMarkers(int column, int row) {
     const haPosition* position = model.map.GetPosition(column, row);
     const haBeing* head = model.queue.GetBeingFromQueue();
     const int side = head ? static_cast<int>(head->GetSide()) : haGameController::Instance()->GetSide();
-    const bool isFree = position->moveable && !HoldsLivingBeing(position);
+    const bool isFree = position->moveable && !position->TopBeingAlive();
     eng::MenuItem* shown = side == static_cast<int>(haBeing::Side::Afoul) ? afoulMarkers[cell] : humansMarkers[cell];
     for (eng::MenuItem* marker : {humansMarkers[cell], afoulMarkers[cell]}) {
         marker->setVisible(isFree && marker == shown);
@@ -881,7 +875,7 @@ void haBoard::OnTarget(int x, int y, int id, bool target, float purePower, float
     if (!target) {
         for (int tag : {11, kPreviewNumberTag, kPreviewPictureTag, kPurposeTag}) RemoveChildrenByTag(sprite, tag);
         // A dead target (to be raised) goes back to its dead look, without bars.
-        SetBarsVisible(sprite, BeingOf(sprite)->health != 0);
+        SetBarsVisible(sprite, IsAlive(BeingOf(sprite)));
         return;
     }
     if (!ability) return;
@@ -1007,7 +1001,7 @@ void haBoard::RebuildCaptureBar() {
     if (haSettingsManager::Instance()->gameMode != haSettingsManager::Mode::CaptureFlag) return;
     haMap& map = haGameModel::Instance()->map;
     haPosition* flag = map.GetFlagPosition();
-    if (!flag || !HoldsLivingBeing(flag)) return;
+    if (!flag || !flag->TopBeingAlive()) return;
     eng::Sprite* holder = GetBeing(flag->GetBeing()->runtimeId);
     if (!holder) return;
     eng::Sprite* frame = AddPicture(holder, "interface/healthBarOver.png", InSprite(0.4f, 0.16f), kCaptureFrameTag,
@@ -1024,17 +1018,9 @@ void haBoard::OnGameEnd() {
     gameEndHandled = true;
     haBattleSave::Instance()->FinishBattle();
     const haSettingsManager& settings = *haSettingsManager::Instance();
-    const int mission = settings.mission;
-    const bool humansWon = settings.winner == haBeing::Side::Humans;
-    const bool wonHumansChain = humansWon && mission >= 1 && mission <= 8;
-    const bool wonAfoulChain = !humansWon && mission >= 9 && mission <= haSettingsManager::kMissions;
-    if (wonHumansChain || wonAfoulChain) haPlayerProfile::Instance()->AddWonMission(mission);
-    // The last mission of the afoul chain has no mission after it.
-    if ((wonHumansChain || wonAfoulChain) && mission < haSettingsManager::kMissions)
-        haPlayerProfile::Instance()->AddOpenedMission(mission + 1);
-    const bool chainEnded = (mission == 8 && humansWon) || (mission == haSettingsManager::kMissions && !humansWon);
+    settings.RecordMissionResult();
     const haScreenManager::Scenes next =
-        chainEnded ? haScreenManager::Scenes::EndScene : haScreenManager::Scenes::ResultsScene;
+        settings.IsChainEnded() ? haScreenManager::Scenes::EndScene : haScreenManager::Scenes::ResultsScene;
     haScreenManager* screens = haScreenManager::Instance();
     screens->RenewScene(next);
     screens->SetScene(next);
@@ -1107,7 +1093,7 @@ void haBoard::OnRollBackTransform(int id) {
 void haBoard::OnRollBackDead(int id) {
     eng::Sprite* sprite = GetBeing(id);
     if (!sprite) return;
-    BeingOf(sprite)->health != 0 ? ShowLivingLook(sprite) : ShowDeadLook(sprite);
+    IsAlive(BeingOf(sprite)) ? ShowLivingLook(sprite) : ShowDeadLook(sprite);
 }
 
 void haBoard::OnRollBack() {
@@ -1351,7 +1337,7 @@ void haBoard::PlayRecord(int index, const haEffectRecord& record, float& length,
                 else
                     ShowHit(sprite, length);
             } else {
-                if (BeingOf(sprite)->health != 0) ShowLivingLook(sprite);
+                if (IsAlive(BeingOf(sprite))) ShowLivingLook(sprite);
                 if (haResourceManager::Instance()->GetAbilityInfo(record.abilityId))
                     haSoundManager::Instance()->PlayEffect(record.abilityId);
             }

@@ -70,7 +70,7 @@ bool haCampaignScreen::init() {
 
 void haCampaignScreen::AddMissionButtons(eng::Menu* menu, int first, float firstRow, float secondRow) {
     const haAligmentManager* metrics = haAligmentManager::Instance();
-    for (int i = 0; i < kChainLength; ++i) {
+    for (int i = 0; i < haSettingsManager::kChainLength; ++i) {
         int number = first + i;
         eng::MenuItem* item = eng::MenuItem::create(MissionPicture("", number), MissionPicture("Over", number),
                                                     MissionPicture("Disabled", number),
@@ -92,9 +92,9 @@ void haCampaignScreen::onEnter() {
     // Entering twice without leaving in between must still leave one set of afoul buttons.
     RemoveAfoulButtons();
     afoulMenu = haButtons::AddMenu(this, 0);
-    AddMissionButtons(afoulMenu, kChainLength + 1, 0.36f, 0.225f);
+    AddMissionButtons(afoulMenu, haSettingsManager::kChainLength + 1, 0.36f, 0.225f);
     const haPlayerProfile* profile = haPlayerProfile::Instance();
-    for (int number = 1; number <= kMissions; ++number) {
+    for (int number = 1; number <= haSettingsManager::kMissions; ++number) {
         missionItems[number - 1]->setEnabled(profile->IsMissionOpened(number));
         missionItems[number - 1]->getChildByTag(kWonMarkTag)->setVisible(profile->IsMissionWon(number));
     }
@@ -111,7 +111,8 @@ void haCampaignScreen::RemoveAfoulButtons() {
     if (!afoulMenu) return;
     afoulMenu->removeFromParentAndCleanup(true);
     afoulMenu = nullptr;
-    for (int number = kChainLength + 1; number <= kMissions; ++number) missionItems[number - 1] = nullptr;
+    for (int number = haSettingsManager::kChainLength + 1; number <= haSettingsManager::kMissions; ++number)
+        missionItems[number - 1] = nullptr;
 }
 
 void haCampaignScreen::ProcessMission(int number) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "haSettingsManager.h"
 #include "scene/Layer.h"
 
 namespace eng {
@@ -13,8 +14,6 @@ class MenuItem;
 // times never stacks buttons. A button beside back chooses the campaign's difficulty.
 class haCampaignScreen : public eng::Layer {
 public:
-    static constexpr int kMissions = 16;
-    static constexpr int kChainLength = 8;
     // The won mark is the child of a mission button with this tag.
     static constexpr int kWonMarkTag = 40;
 
@@ -31,7 +30,7 @@ public:
     void difficultyCallback();
 
     // The button of mission n at index n - 1; the afoul ones exist only while the screen is entered.
-    eng::MenuItem* missionItems[kMissions] = {};
+    eng::MenuItem* missionItems[haSettingsManager::kMissions] = {};
     eng::Menu* humansMenu = nullptr;
     eng::Menu* afoulMenu = nullptr;
     eng::MenuItem* difficultyItem = nullptr;

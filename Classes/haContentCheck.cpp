@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <set>
 
 #include "core/Assets.h"
 #include "core/SaxParser.h"
+#include "haAbilityController.h"
 #include "haMap.h"
 #include "haResourceManager.h"
 #include "haSettingsManager.h"
@@ -17,12 +19,9 @@ namespace {
 constexpr int kHumansFirst = 100;
 constexpr int kAfoulFirst = 128;
 constexpr int kSideSize = 28;
-constexpr int kSummonedBeing = 156;
 constexpr int kFirstFlagMap = 509;
 constexpr int kLastMap = 511;
 constexpr int kPlainKind = 600;
-constexpr int kLuckMarker = 321;
-constexpr int kMoraleMarker = 322;
 constexpr int kKingSlot = 3;
 constexpr int kDescriptionOffset = 1000;
 
@@ -35,17 +34,24 @@ struct ElementFormat {
     int lastId;
 };
 
+constexpr ElementFormat Format(const char* name, int attributes, int idIndex, int base, int slots) {
+    return {name, attributes, idIndex, base, base + slots - 1};
+}
+
+using Content = haResourceManager;
 // What each content file holds, as the loader reads it: attributes by position, ids in range.
+// In the order of the loader's file list, file by file.
+const ElementFormat kFormats[] = {
+    Format("being", 17, 1, Content::kBeingBase, Content::kBeingSlots),
+    Format("map", 2, 1, Content::kMapBase, Content::kMapSlots),
+    Format("ability", 12, 1, Content::kAbilityBase, Content::kAbilitySlots),
+    Format("position", 3, 0, Content::kPositionBase, Content::kPositionSlots),
+};
+static_assert(std::size(kFormats) == std::size(Content::kContentFiles), "one format per content file");
+
 struct ContentFile {
     const char* path;
-    ElementFormat record;
-};
-
-const ContentFile kContentFiles[] = {
-    {"settings/beings.xml", {"being", 17, 1, 100, 199}},
-    {"settings/maps.xml", {"map", 2, 1, 500, 511}},
-    {"settings/abilities.xml", {"ability", 12, 1, 200, 399}},
-    {"settings/positions.xml", {"position", 3, 0, 600, 609}},
+    const ElementFormat& record;
 };
 
 int CountAttributes(const char** attributes) {
@@ -260,7 +266,8 @@ void haContentCheck::Report(const char* format, ...) {
 }
 
 void haContentCheck::CheckRawFiles() {
-    for (const ContentFile& file : kContentFiles) {
+    for (size_t i = 0; i < std::size(kFormats); ++i) {
+        const ContentFile file{haResourceManager::kContentFiles[i], kFormats[i]};
         RawScan scan(file, problems);
         eng::SaxParser parser;
         parser.setDelegate(&scan);
@@ -290,7 +297,8 @@ void haContentCheck::CheckBeings() {
             }
         }
     }
-    if (!content.GetBeingInfo(kSummonedBeing)) Report("being %d, the one that calling summons, is missing", kSummonedBeing);
+    const int called = haAbilityController::kCalledKindId;
+    if (!content.GetBeingInfo(called)) Report("being %d, the one that calling summons, is missing", called);
 
     for (int id = kHumansFirst; id < kHumansFirst + haResourceManager::kBeingSlots; ++id) {
         const haBeing::Info* being = content.GetBeingInfo(id);
@@ -299,10 +307,11 @@ void haContentCheck::CheckBeings() {
         // Damage is reduced by defense percent: at 100 or more a blow would heal.
         if (being->defense < 0 || being->defense >= 100)
             Report("being %d has defense %g, outside 0..99", id, being->defense);
-        // Luck and morale are chances out of 20.
-        if (being->luck < 0 || being->luck > 20) Report("being %d has luck %g, outside 0..20", id, being->luck);
-        if (being->morale < 0 || being->morale > 20)
-            Report("being %d has morale %g, outside 0..20", id, being->morale);
+        const float chanceScale = haAbilityController::kChanceScale;
+        if (being->luck < 0 || being->luck > chanceScale)
+            Report("being %d has luck %g, outside 0..%g", id, being->luck, chanceScale);
+        if (being->morale < 0 || being->morale > chanceScale)
+            Report("being %d has morale %g, outside 0..%g", id, being->morale, chanceScale);
         if (being->speed < 0) Report("being %d has speed %g, below 0", id, being->speed);
         CheckAbilityReference(id, "first ability", being->firstAbilityId, false);
         CheckAbilityReference(id, "first add-on", being->firstAddonId, true);
@@ -332,10 +341,10 @@ void haContentCheck::CheckAbilities() {
         if (!used.count(type)) Report("no being has an ability of type %d", value);
     }
 
-    for (int id : {kLuckMarker, kMoraleMarker}) {
+    for (int id : {haAbilityController::kLuckMarkerId, haAbilityController::kMoraleMarkerId}) {
         const haAbility::Info* marker = content.GetAbilityInfo(id);
         if (!marker) {
-            Report("ability %d, the %s marker, is missing", id, id == kLuckMarker ? "luck" : "morale");
+            Report("ability %d, the %s marker, is missing", id, id == haAbilityController::kLuckMarkerId ? "luck" : "morale");
         } else if (marker->type != haAbility::Type::Effect) {
             Report("ability %d is a marker and must have type effect", id);
         }

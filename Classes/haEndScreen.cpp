@@ -15,8 +15,6 @@ using Scenes = haScreenManager::Scenes;
 using Item = haScrollList::StoryItem;
 
 constexpr const char* kBackground = "interface/scenarioBackground.png";
-constexpr int kHumansLastMission = 8;
-constexpr int kAfoulLastMission = 16;
 
 constexpr Item kHumansEnding[] = {{Item::Kind::Paragraph, 820}, {Item::Kind::Picture, 813}};
 constexpr Item kAfoulEnding[] = {{Item::Kind::Paragraph, 837}, {Item::Kind::Picture, 822},
@@ -41,8 +39,8 @@ bool haEndScreen::init() {
 void haEndScreen::BuildMission(int mission) {
     if (list) list->removeFromParentAndCleanup(true);
     list = haScrollList::create();
-    if (mission == kHumansLastMission) list->AddStory(kHumansEnding);
-    if (mission == kAfoulLastMission) list->AddStory(kAfoulEnding);
+    if (mission == haSettingsManager::kChainLength) list->AddStory(kHumansEnding);
+    if (mission == haSettingsManager::kMissions) list->AddStory(kAfoulEnding);
     list->setPosition(haAligmentManager::Instance()->At(0.5f, 0.5f));
     list->ReorderItems();
     // Above the buttons and inside the frame: the story never runs behind them.

@@ -15,14 +15,6 @@ using Type = haAbility::Type;
 // Neighbour order shared by every search here; it decides which of equal positions wins.
 constexpr int kNeighbourSteps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 
-bool IsAlive(const haBeing* being) { return being && being->health != 0; }
-
-bool HoldsLivingBeing(const haPosition* position, const haBeing* except = nullptr) {
-    for (int i = 0; i < position->beingCount; ++i)
-        if (position->beings[i] != except && IsAlive(position->beings[i])) return true;
-    return false;
-}
-
 // Queued marks of the reach search, with a frame of cells around the board that count as
 // queued, so that a neighbour needs no bounds check.
 struct QueuedMarks {
@@ -144,11 +136,11 @@ bool haGameController::FindWinner(haGameModel& model, int& winner) {
         case haSettingsManager::Mode::KillKing: {
             const haBeing* humansKing = model.humans.GetKing();
             const haBeing* afoulKing = model.afoul.GetKing();
-            if (humansKing && humansKing->health == 0) {
+            if (humansKing && !IsAlive(humansKing)) {
                 winner = afoul;
                 return true;
             }
-            if (afoulKing && afoulKing->health == 0) {
+            if (afoulKing && !IsAlive(afoulKing)) {
                 winner = humans;
                 return true;
             }
@@ -234,7 +226,7 @@ void haGameController::PositionTouchEnd(int x, int y) {
         const int dx = touchEnd->x - touchBegin->x;
         const int dy = touchEnd->y - touchBegin->y;
         sideAttack = sideAttack && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
-        const bool freeMoveable = !HoldsLivingBeing(touchEnd) && touchEnd->moveable;
+        const bool freeMoveable = !touchEnd->AnyBeingAlive() && touchEnd->moveable;
         if (state == BeingSelected) {
             if (freeMoveable) BeingToMove();
         } else if (state == AbilitySelected) {
@@ -288,7 +280,7 @@ void haGameController::ShowTarget(bool show) {
 void haGameController::ShowReady(bool show) {
     const int actingSide = side;
     ForEachPlacedBeing(*haGameModel::Instance(), [show, actingSide](haBeing& being) {
-        const bool idle = static_cast<int>(being.GetSide()) != actingSide || being.health == 0 ||
+        const bool idle = static_cast<int>(being.GetSide()) != actingSide || !IsAlive(&being) ||
                           being.IsPostEff(Type::Madness) || being.IsPostEff(Type::Uncontrolled);
         being.SetShadow(show && idle);
     });
@@ -430,7 +422,7 @@ void haGameController::BuildMoves(haGameModel* model, haBeing* being, int x, int
         start->SetMoveable(true);
         for (const auto& step : kNeighbourSteps) {
             haPosition* neighbour = map.GetPosition(x + step[0], y + step[1]);
-            if (neighbour && HoldsLivingBeing(neighbour)) neighbour->SetMoveable(true);
+            if (neighbour && neighbour->AnyBeingAlive()) neighbour->SetMoveable(true);
         }
         return;
     }
@@ -448,7 +440,7 @@ void haGameController::BuildMoves(haGameModel* model, haBeing* being, int x, int
         if (position->moveable || dx * dx + dy * dy >= limit) continue;
         position->SetMoveable(true);
         // Living beings can be reached, to be struck, but nobody walks through them.
-        if (HoldsLivingBeing(position, being)) continue;
+        if (position->AnyBeingAlive(being)) continue;
         for (const auto& step : kNeighbourSteps) {
             const int nx = position->x + step[0];
             const int ny = position->y + step[1];
@@ -507,7 +499,7 @@ void haGameController::UpdateBeingTargets(haGameModel* model, haBeing* being) {
 
 bool haGameController::ParseTactic(haGameModel* model, haBeing* actor, haAbility* ability, haBeing* candidate) {
     const Type type = ability->info->type;
-    if (candidate->health == 0 && type != Type::Resurrection) return true;
+    if (!IsAlive(candidate) && type != Type::Resurrection) return true;
     haPosition* place = candidate->position;
     ENG_CHECK(place && place->beingCount > 0, "FATAL FACEPALM");
     if (!place) return true;

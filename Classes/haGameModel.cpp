@@ -13,24 +13,6 @@
 #include "haResourceManager.h"
 #include "haSettingsManager.h"
 
-namespace {
-
-// No pair of board positions is this far apart (the largest squared distance is 100).
-constexpr int kSearchBound = 130;
-
-int SquaredDistance(const haPosition* a, const haPosition* b) {
-    int dx = a->x - b->x;
-    int dy = a->y - b->y;
-    return dx * dx + dy * dy;
-}
-
-bool IsAliveOnTop(const haPosition* position) {
-    const haBeing* top = position->GetBeing();
-    return top && top->health != 0.0f;
-}
-
-}  // namespace
-
 void haGameModel::DiscardBattleSingletons() {
     haAIController::Discard();
     haGameController::Discard();
@@ -193,11 +175,11 @@ haBeing* haGameModel::GetNearestEnemy(haBeing* being) {
     if (!being || !being->position) return nullptr;
     haBeing::Side side = being->GetSide();
     haBeing* nearest = nullptr;
-    int best = kSearchBound;
+    int best = haMap::kSearchBound;
     haPlayer* armies[3] = {&humans, &afoul, &summoned};
     for (haPlayer* army : armies) {
         for (haBeing& other : army->beings) {
-            if (&other == being || !other.valid || other.health == 0.0f || !other.position) continue;
+            if (&other == being || !other.valid || !IsAlive(&other) || !other.position) continue;
             if (other.GetSide() == side) continue;
             int distance = SquaredDistance(being->position, other.position);
             if (distance < best) {
@@ -212,10 +194,10 @@ haBeing* haGameModel::GetNearestEnemy(haBeing* being) {
 haPosition* haGameModel::GetNearestPosition(haBeing*, haBeing* enemy) {
     if (!enemy || !enemy->position) return nullptr;
     haPosition* nearest = nullptr;
-    int best = kSearchBound;
+    int best = haMap::kSearchBound;
     for (int i = 0; i < map.moveableCount; ++i) {
         haPosition* candidate = map.moveablePositions[i];
-        if (IsAliveOnTop(candidate)) continue;
+        if (candidate->TopBeingAlive()) continue;
         int distance = SquaredDistance(candidate, enemy->position);
         if (distance < best) {
             best = distance;
@@ -228,7 +210,7 @@ haPosition* haGameModel::GetNearestPosition(haBeing*, haBeing* enemy) {
 haPosition* haGameModel::GetFreePosition(haBeing* being) {
     for (int i = 0; i < map.moveableCount; ++i) {
         haPosition* candidate = map.moveablePositions[i];
-        if (IsAliveOnTop(candidate)) continue;
+        if (candidate->TopBeingAlive()) continue;
         bool free = true;
         for (int dx = -1; dx <= 1 && free; ++dx) {
             for (int dy = -1; dy <= 1 && free; ++dy) {
@@ -236,7 +218,7 @@ haPosition* haGameModel::GetFreePosition(haBeing* being) {
                 const haPosition* neighbour = map.GetPosition(candidate->x + dx, candidate->y + dy);
                 if (!neighbour) continue;
                 const haBeing* top = neighbour->GetBeing();
-                free = !top || top == being || top->health == 0.0f;
+                free = !IsAlive(top) || top == being;
             }
         }
         if (free) return candidate;

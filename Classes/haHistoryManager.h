@@ -41,7 +41,6 @@ public:
     void RollBack();
     // The board enables its back button while this is above 1.
     int GetLayerCount() const { return layerCount; }
-    bool IsReplaying() const { return replaying; }
     // The take-back state as a saved battle keeps it: both snapshots and both logs.
     const haGameModel& GetOlderSnapshot() const { return olderSnapshot; }
     const haGameModel& GetNewerSnapshot() const { return newerSnapshot; }

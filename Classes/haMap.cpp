@@ -92,7 +92,7 @@ void haMap::UpdateCaptureFlag() {
     if (haSettingsManager::Instance()->gameMode != haSettingsManager::Mode::CaptureFlag) return;
     haPosition* flag = GetFlagPosition();
     const haBeing* holder = flag ? flag->GetBeing() : nullptr;
-    if (!holder || holder->health == 0.0f) {
+    if (!IsAlive(holder)) {
         flagHolder = -1;
         captureCounter = 0;
     } else if (holder->runtimeId == flagHolder) {

@@ -7,6 +7,9 @@ public:
     static constexpr int kColumns = 7;
     static constexpr int kRows = 9;
     static constexpr int kCells = kColumns * kRows;
+    // Where every search for the nearest or cheapest cell starts: no pair of cells is this far
+    // apart (the farthest are 6² + 8² = 100), and a path total of it is never chosen.
+    static constexpr int kSearchBound = 130;
 
     // One battle map as the content describes it.
     struct Info {
@@ -59,5 +62,4 @@ public:
 
 private:
     void AdoptPositions();
-    void CopyState(const haMap& other);
 };

@@ -18,7 +18,6 @@ constexpr int kFirstFlagMap = 509;
 constexpr int kFlagMaps = 3;
 // Three pictures serve all maps: a map shows the one its id matches modulo three.
 constexpr int kMapPictures = 3;
-constexpr float kCellWidthFraction = 0.1375f;
 constexpr float kPreviewSpacing = 0.76f;
 constexpr float kPreviewScale = 0.65f;
 constexpr float kCurrentPreviewScale = 0.75f;
@@ -49,7 +48,7 @@ eng::Sprite* haMapMenu::CreateMapPicture(int mapId) {
         eng::Log::error("map %d is not in the content; its picture shows no positions", mapId);
         return sprite;
     }
-    const float cell = kCellWidthFraction * Width();
+    const float cell = haAligmentManager::Instance()->Cell();
     for (int x = 0; x < haMap::kColumns; ++x) {
         for (int y = 0; y < haMap::kRows; ++y) {
             int kind = record->cells[x * haMap::kRows + y];

@@ -30,8 +30,8 @@ public:
     void ccTouchEnded(eng::Touch* touch) override;
     void ccTouchCancelled(eng::Touch* touch) override;
 
-    // The map's picture with a sprite for each of its special positions, in the picture's
-    // own coordinates (a cell is 0.1375 W); the line-up screen draws its map the same way.
+    // The map's picture with a sprite for each of its special positions, in the picture's own
+    // coordinates (one cell of the common size); the line-up screen draws its map the same way.
     static eng::Sprite* CreateMapPicture(int mapId);
 
     const std::vector<eng::Sprite*>& GetPreviews() const { return previews; }

@@ -4,15 +4,6 @@
 
 namespace {
 
-// Positions whose total is not below this are never chosen; no pair of cells reaches it.
-constexpr float kSearchBound = 130.0f;
-
-float SquaredDistance(const haPosition* a, const haPosition* b) {
-    float dx = static_cast<float>(a->x - b->x);
-    float dy = static_cast<float>(a->y - b->y);
-    return dx * dx + dy * dy;
-}
-
 constexpr int kNeighbourSteps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 
 }  // namespace
@@ -42,7 +33,7 @@ void haPathManager::AddToOpened(haPosition* position, const haPosition* goal, ha
     bool straight = from->x == position->x || from->y == position->y;
     const int cell = Cell(position);
     cost[cell] = cost[Cell(from)] + (straight ? 1.0f : 2.0f);
-    total[cell] = cost[cell] + SquaredDistance(position, goal);
+    total[cell] = cost[cell] + static_cast<float>(SquaredDistance(position, goal));
     parent[cell] = from;
     opened[openedCount++] = position;
 }
@@ -56,7 +47,7 @@ void haPathManager::FindPath(haMap& map, haPosition* start, haPosition* goal) {
     listed[start->x][start->y] = true;
     haPosition* current = start;
     cost[Cell(start)] = 0.0f;
-    total[Cell(start)] = SquaredDistance(start, goal);
+    total[Cell(start)] = static_cast<float>(SquaredDistance(start, goal));
     parent[Cell(start)] = nullptr;
 
     while (closedCount < haMap::kCells) {
@@ -66,15 +57,14 @@ void haPathManager::FindPath(haMap& map, haPosition* start, haPosition* goal) {
         for (const auto& step : kNeighbourSteps) {
             haPosition* neighbour = map.GetPosition(current->x + step[0], current->y + step[1]);
             if (!neighbour || listed[neighbour->x][neighbour->y]) continue;
-            const haBeing* top = neighbour->GetBeing();
-            if (top && top->health != 0.0f && neighbour != goal) continue;
+            if (neighbour->TopBeingAlive() && neighbour != goal) continue;
             const int openedBefore = openedCount;
             AddToOpened(neighbour, goal, current);
             listed[neighbour->x][neighbour->y] = openedCount > openedBefore;
         }
 
         int chosen = -1;
-        float bestTotal = kSearchBound;
+        float bestTotal = haMap::kSearchBound;
         for (int i = 0; i < openedCount; ++i) {
             if (total[Cell(opened[i])] < bestTotal) {
                 bestTotal = total[Cell(opened[i])];

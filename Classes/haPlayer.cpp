@@ -25,7 +25,7 @@ void haPlayer::AdoptBeings() {
 int haPlayer::GetBeingsAlive() const {
     int alive = 0;
     for (const haBeing& being : beings)
-        if (being.valid && being.health != 0.0f) ++alive;
+        if (being.valid && IsAlive(&being)) ++alive;
     return alive;
 }
 
@@ -49,7 +49,7 @@ haBeing* haPlayer::GetKing() {
 
 bool haPlayer::IsDead() const {
     for (const haBeing& being : beings) {
-        if (being.health == 0.0f) continue;
+        if (!IsAlive(&being)) continue;
         if (being.valid || being.IsPostEff(haAbility::Type::Fade)) return false;
     }
     return true;

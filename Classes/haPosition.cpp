@@ -11,15 +11,23 @@ haPosition::haPosition(const haPosition& other) { CopyContent(other); }
 
 haBeing* haPosition::GetBeing() const { return beingCount > 0 ? beings[beingCount - 1] : nullptr; }
 
+bool haPosition::TopBeingAlive() const { return IsAlive(GetBeing()); }
+
+bool haPosition::AnyBeingAlive(const haBeing* except) const {
+    for (int i = 0; i < beingCount; ++i)
+        if (beings[i] != except && IsAlive(beings[i])) return true;
+    return false;
+}
+
 void haPosition::PushBeing(haBeing* being) {
     if (!being) return;
     for (int i = 0; i < beingCount; ++i)
         if (beings[i] == being) return;
     if (beingCount == kStackSize) {
         haBeing* corpse = nullptr;
-        if (beings[0]->health == 0.0f) {
+        if (!IsAlive(beings[0])) {
             corpse = beings[0];
-        } else if (beings[1]->health == 0.0f) {
+        } else if (!IsAlive(beings[1])) {
             corpse = beings[1];
         }
         if (!corpse) return;

@@ -45,6 +45,10 @@ public:
 
     // The top of the stack, or null.
     haBeing* GetBeing() const;
+    // The being on top is alive: it is what a step runs into and what a blow strikes.
+    bool TopBeingAlive() const;
+    // Some being of the stack other than `except` is alive, wherever it lies in the stack.
+    bool AnyBeingAlive(const haBeing* except = nullptr) const;
     // On a full stack a corpse (the bottom one first) makes room; two living beings refuse the push.
     void PushBeing(haBeing* being);
     void PopBeing(int runtimeId);
@@ -84,3 +88,10 @@ private:
         trapValid = other.trapValid;
     }
 };
+
+// Distance between cells as the rules measure it: dx² + dy² on column and row.
+inline int SquaredDistance(const haPosition* a, const haPosition* b) {
+    const int dx = a->x - b->x;
+    const int dy = a->y - b->y;
+    return dx * dx + dy * dy;
+}

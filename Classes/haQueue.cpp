@@ -35,7 +35,7 @@ int haQueue::IndexOf(int runtimeId) const {
 }
 
 bool haQueue::CanAct(const haBeing* being) {
-    return being && being->health != 0 && being->valid && !being->IsPostEff(haAbility::Type::Madness) &&
+    return IsAlive(being) && being->valid && !being->IsPostEff(haAbility::Type::Madness) &&
            !being->IsPostEff(haAbility::Type::Uncontrolled) && !being->IsPostEff(haAbility::Type::Pass) &&
            !being->IsPostEff(haAbility::Type::Fade);
 }
@@ -123,7 +123,7 @@ bool haQueue::MoveQueue(TurnStart turnStart) {
             ++current;
         current %= count;
         haBeing* being = model->GetBeing(ids[current]);
-        if (being && being->health != 0) BeginTurnOf(being, turnStart);
+        if (IsAlive(being)) BeginTurnOf(being, turnStart);
         if (CanAct(being)) return true;
     }
     current = count > 0 ? startCurrent % count : 0;
@@ -178,7 +178,7 @@ float haQueue::GetTimer(int runtimeId) const {
         const int id = ids[(current + k) % count];
         if (id == runtimeId) break;
         const haBeing* being = model->GetBeing(id);
-        if (being && being->health != 0) ++ahead;
+        if (IsAlive(being)) ++ahead;
     }
     float t = static_cast<float>(ahead) / static_cast<float>(total) * 100.0f;
     if (t >= 100.0f) t -= 100.0f;

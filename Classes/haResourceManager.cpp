@@ -125,13 +125,6 @@ bool ReadKeyword(const char** values, int count, int index, const Keyword<E> (&t
 
 float ParseDecimal(const char* text) { return static_cast<float>(std::strtod(text, nullptr)); }
 
-constexpr const char* kContentFiles[] = {
-    "settings/beings.xml",
-    "settings/maps.xml",
-    "settings/abilities.xml",
-    "settings/positions.xml",
-};
-
 constexpr int kMaxAttributes = 17;
 
 template <typename Record>

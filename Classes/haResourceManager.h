@@ -20,6 +20,9 @@ public:
     static constexpr int kMapSlots = 12;
     static constexpr int kPositionBase = 600;
     static constexpr int kPositionSlots = 10;
+    // Under the assets root, in the order Init reads them.
+    static constexpr const char* kContentFiles[] = {"settings/beings.xml", "settings/maps.xml",
+                                                    "settings/abilities.xml", "settings/positions.xml"};
 
     // A number attribute of a content record (by element name and attribute position) and the
     // widest magnitude the battle rules can still play with: far beyond any sane content, so it

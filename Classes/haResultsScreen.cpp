@@ -78,7 +78,7 @@ eng::Node* haResultsScreen::AddFallenRow(const haPlayer* army, float heightFract
     addChild(row, 1);
     if (!army) return row;
     for (const haBeing& being : army->beings) {
-        if (!being.valid || being.health != 0.0f || !being.info) continue;
+        if (!being.valid || IsAlive(&being) || !being.info) continue;
         char path[48];
         std::snprintf(path, sizeof path, "being/being_%d.png", being.info->id);
         eng::Sprite* picture = eng::Sprite::create(path);

@@ -1,5 +1,7 @@
 #include "haScreenManager.h"
 
+#include <iterator>
+
 #include "core/Log.h"
 #include "haAfoulScreen.h"
 #include "haAuthorsScreen.h"
@@ -39,8 +41,8 @@ struct Screen {
     LayerFactory create;
 };
 
-// The screens of the game, one line each. A scene id without a line stays empty.
-const Screen kScreens[] = {
+// The screens of the game, one line each, in the order of the scene ids.
+constexpr Screen kScreens[] = {
     {Scenes::MainMenuScene, &Make<haMainMenuScreen>},
     {Scenes::GameSettingsScene, &Make<haGameSettingsScreen>},
     {Scenes::HumansScene, &Make<haHumansScreen>},
@@ -49,20 +51,22 @@ const Screen kScreens[] = {
     {Scenes::RankingScene, &Make<haRankingScreen>},
     {Scenes::GameScene, &Make<haGameScreen>},
     {Scenes::PauseScene, &Make<haPauseScreen>},
-    {Scenes::ResultsScene, &Make<haResultsScreen>},
     {Scenes::RulesScene, &Make<haRulesScreen>},
     {Scenes::SettingsScene, &Make<haSettingsScreen>},
     {Scenes::CampaignScene, &Make<haCampaignScreen>},
+    {Scenes::ResultsScene, &Make<haResultsScreen>},
     {Scenes::AuthorsScene, &Make<haAuthorsScreen>},
     {Scenes::MissionScene, &Make<haMissionScreen>},
     {Scenes::EndScene, &Make<haEndScreen>},
 };
 
-LayerFactory FactoryOf(Scenes id) {
-    for (const Screen& screen : kScreens)
-        if (screen.id == id) return screen.create;
-    return nullptr;
+constexpr bool EveryIdHasItsScreen() {
+    if (std::size(kScreens) != haScreenManager::kSceneCount) return false;
+    for (int i = 0; i < haScreenManager::kSceneCount; ++i)
+        if (static_cast<int>(kScreens[i].id) != i) return false;
+    return true;
 }
+static_assert(EveryIdHasItsScreen(), "kScreens needs one line per scene id, in the order of the ids");
 
 bool IsSceneId(Scenes id) {
     int index = static_cast<int>(id);
@@ -107,12 +111,7 @@ haScreenManager::~haScreenManager() {
 
 void haScreenManager::CreateScene(Scenes id) {
     if (!IsSceneId(id)) return;
-    LayerFactory create = FactoryOf(id);
-    if (!create) {
-        eng::Log::info("screens: scene %d has no screen yet, showing it empty", static_cast<int>(id));
-        return;
-    }
-    eng::Layer* layer = create();
+    eng::Layer* layer = kScreens[static_cast<int>(id)].create();
     if (!layer) {
         eng::Log::error("screens: the screen of scene %d could not be built", static_cast<int>(id));
         return;

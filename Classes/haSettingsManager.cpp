@@ -215,6 +215,25 @@ float haSettingsManager::DamageFactor(haBeing::Side side) const {
     return 1.0f;
 }
 
+haBeing::Side haSettingsManager::MissionSide(int number) {
+    return number <= kChainLength ? haBeing::Side::Humans : haBeing::Side::Afoul;
+}
+
+bool haSettingsManager::IsLastOfChain(int number) { return number == kChainLength || number == kMissions; }
+
+bool haSettingsManager::IsMissionWon() const {
+    return mission >= 1 && mission <= kMissions && winner == MissionSide(mission);
+}
+
+bool haSettingsManager::IsChainEnded() const { return IsMissionWon() && IsLastOfChain(mission); }
+
+void haSettingsManager::RecordMissionResult() const {
+    if (!IsMissionWon()) return;
+    haPlayerProfile* profile = haPlayerProfile::Instance();
+    profile->AddWonMission(mission);
+    if (mission < kMissions) profile->AddOpenedMission(mission + 1);
+}
+
 void haSettingsManager::SetMission(int number) {
     mission = number;
     if (number < 1 || number > kMissions) return;

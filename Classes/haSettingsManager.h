@@ -17,6 +17,8 @@ public:
 
     static constexpr int kArmySlots = 7;
     static constexpr int kMissions = 16;
+    // Two chains of missions: 1..8 the humans play, 9..16 the afoul.
+    static constexpr int kChainLength = kMissions / 2;
 
     // Controllers, mode, sound and music come from the player profile.
     haSettingsManager();
@@ -55,6 +57,17 @@ public:
     void SetMission(int number);
     // The computer's level in a mission at a campaign difficulty.
     static Player MissionComputer(haPlayerProfile::CampaignLevel level);
+    // The side the person plays in mission `number` (1..16).
+    static haBeing::Side MissionSide(int number);
+    // Mission 8 or 16: winning it ends its chain.
+    static bool IsLastOfChain(int number);
+    // The battle just ended was a campaign mission, and the person's side won it.
+    bool IsMissionWon() const;
+    // That win ended its chain, so the chain's ending page comes next.
+    bool IsChainEnded() const;
+    // After a battle: a won mission is marked won in the profile and opens the mission after it
+    // (winning 8 opens the afoul chain; 16 has none after it). A lost one changes nothing.
+    void RecordMissionResult() const;
     // What a side's controller does to the damage it deals: a computer at Easy deals less, at
     // Hard more; a person, Medium and a side at full power deal plain damage.
     float DamageFactor(haBeing::Side side) const;

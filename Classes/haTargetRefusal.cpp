@@ -23,7 +23,7 @@ haTargetRefusal::Reason haTargetRefusal::For(const haGameModel& model, const haB
     const haAbility::Info& info = *ability.info;
     if (IsTarget(model, ability.slot, cell)) return Reason::None;
     const haBeing* standing = cell.GetBeing();
-    const bool living = standing && standing->health != 0;
+    const bool living = IsAlive(standing);
     // The controller walks there instead.
     if (!living && cell.moveable) return Reason::None;
     if (actor.IsPostEff(haAbility::Type::Blocking)) return Reason::Blocked;

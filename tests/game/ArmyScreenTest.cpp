@@ -4,6 +4,7 @@
 
 #include "core/KeyValueStore.h"
 #include "haAfoulScreen.h"
+#include "haAligmentManager.h"
 #include "haBeingMenu.h"
 #include "haBeingSelectedMenu.h"
 #include "haCrownMenu.h"
@@ -136,10 +137,11 @@ TEST_P(ArmyScreenSidesTest, OpensWithTheArmyInTheStripTheKingLitAndTheRestInTheP
     EXPECT_EQ(Find(Picker(), Being(5)), nullptr);
 
     // Beings stand a cell apart by number; the strip and its crowns are centred on the screen.
+    const float cell = haAligmentManager::kCellWidthFraction;
     ExpectAt(OnScreen(Find(Picker(), Being(0))), At(0.1f, 0.82f));
-    ExpectAt(OnScreen(Find(Picker(), Being(3))), At(0.1f + 2 * 0.1375f, 0.82f));
-    ExpectAt(OnScreen(Find(Strip(), Being(2))), At(0.5f - 0.1375f, 0.19f));
-    ExpectAt(OnScreen(Find(Strip(), Being(9))), At(0.5f + 0.1375f, 0.19f));
+    ExpectAt(OnScreen(Find(Picker(), Being(3))), At(0.1f + 2 * cell, 0.82f));
+    ExpectAt(OnScreen(Find(Strip(), Being(2))), At(0.5f - cell, 0.19f));
+    ExpectAt(OnScreen(Find(Strip(), Being(9))), At(0.5f + cell, 0.19f));
     ExpectAt(OnScreen(Crowns()->GetCrownItem(Being(5))), At(0.5f, 0.27f));
     EXPECT_GT(Find(Picker(), Being(0))->getContentSize().width, 0) << "being picture missing";
 }
@@ -155,13 +157,13 @@ TEST_P(ArmyScreenSidesTest, ABeingDraggedDownOutOfThePickerJoinsTheArmyAndAFirst
     EXPECT_EQ(LitCrowns(), (std::vector<int>{Being(4)}));
     EXPECT_EQ(Find(Picker(), Being(4)), nullptr);
     ExpectAt(OnScreen(Find(Strip(), Being(4))), At(0.5f, 0.19f));
-    ExpectAt(OnScreen(Find(Picker(), Being(5))), At(0.1f + 4 * 0.1375f, 0.82f), "the picker closes the gap");
+    ExpectAt(OnScreen(Find(Picker(), Being(5))), At(0.1f + 4 * haAligmentManager::kCellWidthFraction, 0.82f), "the picker closes the gap");
 
     DragDown(Picker(), Being(1), 0.3f);
     EXPECT_EQ(ArmySet(), (std::set<int>{Being(1), Being(4)}));
     EXPECT_EQ(King(), Being(4)) << "a king stays king";
-    ExpectAt(OnScreen(Find(Strip(), Being(1))), At(0.5f - 0.1375f / 2, 0.19f), "ordered by number");
-    ExpectAt(OnScreen(Crowns()->GetCrownItem(Being(1))), At(0.5f - 0.1375f / 2, 0.27f));
+    ExpectAt(OnScreen(Find(Strip(), Being(1))), At(0.5f - haAligmentManager::kCellWidthFraction / 2, 0.19f), "ordered by number");
+    ExpectAt(OnScreen(Crowns()->GetCrownItem(Being(1))), At(0.5f - haAligmentManager::kCellWidthFraction / 2, 0.27f));
 }
 
 TEST_P(ArmyScreenSidesTest, ABeingLetGoAboveTheLineOrIntoAFullArmyFliesBack) {
@@ -196,7 +198,7 @@ TEST_P(ArmyScreenSidesTest, ABeingDraggedOutOfTheStripGoesBackAndTheKingPasses) 
     DragDown(Strip(), Being(5), -0.3f);
     EXPECT_EQ(ArmySet(), (std::set<int>{Being(2), Being(7)}));
     EXPECT_EQ(King(), Being(2));
-    ExpectAt(OnScreen(Find(Picker(), Being(5))), At(0.1f + 4 * 0.1375f, 0.82f), "back at its sorted place");
+    ExpectAt(OnScreen(Find(Picker(), Being(5))), At(0.1f + 4 * haAligmentManager::kCellWidthFraction, 0.82f), "back at its sorted place");
     EXPECT_EQ(Crowns()->GetCrownItem(Being(5)), nullptr);
 
     // The king leaves (downwards this time): the strip's first child takes the crown.

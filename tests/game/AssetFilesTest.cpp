@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/Assets.h"
+#include "haAligmentManager.h"
 #include "haResourceManager.h"
 #include "haSoundManager.h"
 
@@ -29,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kAssets = HA_GAME_ASSETS;
-constexpr float kWidth = 640, kHeight = 960, kCell = 0.1375f * kWidth;
+constexpr float kWidth = 640, kHeight = 960, kCell = haAligmentManager::kCellWidthFraction * kWidth;
 constexpr int kMixRate = 44100;
 
 std::string Fill(const std::string& pattern, int number) {

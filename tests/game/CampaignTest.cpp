@@ -33,7 +33,7 @@ protected:
     // Every enabled mission number, read from what the screen shows.
     std::vector<int> EnabledMissions() {
         std::vector<int> enabled;
-        for (int number = 1; number <= haCampaignScreen::kMissions; ++number) {
+        for (int number = 1; number <= haSettingsManager::kMissions; ++number) {
             eng::MenuItem* item = Campaign()->missionItems[number - 1];
             if (item && item->isEnabled() && item->getVisibleImage() == item->getNormalImage()) enabled.push_back(number);
         }
@@ -111,7 +111,7 @@ TEST_F(CampaignTest, EnteringAndLeavingManyTimesNeverStacksButtons) {
     Launch();
     for (int visit = 0; visit < 4; ++visit) {
         Open(Scenes::CampaignScene);
-        EXPECT_EQ(ButtonsOnScreen(), haCampaignScreen::kMissions + 2) << "visit " << visit;
+        EXPECT_EQ(ButtonsOnScreen(), haSettingsManager::kMissions + 2) << "visit " << visit;
         Open(Scenes::MainMenuScene);
     }
     EXPECT_EQ(Campaign()->afoulMenu, nullptr) << "the afoul buttons leave with the screen";

@@ -287,3 +287,36 @@ TEST_F(SettingsTest, FastGameTakesKingsFromTheDrawnSlots) {
 }
 
 }  // namespace
+
+// Only a win of the person's side moves the campaign on: the mission is marked won and the next
+// one opens (winning 8 opens the afoul chain, 16 has nothing after it); the last of a chain ends it.
+TEST_F(SettingsTest, AWonMissionOpensTheNextAndTheLastOfItsChainEndsIt) {
+    using Side = haBeing::Side;
+    struct Case {
+        int mission;
+        Side winner;
+        std::vector<int> opened;
+        std::vector<int> won;
+        bool chainEnded;
+    };
+    const Case cases[] = {
+        {1, Side::Humans, {1, 2}, {1}, false},  {1, Side::Afoul, {1}, {}, false},
+        {8, Side::Humans, {1, 9}, {8}, true},   {8, Side::Afoul, {1}, {}, false},
+        {9, Side::Afoul, {1, 10}, {9}, false},  {12, Side::Humans, {1}, {}, false},
+        {16, Side::Afoul, {1}, {16}, true},     {16, Side::Humans, {1}, {}, false},
+        {-1, Side::Humans, {1}, {}, false},     {0, Side::Humans, {1}, {}, false},
+        {17, Side::Afoul, {1}, {}, false},
+    };
+    haPlayerProfile* profile = haPlayerProfile::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mission " << c.mission << " won by " << static_cast<int>(c.winner));
+        profile->openedMissions = {1};
+        profile->wonMissions = {};
+        settings->SetMission(c.mission);
+        settings->winner = c.winner;
+        EXPECT_EQ(settings->IsChainEnded(), c.chainEnded);
+        settings->RecordMissionResult();
+        EXPECT_EQ(profile->openedMissions, c.opened);
+        EXPECT_EQ(profile->wonMissions, c.won);
+    }
+}

@@ -19,19 +19,12 @@ namespace {
 // second (two half-second pauses), the end of a battle is announced after three.
 constexpr float kStallSeconds = 30.0f;
 constexpr size_t kViolationsKept = 5;
-// A summoning ability brings in beings of this kind.
-constexpr int kSummonedKind = 156;
 
 uint64_t SplitMix(uint64_t& state) {
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
-}
-
-bool HoldsLivingBeing(const haPosition* position) {
-    const haBeing* top = position->GetBeing();
-    return top && top->health != 0.0f;
 }
 
 void Report(std::vector<std::string>* messages, int& count, const char* format, int a, int b = 0) {
@@ -70,12 +63,12 @@ bool IsNeighbour(const haPosition* a, const haPosition* b) {
 int ReachedBeings(const haMap& map, const haAbility& ability, const haPosition* target) {
     const haAbility::Purpose purpose = ability.info->purpose;
     if (purpose != haAbility::Purpose::Massive && purpose != haAbility::Purpose::Neighbor)
-        return HoldsLivingBeing(target) ? 1 : 0;
+        return target->TopBeingAlive() ? 1 : 0;
     int reached = 0;
     for (int i = 0; i < map.targetCount[ability.slot]; ++i) {
         const haPosition* cell = map.targetPositions[ability.slot][i];
         if (purpose == haAbility::Purpose::Neighbor && !IsNeighbour(cell, target)) continue;
-        if (HoldsLivingBeing(cell)) ++reached;
+        if (cell->TopBeingAlive()) ++reached;
     }
     return reached;
 }
@@ -146,7 +139,7 @@ std::string BattleRunner::MissingContent() {
         }
     }
     if (summons) {
-        std::string missing = CheckBeing(content, kSummonedKind, summons);
+        std::string missing = CheckBeing(content, haAbilityController::kCalledKindId, summons);
         if (!missing.empty()) return "summoned " + missing;
     }
     const haMap::Info* map = content.GetMapInfo(settings.map);
@@ -179,7 +172,7 @@ int BattleRunner::CheckInvariants(haGameModel& model, std::vector<std::string>* 
                 }
             }
         }
-        const bool living = being->valid && being->health != 0.0f;
+        const bool living = being->valid && IsAlive(being);
         if (living && stacks != 1)
             Report(messages, count, "living being %d stands on %d stacks", id, stacks);
         else if (living && being->position != holder)
@@ -393,7 +386,7 @@ void BattleRunner::PlayPersonTurn() {
     int freeCount = 0;
     for (int i = 0; i < map.moveableCount; ++i) {
         haPosition* cell = map.moveablePositions[i];
-        if (cell->moveable && !HoldsLivingBeing(cell)) freeCells[freeCount++] = cell;
+        if (cell->moveable && !cell->TopBeingAlive()) freeCells[freeCount++] = cell;
     }
     int slotsWithTargets[2];
     int slotCount = 0;
@@ -413,7 +406,7 @@ void BattleRunner::PlayPersonTurn() {
         if (!ability.info || ability.info->tactic != haAbility::Tactic::Near) continue;
         for (int t = 0; t < map.targetCount[slot]; ++t) {
             haPosition* target = map.targetPositions[slot][t];
-            if (!HoldsLivingBeing(target)) continue;
+            if (!target->TopBeingAlive()) continue;
             for (int f = 0; f < freeCount && strikeCount < 2 * haMap::kCells; ++f) {
                 const int dx = freeCells[f]->x - target->x;
                 const int dy = freeCells[f]->y - target->y;

@@ -47,9 +47,6 @@ const char* const kUsage =
     "Exit status: 0 when every battle ended or reached the turn cap with the model intact,\n"
     "1 for a bad flag or missing content, 2 when a battle broke an invariant, got stuck or crashed.\n";
 
-const char* const kContentFiles[] = {"settings/beings.xml", "settings/maps.xml", "settings/abilities.xml",
-                                     "settings/positions.xml"};
-
 struct Options {
     BattleSetup setup;
     std::string statsFile;
@@ -425,7 +422,7 @@ int main(int argc, char** argv) {
     }
     eng::Assets::setExecutablePath(argv[0]);
     if (!options.assets.empty()) eng::Assets::setRoot(options.assets);
-    for (const char* file : kContentFiles) {
+    for (const char* file : haResourceManager::kContentFiles) {
         if (!eng::Assets::exists(file)) {
             std::fprintf(stderr, "ha-sim: content file %s is missing under %s\n", file, eng::Assets::root().c_str());
             return 1;
