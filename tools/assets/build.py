@@ -1,7 +1,9 @@
 """Builds every generated asset under assets/ from the generators beside this
 file: pictures (SVG rendered by rsvg-convert, JPEG through ImageMagick), sound
 effects and music (WAV written here, MP3 by lame), and the fonts copied from
-their Debian packages. Rerun it after the content files change."""
+their Debian packages. Rerun it after the content files change. The content is
+always read from assets/settings; --out writes the files to another folder (the
+freshness test builds into a temporary one and compares)."""
 
 import argparse
 import concurrent.futures
@@ -16,6 +18,8 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 ASSETS = os.path.join(ROOT, "assets")
+# Where the built files go: ASSETS unless --out names another folder.
+out_root = ASSETS
 sys.path.insert(0, HERE)
 
 import content as content_mod  # noqa: E402
@@ -63,7 +67,7 @@ def double_name(rel):
 
 
 def render_at(rel, svg_path, work, zoom):
-    out = os.path.join(ASSETS, rel)
+    out = os.path.join(out_root, rel)
     os.makedirs(os.path.dirname(out), exist_ok=True)
     key = hashlib.sha1(rel.encode()).hexdigest()[:12]
     png = os.path.join(work, key + ".png")
@@ -115,10 +119,11 @@ def pictures(content, keep_svg, only):
         # Pictures keyed by content ids: drop those of ids the content no longer defines.
         wanted = {j[0] for j in jobs} | {double_name(j[0]) for j in jobs if doubled(j[0])}
         for folder in CONTENT_FOLDERS:
-            for name in os.listdir(os.path.join(ASSETS, folder)) if os.path.isdir(os.path.join(ASSETS, folder)) else []:
+            built = os.path.join(out_root, folder)
+            for name in os.listdir(built) if os.path.isdir(built) else []:
                 rel = folder + "/" + name
                 if rel not in wanted:
-                    os.remove(os.path.join(ASSETS, rel))
+                    os.remove(os.path.join(out_root, rel))
                     print("build-assets: removed %s, no longer requested" % rel)
     work = keep_svg or tempfile.mkdtemp(prefix="ha-assets-")
     os.makedirs(work, exist_ok=True)
@@ -127,13 +132,13 @@ def pictures(content, keep_svg, only):
     if not keep_svg:
         shutil.rmtree(work)
     print("build-assets: %d pictures" % len(done))
-    opacity.write(ASSETS, tool("identify"))
+    opacity.write(out_root, tool("identify"))
 
 
 def sounds():
     import music
     import sounds as effects
-    out = os.path.join(ASSETS, "sound")
+    out = os.path.join(out_root, "sound")
     os.makedirs(out, exist_ok=True)
     effects.build(out)
     music.build(out, tool("sox"), tool("lame"))
@@ -144,10 +149,10 @@ def fonts():
     for rel, source, licence, package in FONTS:
         if not os.path.exists(source):
             sys.exit("build-assets: %s is missing; install the Debian package %s" % (source, package))
-        dest = os.path.join(ASSETS, rel)
+        dest = os.path.join(out_root, rel)
         os.makedirs(os.path.dirname(dest), exist_ok=True)
         shutil.copyfile(source, dest)
-        licence_dest = os.path.join(ASSETS, "fonts", package + ".copyright.txt")
+        licence_dest = os.path.join(out_root, "fonts", package + ".copyright.txt")
         shutil.copyfile(licence, licence_dest)
         lines.append(rel)
     print("build-assets: %d fonts" % len(lines))
@@ -161,14 +166,19 @@ def main():
     parser.add_argument("--keep-svg", metavar="DIR", help="leave the intermediate SVG files in DIR")
     parser.add_argument("--only", action="append", metavar="PREFIX",
                         help="build only the pictures whose path starts with PREFIX (repeatable)")
+    parser.add_argument("--out", metavar="DIR", help="write the files under DIR instead of assets/")
     args = parser.parse_args()
+    global out_root
+    if args.out:
+        out_root = os.path.abspath(args.out)
+        os.makedirs(out_root, exist_ok=True)
     content = content_mod.Content(ASSETS)
     if "fonts" in args.parts:
         fonts()
     if "pictures" in args.parts:
         pictures(content, args.keep_svg, args.only)
     if "opacity" in args.parts and "pictures" not in args.parts:
-        opacity.write(ASSETS, tool("identify"))
+        opacity.write(out_root, tool("identify"))
     if "sounds" in args.parts:
         sounds()
 
