@@ -480,6 +480,7 @@ void haBoard::update(float dt) {
     boardTime += dt;
     // The battle stands still while the player reads about a being.
     if (!infoPanel) haGameController::Instance()->update(dt * PauseRate());
+    if (holdPending && boardTime - touchTime > kLongPressSeconds) OpenHeldBeing();
     PlaybackStep();
     BreatheHalo();
 }
@@ -508,6 +509,7 @@ bool haBoard::ccTouchBegan(eng::Touch* touch) {
         touchRow = row;
         haGameController::Instance()->PositionTouchBegin(column, row);
         touchTime = boardTime;
+        holdPending = true;
         return true;
     }
     // The cell of an earlier touch must not make a release there look like a long press.
@@ -522,10 +524,12 @@ void haBoard::ccTouchMoved(eng::Touch* touch) {
     int column = 0;
     int row = 0;
     if (!CellAt(touch->getLocation(), column, row)) {
+        holdPending = false;
         RemoveSword();
         return;
     }
     if (hoverColumn >= 0 && (hoverColumn != column || hoverRow != row)) ForgetHover();
+    if (column != touchColumn || row != touchRow) holdPending = false;
     const int cell = CellIndex(column, row);
     if (!humansMarkers[cell]->isVisible() && !afoulMarkers[cell]->isVisible()) {
         RemoveSword();
@@ -542,6 +546,7 @@ void haBoard::ccTouchEnded(eng::Touch* touch) { FinishTouch(touch); }
 void haBoard::ccTouchCancelled(eng::Touch* touch) { FinishTouch(touch); }
 
 void haBoard::FinishTouch(eng::Touch* touch) {
+    holdPending = false;
     if (infoPanel) {
         if (InfoPanelAsksToClose()) CloseInfoPanel();
         return;
@@ -553,13 +558,18 @@ void haBoard::FinishTouch(eng::Touch* touch) {
     ForgetHover();
     if (!onBoard) return;
     const bool longPress = column == touchColumn && row == touchRow && boardTime - touchTime > kLongPressSeconds;
-    if (!longPress) {
-        const haTargetRefusal::Reason refusal = RefusalAt(column, row);
-        haGameController::Instance()->PositionTouchEnd(column, row);
-        if (refusal != haTargetRefusal::Reason::None) ShowRefusal(refusal, column, row);
-        return;
-    }
-    if (const haBeing* being = haGameModel::Instance()->map.GetPosition(column, row)->GetBeing())
+    // A long press has had its answer while the finger was down.
+    if (longPress) return;
+    const haTargetRefusal::Reason refusal = RefusalAt(column, row);
+    haGameController::Instance()->PositionTouchEnd(column, row);
+    if (refusal != haTargetRefusal::Reason::None) ShowRefusal(refusal, column, row);
+}
+
+void haBoard::OpenHeldBeing() {
+    holdPending = false;
+    // The finger stays down, so the cell's highlight stays with the panel unless it goes now.
+    ForgetHover();
+    if (const haBeing* being = haGameModel::Instance()->map.GetPosition(touchColumn, touchRow)->GetBeing())
         OnInfoScreen(being->info->id, being->runtimeId);
 }
 

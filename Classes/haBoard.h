@@ -218,6 +218,9 @@ public:
     int hoverColumn = -1;
     int hoverRow = -1;
     float touchTime = 0.0f;
+    // The finger is still down on the cell it touched; held there kLongPressSeconds, it opens
+    // the panel of the being on that cell without waiting to be lifted.
+    bool holdPending = false;
     bool sideAttackShown = false;
     eng::Sprite* sword = nullptr;
     int openLayer = 0;
@@ -316,4 +319,5 @@ private:
     bool InfoPanelAsksToClose() const;
     void CloseInfoPanel();
     void FinishTouch(eng::Touch* touch);
+    void OpenHeldBeing();
 };

@@ -296,8 +296,24 @@ TEST_F(BoardTest, ALongPressOnABeingOpensItsPanelAndStopsTheBattleClock) {
     EXPECT_EQ(board->infoPanel, nullptr);
     EXPECT_EQ(Acting()->position, Model().map.GetPosition(0, 8));
 
+    // A finger that slides off the being's cell before the hold time is not asking about it,
+    // even when it comes back and is lifted there.
     director.sendTouch(eng::TouchPhase::Began, 0, CellPoint(1, 0));
-    StepSeconds(0.6f);
+    StepSeconds(0.5f * haBoard::kLongPressSeconds);
+    director.sendTouch(eng::TouchPhase::Moved, 0, CellPoint(2, 1));
+    StepSeconds(2 * haBoard::kLongPressSeconds);
+    EXPECT_EQ(board->infoPanel, nullptr);
+    director.sendTouch(eng::TouchPhase::Moved, 0, CellPoint(1, 0));
+    director.sendTouch(eng::TouchPhase::Ended, 0, CellPoint(1, 0));
+    Step();
+    EXPECT_EQ(board->infoPanel, nullptr);
+
+    // Held still, the panel opens while the finger is down, and letting go keeps it open.
+    director.sendTouch(eng::TouchPhase::Began, 0, CellPoint(1, 0));
+    StepSeconds(0.5f * haBoard::kLongPressSeconds);
+    EXPECT_EQ(board->infoPanel, nullptr) << "not yet";
+    StepSeconds(haBoard::kLongPressSeconds);
+    ASSERT_NE(board->infoPanel, nullptr) << "before the finger is lifted";
     director.sendTouch(eng::TouchPhase::Ended, 0, CellPoint(1, 0));
     Step();
     ASSERT_NE(board->infoPanel, nullptr);
