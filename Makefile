@@ -38,9 +38,10 @@ test: deps $(TEST_BUILD)/Makefile
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) -LE whole
 
 # The quick loop while working: the same tests on the optimised build, without sanitizers,
-# without the simulator soak, each test binary run whole in a few shards. `make test` is what counts.
+# without the simulator soak or the rebuild of every asset, each test binary run whole in a
+# few shards. `make test` is what counts.
 check: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'soak|case'
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'soak|case|assets-fresh'
 
 # The computer's search and its cancelling under ThreadSanitizer; the rules tests only, so it stays short.
 $(TSAN_BUILD)/Makefile: | deps
