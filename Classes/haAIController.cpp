@@ -21,10 +21,6 @@ haPlayer& ArmyOf(haGameModel& model, haBeing::Side side) {
     return side == haBeing::Side::Humans ? model.humans : model.afoul;
 }
 
-haBeing::Side Opponent(haBeing::Side side) {
-    return side == haBeing::Side::Humans ? haBeing::Side::Afoul : haBeing::Side::Humans;
-}
-
 }  // namespace
 
 #ifndef HA_THREADS
@@ -70,7 +66,7 @@ int haAIController::FindMove(int level, haBeing::Side computerSide) {
     const int ownExtraPlies = level == 3 ? kHardExtraPlies : 0;
     const int extraPlies = budgetOverride >= 0 ? extraPliesOverride : ownExtraPlies;
     side = computerSide;
-    otherSide = Opponent(computerSide);
+    otherSide = haBeing::Opposite(computerSide);
     bestMove.valid = false;
     searchedNodes = 0;
     ++searches;
@@ -192,7 +188,7 @@ void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& 
 
     // The sign follows who was wiped out, not the level: when the computer's last blow ends
     // the battle, one of its own beings is next in the queue at a Min node.
-    const haBeing::Side beaten = Opponent(home);
+    const haBeing::Side beaten = haBeing::Opposite(home);
     if (ArmyOf(model, beaten).IsDead()) {
         node.value = node.cost + (beaten == otherSide ? kTerminalBonus : -kTerminalBonus);
         return;
@@ -370,7 +366,7 @@ float haAIController::GetMoveCost(haGameModel& model, haBeing* being, haMove::Le
         }
         case haSettingsManager::Mode::KillKing: {
             haBeing* ownKing = ArmyOf(model, own).GetKing();
-            haBeing* otherKing = ArmyOf(model, Opponent(own)).GetKing();
+            haBeing* otherKing = ArmyOf(model, haBeing::Opposite(own)).GetKing();
             // Without both kings only the armies can be weighed against each other.
             if (ownKing && otherKing) {
                 const float denominator = otherKing->health + kEpsilon;
@@ -383,7 +379,7 @@ float haAIController::GetMoveCost(haGameModel& model, haBeing* being, haMove::Le
         default:
             break;
     }
-    const float denominator = ArmyHealth(ArmyOf(model, Opponent(own)));
+    const float denominator = ArmyHealth(ArmyOf(model, haBeing::Opposite(own)));
     ENG_CHECK(denominator > 0.0f, kMoveNotValid);
     if (!(denominator > 0.0f)) return 0.0f;
     return sign * ArmyHealth(ArmyOf(model, own)) / denominator;

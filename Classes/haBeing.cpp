@@ -95,7 +95,7 @@ void haBeing::Init(haPlayer* owner, haPosition* at, const Info* kind, float star
 haBeing::Side haBeing::GetSide() const {
     Side side = info ? info->side : Side::Humans;
     if (!IsPostEff(haAbility::Type::Submission)) return side;
-    return side == Side::Humans ? Side::Afoul : Side::Humans;
+    return Opposite(side);
 }
 
 float haBeing::SumPostEffects(haAbility::Type type) const {

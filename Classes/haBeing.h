@@ -48,6 +48,7 @@ public:
 
     void Init(haPlayer* owner, haPosition* at, const Info* kind, float startHealth);
 
+    static Side Opposite(Side side) { return side == Side::Humans ? Side::Afoul : Side::Humans; }
     // The record's side, the other one while a Submission effect lasts.
     Side GetSide() const;
     float GetAttack() const;

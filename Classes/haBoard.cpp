@@ -16,6 +16,7 @@
 #include "haHistoryManager.h"
 #include "haInfoMenu.h"
 #include "haLocalizationManager.h"
+#include "haMapMenu.h"
 #include "haPathManager.h"
 #include "haQueue.h"
 #include "haPlayerProfile.h"
@@ -226,9 +227,8 @@ eng::ComposedNode* haBoard::CreateBackdrop(const eng::Vec2& boardCentre) {
     eng::ComposedNode* backdrop = eng::ComposedNode::create(Metrics().size);
     haButtons::AddBackground(backdrop);
     const eng::Vec2 mapCentre = boardCentre + eng::Vec2(0, 0.054f * H());
-    const int map = haSettingsManager::Instance()->map;
-    const int mapPicture = 500 + ((map - 500) % 3 + 3) % 3;
-    AddPicture(backdrop, Format("maps/map_%d.png", mapPicture), mapCentre, 0, eng::kInvalidTag, false)->setScale(S());
+    const std::string mapPicture = haMapMenu::MapPicturePath(haSettingsManager::Instance()->map);
+    AddPicture(backdrop, mapPicture, mapCentre, 0, eng::kInvalidTag, false)->setScale(S());
     AddPicture(backdrop, "interface/grid.png", mapCentre, 0, eng::kInvalidTag, false)->setScale(S());
     return backdrop;
 }

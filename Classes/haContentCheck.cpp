@@ -10,20 +10,12 @@
 #include "core/Assets.h"
 #include "core/SaxParser.h"
 #include "haAbilityController.h"
+#include "haLocalizationManager.h"
 #include "haMap.h"
 #include "haResourceManager.h"
 #include "haSettingsManager.h"
 
 namespace {
-
-constexpr int kHumansFirst = 100;
-constexpr int kAfoulFirst = 128;
-constexpr int kSideSize = 28;
-constexpr int kFirstFlagMap = 509;
-constexpr int kLastMap = 511;
-constexpr int kPlainKind = 600;
-constexpr int kKingSlot = 3;
-constexpr int kDescriptionOffset = 1000;
 
 struct ElementFormat {
     const char* name;
@@ -53,6 +45,12 @@ struct ContentFile {
     const char* path;
     const ElementFormat& record;
 };
+
+void AddProblem(std::vector<std::string>& problems, const char* format, va_list arguments) {
+    char line[256];
+    std::vsnprintf(line, sizeof line, format, arguments);
+    problems.emplace_back(line);
+}
 
 int CountAttributes(const char** attributes) {
     int count = 0;
@@ -103,10 +101,10 @@ private:
 
     // The loader skips such a record, so only the raw file can say which number was at fault.
     void CheckNumbers(int count, const char** attributes) {
-        for (const haResourceManager::NumberAttribute& number : haResourceManager::NumberAttributes()) {
+        for (const Content::NumberAttribute& number : Content::NumberAttributes()) {
             if (std::strcmp(number.element, file.record.name) != 0 || number.index >= count) continue;
             const char* text = attributes[2 * number.index + 1];
-            if (!haResourceManager::IsUsableNumber(text, number.limit))
+            if (!Content::IsUsableNumber(text, number.limit))
                 Report("%s: %s %d has %s %s, which is no number within -%g..%g", file.path, file.record.name,
                        recordId, number.name, text, number.limit, number.limit);
         }
@@ -146,12 +144,10 @@ private:
     }
 
     void Report(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        char line[256];
         va_list arguments;
         va_start(arguments, format);
-        std::vsnprintf(line, sizeof line, format, arguments);
+        AddProblem(problems, format, arguments);
         va_end(arguments);
-        problems.emplace_back(line);
     }
 
     const ContentFile& file;
@@ -257,17 +253,15 @@ std::vector<std::string> haContentCheck::Run() {
 }
 
 void haContentCheck::Report(const char* format, ...) {
-    char line[256];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
+    AddProblem(problems, format, arguments);
     va_end(arguments);
-    problems.emplace_back(line);
 }
 
 void haContentCheck::CheckRawFiles() {
     for (size_t i = 0; i < std::size(kFormats); ++i) {
-        const ContentFile file{haResourceManager::kContentFiles[i], kFormats[i]};
+        const ContentFile file{Content::kContentFiles[i], kFormats[i]};
         RawScan scan(file, problems);
         eng::SaxParser parser;
         parser.setDelegate(&scan);
@@ -277,18 +271,19 @@ void haContentCheck::CheckRawFiles() {
 
 void haContentCheck::CheckBeings() {
     for (haBeing::Side side : {haBeing::Side::Humans, haBeing::Side::Afoul}) {
-        const int first = side == haBeing::Side::Humans ? kHumansFirst : kAfoulFirst;
+        const int first = Content::FirstBeingOf(side);
+        const int last = first + Content::kSideBeings - 1;
         std::set<int> numbers;
-        for (int id = first; id < first + kSideSize; ++id) {
+        for (int id = first; id <= last; ++id) {
             const haBeing::Info* being = content.GetBeingInfo(id);
             if (!being) {
                 Report("being %d is missing: ids %d..%d are the 28 beings of the %s", id, first,
-                       first + kSideSize - 1, SideName(side));
+                       last, SideName(side));
                 continue;
             }
             if (being->side != side) {
                 Report("being %d belongs to the %s, but ids %d..%d are for the %s", id, SideName(being->side), first,
-                       first + kSideSize - 1, SideName(side));
+                       last, SideName(side));
             }
             // The army pickers order a side by number; a tie leaves the order to chance.
             if (!numbers.insert(being->number).second) {
@@ -300,7 +295,7 @@ void haContentCheck::CheckBeings() {
     const int called = haAbilityController::kCalledKindId;
     if (!content.GetBeingInfo(called)) Report("being %d, the one that calling summons, is missing", called);
 
-    for (int id = kHumansFirst; id < kHumansFirst + haResourceManager::kBeingSlots; ++id) {
+    for (int id = Content::kBeingBase; id < Content::kBeingBase + Content::kBeingSlots; ++id) {
         const haBeing::Info* being = content.GetBeingInfo(id);
         if (!being) continue;
         if (being->health <= 0) Report("being %d has health %g; it would start dead", id, being->health);
@@ -327,7 +322,7 @@ void haContentCheck::CheckAbilityReference(int beingId, const char* slot, int ab
 
 void haContentCheck::CheckAbilities() {
     std::set<haAbility::Type> used;
-    for (int id = kHumansFirst; id < kHumansFirst + haResourceManager::kBeingSlots; ++id) {
+    for (int id = Content::kBeingBase; id < Content::kBeingBase + Content::kBeingSlots; ++id) {
         const haBeing::Info* being = content.GetBeingInfo(id);
         if (!being) continue;
         for (int abilityId : {being->firstAbilityId, being->firstAddonId, being->secondAbilityId, being->secondAddonId}) {
@@ -349,8 +344,8 @@ void haContentCheck::CheckAbilities() {
             Report("ability %d is a marker and must have type effect", id);
         }
     }
-    for (int id = haResourceManager::kAbilityBase;
-         id < haResourceManager::kAbilityBase + haResourceManager::kAbilitySlots; ++id) {
+    for (int id = Content::kAbilityBase;
+         id < Content::kAbilityBase + Content::kAbilitySlots; ++id) {
         const haAbility::Info* ability = content.GetAbilityInfo(id);
         if (!ability) continue;
         if (ability->chance < 0 || ability->chance > 1)
@@ -360,13 +355,13 @@ void haContentCheck::CheckAbilities() {
 }
 
 void haContentCheck::CheckPositionKinds() {
-    const haPosition::Info* plain = content.GetPositionInfo(kPlainKind);
+    const haPosition::Info* plain = content.GetPositionInfo(Content::kPlainPosition);
     if (!plain) {
-        Report("position kind %d, the plain position, is missing", kPlainKind);
+        Report("position kind %d, the plain position, is missing", Content::kPlainPosition);
     } else if (plain->type != haPosition::Type::Nothing) {
-        Report("position kind %d, the plain position, must have type nothing", kPlainKind);
+        Report("position kind %d, the plain position, must have type nothing", Content::kPlainPosition);
     }
-    for (int id = kPlainKind; id < kPlainKind + haResourceManager::kPositionSlots; ++id) {
+    for (int id = Content::kPositionBase; id < Content::kPositionBase + Content::kPositionSlots; ++id) {
         const haPosition::Info* kind = content.GetPositionInfo(id);
         if (kind && kind->type == haPosition::Type::Ability && !content.GetAbilityInfo(kind->abilityId))
             Report("position kind %d applies ability %d, which does not exist", id, kind->abilityId);
@@ -374,7 +369,7 @@ void haContentCheck::CheckPositionKinds() {
 }
 
 void haContentCheck::CheckMaps() {
-    for (int id = haResourceManager::kMapBase; id <= kLastMap; ++id) {
+    for (int id = Content::kMapBase; id < Content::kMapBase + Content::kMapSlots; ++id) {
         const haMap::Info* map = content.GetMapInfo(id);
         if (!map) {
             Report("map %d is missing", id);
@@ -397,9 +392,9 @@ void haContentCheck::CheckMaps() {
                     Report("map %d: its flag at (%d,%d) lies on a home row", id, column, row);
             }
         }
-        if (id >= kFirstFlagMap && flags != 1) {
+        if (id >= Content::kFlagMapBase && flags != 1) {
             Report("map %d is for capturing the flag but has %d flag cells instead of one", id, flags);
-        } else if (id < kFirstFlagMap && flags != 0) {
+        } else if (id < Content::kFlagMapBase && flags != 0) {
             Report("map %d is no capture-the-flag map but has %d flag cells", id, flags);
         }
     }
@@ -429,9 +424,9 @@ void haContentCheck::CheckMissions() {
                            SideName(being->side));
                 }
             }
-            if (army.slots[kKingSlot] != army.king) {
+            if (army.slots[haSettingsManager::kKingSlot] != army.king) {
                 Report("mission %d: the %s king %d does not stand in slot %d", mission, SideName(army.side),
-                       army.king, kKingSlot);
+                       army.king, haSettingsManager::kKingSlot);
             }
         }
         if (!content.GetMapInfo(settings.map)) Report("mission %d is fought on map %d, which does not exist", mission, settings.map);
@@ -456,15 +451,15 @@ void haContentCheck::CheckString(int id, const char* what) {
 
 void haContentCheck::CheckStrings() {
     for (int id : InterfaceStringIds()) CheckString(id, "interface");
-    for (int id = kHumansFirst; id < kHumansFirst + haResourceManager::kBeingSlots; ++id) {
+    for (int id = Content::kBeingBase; id < Content::kBeingBase + Content::kBeingSlots; ++id) {
         if (!content.GetBeingInfo(id)) continue;
         CheckString(id, "being name");
-        CheckString(id + kDescriptionOffset, "being description");
+        CheckString(id + haLocalizationManager::kDescriptionOffset, "being description");
     }
-    for (int id = haResourceManager::kAbilityBase;
-         id < haResourceManager::kAbilityBase + haResourceManager::kAbilitySlots; ++id) {
+    for (int id = Content::kAbilityBase;
+         id < Content::kAbilityBase + Content::kAbilitySlots; ++id) {
         if (!content.GetAbilityInfo(id)) continue;
         CheckString(id, "ability name");
-        CheckString(id + kDescriptionOffset, "ability description");
+        CheckString(id + haLocalizationManager::kDescriptionOffset, "ability description");
     }
 }

@@ -12,9 +12,6 @@ namespace {
 
 using Type = haAbility::Type;
 
-// Neighbour order shared by every search here; it decides which of equal positions wins.
-constexpr int kNeighbourSteps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-
 // Queued marks of the reach search, with a frame of cells around the board that count as
 // queued, so that a neighbour needs no bounds check.
 struct QueuedMarks {
@@ -420,7 +417,7 @@ void haGameController::BuildMoves(haGameModel* model, haBeing* being, int x, int
     if (being->IsPostEff(Type::Freezing) || speed < 1.5f) {
         // A being that cannot step may still strike its neighbours.
         start->SetMoveable(true);
-        for (const auto& step : kNeighbourSteps) {
+        for (const auto& step : haMap::kNeighbourSteps) {
             haPosition* neighbour = map.GetPosition(x + step[0], y + step[1]);
             if (neighbour && neighbour->AnyBeingAlive()) neighbour->SetMoveable(true);
         }
@@ -441,7 +438,7 @@ void haGameController::BuildMoves(haGameModel* model, haBeing* being, int x, int
         position->SetMoveable(true);
         // Living beings can be reached, to be struck, but nobody walks through them.
         if (position->AnyBeingAlive(being)) continue;
-        for (const auto& step : kNeighbourSteps) {
+        for (const auto& step : haMap::kNeighbourSteps) {
             const int nx = position->x + step[0];
             const int ny = position->y + step[1];
             bool& mark = queued.cell[nx + 1][ny + 1];
@@ -468,7 +465,7 @@ void haGameController::UpdateBeingTargets(haGameModel* model, haBeing* being) {
 
         const bool positive = ability->info->influence == haAbility::Influence::Positive;
         const haBeing::Side actorSide = being->GetSide();
-        const haBeing::Side other = actorSide == haBeing::Side::Humans ? haBeing::Side::Afoul : haBeing::Side::Humans;
+        const haBeing::Side other = haBeing::Opposite(actorSide);
         const haBeing::Side wanted = positive ? actorSide : other;
         const bool uncontrolled = being->IsPostEff(Type::Uncontrolled);
         bool searching = true;
@@ -539,7 +536,7 @@ haPosition* haGameController::GetNearestFreePosition(haGameModel* model, haPosit
     for (int next = 0; next < search.count; ++next) {
         haPosition* position = search.cells[next];
         if (!IsAlive(position->GetBeing())) return position;
-        for (const auto& step : kNeighbourSteps) {
+        for (const auto& step : haMap::kNeighbourSteps) {
             haPosition* neighbour = model->map.GetPosition(position->x + step[0], position->y + step[1]);
             if (!neighbour || visited[neighbour->x][neighbour->y]) continue;
             visited[neighbour->x][neighbour->y] = true;

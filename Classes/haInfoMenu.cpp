@@ -28,8 +28,6 @@ constexpr StatRow kStatRows[] = {
 };
 constexpr int kStatCount = sizeof kStatRows / sizeof kStatRows[0];
 constexpr int kEffectsTitleId = 54;
-// Strings of an ability or being: the name has its id, the description its id + 1000.
-constexpr int kDescriptionOffset = 1000;
 // Values end on this column (a fraction of the width from the page centre), right-aligned,
 // and keep clear of the captions' column.
 constexpr float kValueRoomFraction = 0.25f;
@@ -190,14 +188,14 @@ void haInfoMenu::BuildBeingAbilities(int kind) {
         AddPicture(abilitiesPage, PicturePath("ability/ability_%d.png", slot.abilityId), 1,
                    metrics->At(-0.35f, slot.iconHeight));
         AddBoxedText(abilitiesPage, slot.abilityId, 440, 40, metrics->At(0.1f, slot.nameHeight));
-        AddBoxedText(abilitiesPage, slot.abilityId + kDescriptionOffset, 440, 80,
+        AddBoxedText(abilitiesPage, slot.abilityId + haLocalizationManager::kDescriptionOffset, 440, 80,
                      metrics->At(0.1f, slot.descriptionHeight));
     }
 }
 
 void haInfoMenu::BuildBeingDesc(int kind) {
     descriptionPage = AddPage(2);
-    AddBoxedText(descriptionPage, kind + kDescriptionOffset, 580, 360, {0, 0}, eng::VerticalTextAlignment::Center);
+    AddBoxedText(descriptionPage, kind + haLocalizationManager::kDescriptionOffset, 580, 360, {0, 0}, eng::VerticalTextAlignment::Center);
 }
 
 void haInfoMenu::BuildBeingEffects(int runtime) {

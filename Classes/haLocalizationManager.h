@@ -12,6 +12,8 @@ class haLocalizationListener;
 class haLocalizationManager : public haSingleton<haLocalizationManager>, public eng::SaxDelegate {
 public:
     enum class Language : int { Ru = 0, En = 1, By = 2 };
+    // A being's or an ability's name is the string of its content id, its description this much further.
+    static constexpr int kDescriptionOffset = 1000;
 
     struct String {
         std::string ru;

@@ -63,7 +63,7 @@ void haMap::Init(const Info* record) {
             if (!position.info) {
                 eng::Log::error("map %d names position kind %d at (%d,%d), which the content lacks; it is plain",
                                 record->id, kind, x, y);
-                position.info = content->GetPositionInfo(haResourceManager::kPositionBase);
+                position.info = content->GetPositionInfo(haResourceManager::kPlainPosition);
             }
             position.x = x;
             position.y = y;

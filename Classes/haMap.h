@@ -10,6 +10,9 @@ public:
     // Where every search for the nearest or cheapest cell starts: no pair of cells is this far
     // apart (the farthest are 6² + 8² = 100), and a path total of it is never chosen.
     static constexpr int kSearchBound = 130;
+    // The eight neighbours of a cell in the order every search visits them: sides first, then
+    // corners. It decides which of equally good cells wins, so searches must not reorder it.
+    static constexpr int kNeighbourSteps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 
     // One battle map as the content describes it.
     struct Info {

@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr int kFirstMap = 500;
-constexpr int kBattleMaps = 9;
-constexpr int kFirstFlagMap = 509;
-constexpr int kFlagMaps = 3;
 // Three pictures serve all maps: a map shows the one its id matches modulo three.
 constexpr int kMapPictures = 3;
 constexpr float kPreviewSpacing = 0.76f;
@@ -40,9 +36,14 @@ float Scale() { return haAligmentManager::Instance()->scale; }
 
 haMapMenu* haMapMenu::create() { return eng::create<haMapMenu>(); }
 
+std::string haMapMenu::MapPicturePath(int mapId) {
+    const int first = haResourceManager::kMapBase;
+    const int picture = first + ((mapId - first) % kMapPictures + kMapPictures) % kMapPictures;
+    return "maps/map_" + std::to_string(picture) + ".png";
+}
+
 eng::Sprite* haMapMenu::CreateMapPicture(int mapId) {
-    int picture = kFirstMap + ((mapId - kFirstMap) % kMapPictures + kMapPictures) % kMapPictures;
-    eng::Sprite* sprite = eng::Sprite::create("maps/map_" + std::to_string(picture) + ".png");
+    eng::Sprite* sprite = eng::Sprite::create(MapPicturePath(mapId));
     const haMap::Info* record = haResourceManager::Instance()->GetMapInfo(mapId);
     if (!record) {
         eng::Log::error("map %d is not in the content; its picture shows no positions", mapId);
@@ -52,7 +53,7 @@ eng::Sprite* haMapMenu::CreateMapPicture(int mapId) {
     for (int x = 0; x < haMap::kColumns; ++x) {
         for (int y = 0; y < haMap::kRows; ++y) {
             int kind = record->cells[x * haMap::kRows + y];
-            if (kind == kPlainPosition) continue;
+            if (kind == haResourceManager::kPlainPosition) continue;
             eng::Sprite* position = eng::Sprite::create("position/position_" + std::to_string(kind) + ".png");
             position->setPosition((static_cast<float>(x) + 0.5f) * cell, (static_cast<float>(y) + 0.5f) * cell);
             sprite->addChild(position);
@@ -66,8 +67,8 @@ bool haMapMenu::init() {
     setPosition(kMenuX * Width(), 0.5f * Height());
 
     bool flag = haSettingsManager::Instance()->gameMode == haSettingsManager::Mode::CaptureFlag;
-    int first = flag ? kFirstFlagMap : kFirstMap;
-    int count = flag ? kFlagMaps : kBattleMaps;
+    const int first = flag ? haResourceManager::kFlagMapBase : haResourceManager::kMapBase;
+    const int count = flag ? haResourceManager::kFlagMaps : haResourceManager::kBattleMaps;
     for (int id = first; id < first + count; ++id) {
         if (!haResourceManager::Instance()->GetMapInfo(id)) {
             eng::Log::error("map %d is not in the content; the map choice leaves it out", id);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "scene/Geometry.h"
@@ -12,7 +13,6 @@ class Sprite;
 // a time; the centred one is the current map.
 class haMapMenu : public eng::Layer {
 public:
-    static constexpr int kPlainPosition = 600;
 
     static haMapMenu* create();
     bool init() override;
@@ -33,6 +33,8 @@ public:
     // The map's picture with a sprite for each of its special positions, in the picture's own
     // coordinates (one cell of the common size); the line-up screen draws its map the same way.
     static eng::Sprite* CreateMapPicture(int mapId);
+    // The background picture of a map, the battle's as well as the preview's.
+    static std::string MapPicturePath(int mapId);
 
     const std::vector<eng::Sprite*>& GetPreviews() const { return previews; }
     int currentIndex = 0;

@@ -2,12 +2,6 @@
 
 #include "haBeing.h"
 
-namespace {
-
-constexpr int kNeighbourSteps[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-
-}  // namespace
-
 thread_local haPathManager* haPathManager::threadFinder = nullptr;
 
 void haPathManager::ClearLists() {
@@ -54,7 +48,7 @@ void haPathManager::FindPath(haMap& map, haPosition* start, haPosition* goal) {
         closed[closedCount++] = current;
         if (current == goal) break;
 
-        for (const auto& step : kNeighbourSteps) {
+        for (const auto& step : haMap::kNeighbourSteps) {
             haPosition* neighbour = map.GetPosition(current->x + step[0], current->y + step[1]);
             if (!neighbour || listed[neighbour->x][neighbour->y]) continue;
             if (neighbour->TopBeingAlive() && neighbour != goal) continue;

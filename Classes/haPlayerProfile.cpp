@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kStoredMissions = 16;
-
 constexpr const char* kCampaignLevelKey = "campaign_level";
 constexpr const char* kArmyHintSeenKey = "army_hint_seen";
 
@@ -64,7 +62,7 @@ void haPlayerProfile::Load() {
     armyHintSeen = store.getBool(kArmyHintSeenKey, false);
     openedMissions.clear();
     wonMissions.clear();
-    for (int number = 1; number <= kStoredMissions; ++number) {
+    for (int number = 1; number <= haSettingsManager::kMissions; ++number) {
         if (store.getBool(MissionKey("opened", number), number == 1)) openedMissions.push_back(number);
         if (store.getBool(MissionKey("won", number), false)) wonMissions.push_back(number);
     }
@@ -97,7 +95,7 @@ void haPlayerProfile::Save() {
     store.setInt("language", haLocalizationManager::Exists()
                                  ? static_cast<int>(haLocalizationManager::Instance()->currentLanguage)
                                  : language);
-    for (int number = 1; number <= kStoredMissions; ++number) {
+    for (int number = 1; number <= haSettingsManager::kMissions; ++number) {
         store.setBool(MissionKey("opened", number), IsMissionOpened(number));
         store.setBool(MissionKey("won", number), IsMissionWon(number));
     }

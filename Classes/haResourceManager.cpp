@@ -344,12 +344,12 @@ void haResourceManager::StoreMap() {
     int missing = 0;
     for (int cell = 0; cell < haMap::kCells; ++cell) {
         if (currentCellWritten[cell]) continue;
-        currentMap->cells[cell] = kPositionBase;
+        currentMap->cells[cell] = kPlainPosition;
         ++missing;
     }
     if (missing > 0)
         eng::Log::error("map %d lists %d of its 63 positions; the rest are plain (%d)", currentMap->id,
-                        haMap::kCells - missing, kPositionBase);
+                        haMap::kCells - missing, kPlainPosition);
     StoreRecord(currentMap, maps, kMapBase, kMapSlots, "map");
 }
 

@@ -20,6 +20,20 @@ public:
     static constexpr int kMapSlots = 12;
     static constexpr int kPositionBase = 600;
     static constexpr int kPositionSlots = 10;
+    // The kind with no effect, which every cell a map leaves unnamed gets.
+    static constexpr int kPlainPosition = kPositionBase;
+    // Beings 100..127 fight for the humans, 128..155 for the afoul.
+    static constexpr int kSideBeings = 28;
+    static constexpr int kHumansFirst = kBeingBase;
+    static constexpr int kAfoulFirst = kHumansFirst + kSideBeings;
+    static constexpr int FirstBeingOf(haBeing::Side side) {
+        return side == haBeing::Side::Humans ? kHumansFirst : kAfoulFirst;
+    }
+    // Maps 500..508 are fought to the last being or the king, 509..511 for the flag.
+    static constexpr int kBattleMaps = 9;
+    static constexpr int kFlagMapBase = kMapBase + kBattleMaps;
+    static constexpr int kFlagMaps = 3;
+    static_assert(kBattleMaps + kFlagMaps == kMapSlots, "every map is of one kind or the other");
     // Under the assets root, in the order Init reads them.
     static constexpr const char* kContentFiles[] = {"settings/beings.xml", "settings/maps.xml",
                                                     "settings/abilities.xml", "settings/positions.xml"};

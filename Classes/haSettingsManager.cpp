@@ -5,13 +5,10 @@
 #include "haKingListener.h"
 #include "haPlayerProfile.h"
 #include "haRandom.h"
+#include "haResourceManager.h"
 #include "haSettingsListener.h"
 
 namespace {
-
-constexpr int kSideBeings = 28;
-constexpr int kHumansFirst = 100;
-constexpr int kAfoulFirst = 128;
 
 struct Mission {
     int humans[haSettingsManager::kArmySlots];
@@ -163,16 +160,17 @@ void haSettingsManager::ValidateAfouls() {
 }
 
 int haSettingsManager::GetRandomBeing(haBeing::Side side) const {
-    int first = side == haBeing::Side::Humans ? kHumansFirst : kAfoulFirst;
+    const int sideBeings = haResourceManager::kSideBeings;
+    const int first = haResourceManager::FirstBeingOf(side);
     int id = first;
-    for (int roll = 0; roll < kSideBeings; ++roll) {
-        id = GetRandom() % kSideBeings + first;
+    for (int roll = 0; roll < sideBeings; ++roll) {
+        id = GetRandom() % sideBeings + first;
         if (!IsAlreadySelected(id)) return id;
     }
     // A random source that keeps hitting taken beings must not hang the game: after a full
     // pass of rolls, take the next free one after the last roll.
-    for (int step = 1; step <= kSideBeings; ++step) {
-        int next = first + (id - first + step) % kSideBeings;
+    for (int step = 1; step <= sideBeings; ++step) {
+        int next = first + (id - first + step) % sideBeings;
         if (!IsAlreadySelected(next)) return next;
     }
     eng::Log::error("no free being of side %d is left to draw", static_cast<int>(side));
@@ -182,8 +180,9 @@ int haSettingsManager::GetRandomBeing(haBeing::Side side) const {
 int haSettingsManager::GetRandomKing() const { return GetRandom() % kArmySlots; }
 
 int haSettingsManager::GetRandomMap() const {
-    if (gameMode == Mode::CaptureFlag) return 509 + GetRandom() % 3;
-    return 500 + GetRandom() % 9;
+    using Content = haResourceManager;
+    if (gameMode == Mode::CaptureFlag) return Content::kFlagMapBase + GetRandom() % Content::kFlagMaps;
+    return Content::kMapBase + GetRandom() % Content::kBattleMaps;
 }
 
 void haSettingsManager::GenerateFastGame() {

@@ -16,6 +16,8 @@ public:
     enum class Mode : int { KillAll = 28, KillKing = 29, CaptureFlag = 30 };
 
     static constexpr int kArmySlots = 7;
+    // Where a mission's or a fixed army's king stands.
+    static constexpr int kKingSlot = 3;
     static constexpr int kMissions = 16;
     // Two chains of missions: 1..8 the humans play, 9..16 the afoul.
     static constexpr int kChainLength = kMissions / 2;

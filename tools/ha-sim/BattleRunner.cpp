@@ -107,7 +107,7 @@ void PutArmy(std::ostringstream& out, const BattleSetup::Army& army) {
 
 void PlaceArmy(int* slots, int& king, const BattleSetup::Army& army) {
     for (int slot = 0; slot < haSettingsManager::kArmySlots; ++slot) slots[slot] = army[slot];
-    king = army[BattleSetup::kKingSlot];
+    king = army[haSettingsManager::kKingSlot];
 }
 
 // Puts `beingId` into a random slot of the army unless it is there already; a king replaced

@@ -34,7 +34,6 @@ struct BattleSetup {
     // A random quick game may have fixed parts: a whole army (being ids by slot, -1 for an
     // empty slot, the king in slot 3), the map, or one chosen being in an otherwise random army.
     using Army = std::array<int, haSettingsManager::kArmySlots>;
-    static constexpr int kKingSlot = 3;
     bool humansArmyGiven = false;
     bool afoulArmyGiven = false;
     Army humansArmy = {-1, -1, -1, -1, -1, -1, -1};

@@ -23,6 +23,8 @@
 
 namespace {
 
+using Content = haResourceManager;
+
 const char* const kUsage =
     "usage: ha-sim [--mission N | --random] [--mode killall|killking|captureflag]\n"
     "              [--humans person|easy|medium|hard] [--afoul person|easy|medium|hard]\n"
@@ -115,7 +117,7 @@ std::string CheckArmy(const char* flag, const BattleSetup::Army& army, haBeing::
         if (std::count(army.begin(), army.end(), id) > 1)
             return std::string(flag) + ": " + std::to_string(id) + " stands in it twice";
     }
-    if (army[BattleSetup::kKingSlot] == -1) return std::string(flag) + ": slot 3 holds the king and must not be empty";
+    if (army[haSettingsManager::kKingSlot] == -1) return std::string(flag) + ": slot 3 holds the king and must not be empty";
     return "";
 }
 
@@ -169,7 +171,7 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
         const char* value = argv[++i];
         long number = 0;
         if (flag == "--mission") {
-            if (!ParseInt(value, 1, 16, number))
+            if (!ParseInt(value, 1, haSettingsManager::kMissions, number))
                 return "--mission takes a mission number 1..16, not '" + std::string(value) + "'";
             options.setup.mission = static_cast<int>(number);
         } else if (flag == "--mode") {
@@ -213,11 +215,11 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
                 return flag + " takes seven being ids or -1 separated by commas, not '" + std::string(value) + "'";
             (humans ? options.setup.humansArmyGiven : options.setup.afoulArmyGiven) = true;
         } else if (flag == "--map") {
-            if (!ParseInt(value, 500, 511, number))
+            if (!ParseInt(value, Content::kMapBase, Content::kMapBase + Content::kMapSlots - 1, number))
                 return "--map takes a map id 500..511, not '" + std::string(value) + "'";
             options.setup.map = static_cast<int>(number);
         } else if (flag == "--force-humans" || flag == "--force-afoul") {
-            if (!ParseInt(value, 100, 199, number))
+            if (!ParseInt(value, Content::kBeingBase, Content::kBeingBase + Content::kBeingSlots - 1, number))
                 return flag + " takes a being id, not '" + std::string(value) + "'";
             (flag == "--force-humans" ? options.setup.forceHumans : options.setup.forceAfoul) = static_cast<int>(number);
         } else if (flag == "--full-power") {
@@ -251,7 +253,7 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
     if (campaignGiven && setup.mission <= 0) return "--campaign applies to --mission";
     if (setup.humansArmyGiven && setup.forceHumans != -1) return "--force-humans has no place in a fixed --humans-army";
     if (setup.afoulArmyGiven && setup.forceAfoul != -1) return "--force-afoul has no place in a fixed --afoul-army";
-    const bool flagMap = setup.map >= 509;
+    const bool flagMap = setup.map >= Content::kFlagMapBase;
     if (setup.map != -1 && flagMap != (setup.mode == haSettingsManager::Mode::CaptureFlag))
         return "--map: captureflag is played on maps 509..511 and only there";
     if (randomGiven && options.setup.mission > 0) return "--mission and --random exclude each other";
