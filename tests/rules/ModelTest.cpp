@@ -202,6 +202,34 @@ TEST_F(ModelTest, StackMakesRoomOnlyByRemovingACorpse) {
     EXPECT_EQ(At(0, 8)->GetBeing(), &Afoul(0));
 }
 
+// A being that dies on top of a living one leaves the living one underneath: the top query
+// then sees a corpse, the any query still the living being, unless it is the one excepted.
+TEST_F(ModelTest, TopAndAnyLivingQueriesPartWhenTheLivingLieUnderACorpse) {
+    struct Case {
+        bool bottomDead, topDead;
+        bool topAlive, anyAlive, anyButBottomAlive;
+    };
+    const Case cases[] = {
+        {false, true, false, true, false},
+        {true, false, true, true, true},
+        {true, true, false, false, false},
+        {false, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bottom dead " << c.bottomDead << ", top dead " << c.topDead);
+        model = haTest::StartBattle(501, {{100, 101}, -1}, {{128}, -1});
+        haTest::Place(*model, Humans(0), 4, 4);
+        haTest::Place(*model, Humans(1), 4, 4);
+        if (c.bottomDead) Humans(0).health = 0;
+        if (c.topDead) Humans(1).health = 0;
+        EXPECT_EQ(At(4, 4)->TopBeingAlive(), c.topAlive);
+        EXPECT_EQ(At(4, 4)->AnyBeingAlive(), c.anyAlive);
+        EXPECT_EQ(At(4, 4)->AnyBeingAlive(&Humans(0)), c.anyButBottomAlive);
+    }
+    EXPECT_FALSE(At(4, 5)->TopBeingAlive());
+    EXPECT_FALSE(At(4, 5)->AnyBeingAlive());
+}
+
 TEST_F(ModelTest, KingStrengthensItselfByTheLivingShareAndItsArmyByItsBase) {
     // King 100: attack 10, defense 4; 101: attack 6, defense 2; four valid beings.
     EXPECT_FLOAT_EQ(Humans(0).GetAttack(), 20.0f);
