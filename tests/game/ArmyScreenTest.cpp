@@ -223,7 +223,7 @@ TEST_P(ArmyScreenSidesTest, NextFillsAnEmptyArmyAtRandomWithAKingAndBuildsTheNex
     ASSERT_TRUE(ArmySet().empty());
     haScopedRandom rolls = haScopedRandom::Seed(11);
     eng::AudioEngine::shared().clearRecord();
-    Tap(At(0.75f, 0.06f));
+    TapButton(haButtons::kNextCaption);
     EXPECT_EQ(Clicks(), 1);
     EXPECT_EQ(ArmySet().size(), 7u);
     for (int id : ArmySet()) {
@@ -241,7 +241,7 @@ TEST_P(ArmyScreenSidesTest, NextKeepsAChosenArmy) {
     sideCase = GetParam();
     SetArmy({Being(3), Being(8)}, Being(8));
     Open(GetParam());
-    Tap(At(0.75f, 0.06f));
+    TapButton(haButtons::kNextCaption);
     EXPECT_EQ(ArmySet(), (std::set<int>{Being(3), Being(8)}));
     EXPECT_EQ(King(), Being(8));
 }

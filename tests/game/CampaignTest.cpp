@@ -25,11 +25,7 @@ protected:
     }
     haCampaignScreen* Campaign() { return ScreenOf<haCampaignScreen>(Scenes::CampaignScene); }
     // Where mission n's button is on the screen.
-    static eng::Vec2 MissionButton(int number) {
-        const float columns[] = {0.2f, 0.4f, 0.6f, 0.8f};
-        const float rows[] = {0.7f, 0.565f, 0.36f, 0.225f};
-        return At(columns[(number - 1) % 4], rows[(number - 1) / 4]);
-    }
+    eng::Vec2 MissionButton(int number) { return CentreOnScreen(Campaign()->missionItems[number - 1]); }
     // Every enabled mission number, read from what the screen shows.
     std::vector<int> EnabledMissions() {
         std::vector<int> enabled;
@@ -134,7 +130,7 @@ TEST_F(CampaignTest, TheDifficultyButtonCyclesTheLevelsAndTheMissionsComputerFol
     for (const Step& step : steps) {
         SCOPED_TRACE(step.shown);
         eng::AudioEngine::shared().clearRecord();
-        Tap(At(0.75f, 0.06f));
+        TapButton(DifficultyShown());
         EXPECT_EQ(eng::AudioEngine::shared().getPlayedEffects().size(), 1u);
         EXPECT_EQ(DifficultyShown(), strings->GetString(step.shown));
         EXPECT_EQ(eng::KeyValueStore(StorePath()).getInt("campaign_level", -1),
@@ -181,7 +177,7 @@ TEST_F(CampaignTest, BackOnTheBriefingGivesTheMissionUpAndKeepsTheCampaign) {
     haCampaignScreen* campaign = Campaign();
     Tap(MissionButton(1));
     Settle();
-    Tap(At(0.25f, 0.06f));
+    TapButton(haButtons::kBackCaption);
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::CampaignScene);
     EXPECT_EQ(haSettingsManager::Instance()->mission, -1);
     EXPECT_EQ(Campaign(), campaign) << "the campaign screen is not rebuilt";
@@ -200,7 +196,7 @@ TEST_F(CampaignTest, PlayOnTheBriefingStartsTheMissionsBattle) {
     Open(Scenes::CampaignScene);
     Tap(MissionButton(1));
     Settle();
-    Tap(At(0.75f, 0.06f));
+    TapButton(kPlayCaption);
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::GameScene);
     EXPECT_TRUE(haScreenManager::Instance()->IsFilled(Scenes::GameScene));
     EXPECT_EQ(haSettingsManager::Instance()->mission, 1) << "the end of the battle needs it";
@@ -213,7 +209,7 @@ TEST_F(CampaignTest, WinningTheLastHumansMissionTellsTheEpilogueThenOpensTheAfou
     Open(Scenes::CampaignScene);
     Tap(MissionButton(8));
     Settle();
-    Tap(At(0.75f, 0.06f));
+    TapButton(kPlayCaption);
     Settle();
     // The battle is decided for the humans; the board takes it from there.
     haSettingsManager::Instance()->winner = haBeing::Side::Humans;
@@ -222,10 +218,10 @@ TEST_F(CampaignTest, WinningTheLastHumansMissionTellsTheEpilogueThenOpensTheAfou
     Settle();
     EXPECT_EQ(Story(ScreenOf<haEndScreen>(Scenes::EndScene)->list), (std::vector<std::string>{"T820", "P813"}));
 
-    Tap(At(0.75f, 0.06f));
+    TapButton(haButtons::kNextCaption);
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::ResultsScene);
     Settle();
-    Tap(At(0.75f, 0.06f));
+    TapButton(haButtons::kNextCaption);
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::CampaignScene);
     EXPECT_EQ(haSettingsManager::Instance()->mission, -1);
     Settle();
@@ -271,7 +267,7 @@ TEST_F(CampaignTest, TheEndingLeadsOnToTheResults) {
     haSettingsManager::Instance()->SetMission(8);
     haScreenManager::Instance()->RenewScene(Scenes::EndScene);
     Open(Scenes::EndScene);
-    Tap(At(0.75f, 0.06f));
+    TapButton(haButtons::kNextCaption);
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::ResultsScene);
     Settle();
     haScreenManager::Instance()->RenewScene(Scenes::EndScene);

@@ -99,7 +99,7 @@ TEST_F(GameScreenTest, PausingAndResumingComesBackToTheSameBattle) {
 
         eng::AudioEngine::shared().clearRecord();
         if (way.pause == Way::Button)
-            Tap(At(0.89f, 0.07f));
+            TapButton(haGameScreen::kMenuCaption);
         else
             Back();
         EXPECT_EQ(haScreenManager::Instance()->current, Scenes::PauseScene);
@@ -111,7 +111,7 @@ TEST_F(GameScreenTest, PausingAndResumingComesBackToTheSameBattle) {
         EXPECT_FLOAT_EQ(haGameController::Instance()->GetTurnTime(), pausedAt) << "the battle ran on behind the pause";
 
         if (way.resume == Way::Button)
-            Tap(At(0.5f, 0.75f));
+            TapButton(kResumeCaption);
         else
             Back();
         Settle();

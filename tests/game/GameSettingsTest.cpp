@@ -46,7 +46,7 @@ TEST_F(GameSettingsTest, OpensShowingTheStoredChoicesOnly) {
     Settings()->SetHumans(Player::Hard);
     Settings()->SetAfoul(Player::Person);
     Settings()->SetGameMode(Mode::KillKing);
-    Tap(At(0.37f, 0.53f));  // the main menu's quick game button
+    TapButton(kSkirmishCaption);
     Settle();
     ASSERT_EQ(Current(), Scenes::GameSettingsScene);
     EXPECT_EQ(Shown(), "3/0/1");
@@ -97,7 +97,7 @@ TEST_F(GameSettingsTest, EachOptionClicksWritesTheSettingAndMovesTheHighlight) {
     }
     // The afoul side was changed last by the table; the person option brings it back.
     Settings()->SetAfoul(Player::Hard);
-    Tap(At(kPlayerX[0], kAfoulY));
+    Tap(CentreOnScreen(Options()->afoulItems[0]));
     EXPECT_EQ(Settings()->afoul, Player::Person);
 }
 
@@ -123,8 +123,8 @@ TEST_F(GameSettingsTest, OptionTextsAndRowCaptionsComeFromTheStrings) {
 
 TEST_F(GameSettingsTest, TappingTheChosenOptionKeepsItChosen) {
     Enter(Scenes::GameSettingsScene);
-    Tap(At(kPlayerX[2], kHumansY));
-    Tap(At(kPlayerX[2], kHumansY));
+    Tap(CentreOnScreen(Options()->humansItems[2]));
+    Tap(CentreOnScreen(Options()->humansItems[2]));
     EXPECT_EQ(Settings()->humans, Player::Medium);
     EXPECT_EQ(Shown(), "2/0/0");
 }
@@ -151,7 +151,7 @@ TEST_F(GameSettingsTest, AModeOutsideTheThreeShowsNoModeUntilOneIsTapped) {
     Settings()->gameMode = static_cast<Mode>(31);
     Enter(Scenes::GameSettingsScene);
     EXPECT_EQ(Shown(), "0/0/-");
-    Tap(At(kModeX[1], kModeY));
+    Tap(CentreOnScreen(Options()->modeItems[1]));
     EXPECT_EQ(Shown(), "0/0/1");
 }
 
@@ -160,7 +160,7 @@ TEST_F(GameSettingsTest, ChangesMadeElsewhereShowWhenTheScreenIsShownAgain) {
     Back();
     Settle();
     Settings()->SetMission(12);
-    Tap(At(0.37f, 0.53f));
+    TapButton(kSkirmishCaption);
     Settle();
     EXPECT_EQ(Shown(), "1/0/0");
 }
@@ -192,12 +192,12 @@ TEST_F(GameSettingsTest, FastButtonStartsARandomBattleForTheChosenModeAndControl
     for (const FastCase& fast : cases) {
         SCOPED_TRACE(static_cast<int>(fast.mode));
         Enter(Scenes::GameSettingsScene);
-        Tap(At(kPlayerX[3], kHumansY));
-        Tap(At(kPlayerX[1], kAfoulY));
-        Tap(At(kModeX[static_cast<int>(fast.mode) - 28], kModeY));
+        Tap(CentreOnScreen(Options()->humansItems[3]));
+        Tap(CentreOnScreen(Options()->afoulItems[1]));
+        Tap(CentreOnScreen(Options()->modeItems[static_cast<int>(fast.mode) - 28]));
         haScopedRandom rolls = haScopedRandom::Seed(7);
         eng::AudioEngine::shared().clearRecord();
-        Tap(At(0.58f, 0.29f));
+        TapButton(kRandomCaption);
         EXPECT_EQ(Clicks(), 1);
         EXPECT_EQ(Current(), Scenes::GameScene);
         EXPECT_EQ(Settings()->humans, Player::Hard);

@@ -56,7 +56,7 @@ TEST_F(MapScreenTest, TheCarouselOffersTheMapsOfTheModeAndNextStoresTheCentredOn
         EXPECT_EQ(Carousel()->GetCurrentMap(), mode.first + mode.count - 1);
         EXPECT_NEAR(CentredX(), 320, 0.01f);
         eng::AudioEngine::shared().clearRecord();
-        Tap(At(0.75f, 0.06f));
+        TapButton(haButtons::kNextCaption);
         EXPECT_EQ(Clicks(), 1);
         EXPECT_EQ(haSettingsManager::Instance()->map, mode.first + mode.count - 1);
         EXPECT_EQ(Current(), Scenes::RankingScene);
@@ -137,7 +137,7 @@ TEST_F(MapScreenTest, BackRebuildsTheAfoulScreenAndTheLineUpComesBackToTheSameMa
     Open(Mode::KillAll);
     Swipe(-0.3f);
     Swipe(-0.3f);
-    Tap(At(0.75f, 0.06f));
+    TapButton(haButtons::kNextCaption);
     Settle();
     ASSERT_EQ(Current(), Scenes::RankingScene);
     haMapMenu* kept = Carousel();

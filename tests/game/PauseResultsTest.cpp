@@ -186,7 +186,7 @@ TEST_F(PauseResultsTest, NextLeadsToTheCampaignAfterAMissionElseToTheMainMenu) {
         if (next.backKey)
             Back();
         else
-            Tap(At(0.75f, 0.06f));
+            TapButton(haButtons::kNextCaption);
         EXPECT_EQ(haScreenManager::Instance()->current, next.scene);
         EXPECT_EQ(haSettingsManager::Instance()->mission, -1);
         EXPECT_EQ(Clicks(), 0) << "the results lead on without the click";

@@ -1,5 +1,6 @@
 // Faults found by playing the game in its window, each replayed the way it was found.
 #include "haBoard.h"
+#include "haCampaignScreen.h"
 #include "haGameScreen.h"
 #include "haScreenTest.h"
 
@@ -13,28 +14,28 @@ TEST_F(PlaytestRegressionTest, AQuickGameAfterAnAbandonedMissionIsNoMission) {
     Launch();
     haScreenManager::Instance()->SetScene(Scenes::CampaignScene);
     Settle();
-    Tap(At(0.2f, 0.7f));  // mission 1
+    Tap(CentreOnScreen(ScreenOf<haCampaignScreen>(Scenes::CampaignScene)->missionItems[0]));
     Settle();
-    Tap(At(0.75f, 0.06f));  // its briefing's play
+    TapButton(kPlayCaption);
     Settle();
     ASSERT_EQ(haScreenManager::Instance()->current, Scenes::GameScene);
     Back();
     Settle();
-    Tap(At(0.5f, 0.15f));  // the pause screen's exit
+    TapButton(kQuitCaption);
     Settle();
     ASSERT_EQ(haScreenManager::Instance()->current, Scenes::MainMenuScene);
     EXPECT_EQ(haSettingsManager::Instance()->mission, -1);
 
-    Tap(At(0.27f, 0.47f));  // skirmish, below the Continue that the quit mission left
+    TapButton(kSkirmishCaption);  // below the Continue that the quit mission left
     Settle();
-    Tap(At(0.58f, 0.29f));  // straight into a random battle
+    TapButton(kRandomCaption);  // straight into a random battle
     Settle();
     ASSERT_EQ(haScreenManager::Instance()->current, Scenes::GameScene);
     haSettingsManager::Instance()->winner = haBeing::Side::Humans;
     ScreenOf<haGameScreen>(Scenes::GameScene)->board->OnGameEnd();
     Settle();
     EXPECT_FALSE(haPlayerProfile::Instance()->IsMissionOpened(2)) << "a quick game opened a campaign mission";
-    Tap(At(0.75f, 0.06f));
+    TapButton(haButtons::kNextCaption);
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::MainMenuScene);
 }
 

@@ -193,7 +193,7 @@ TEST_F(RankingTest, NextStartsTheBattleAndBackReturnsToTheKeptMapScreen) {
     haScreenManager::Instance()->SetScene(Scenes::RankingScene);
     Settle();
     eng::AudioEngine::shared().clearRecord();
-    Tap(At(0.75f, 0.06f));
+    TapButton(haButtons::kNextCaption);
     EXPECT_EQ(Clicks(), 1);
     EXPECT_EQ(Current(), Scenes::GameScene);
     EXPECT_TRUE(haScreenManager::Instance()->IsFilled(Scenes::GameScene));

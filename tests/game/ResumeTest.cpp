@@ -77,7 +77,7 @@ protected:
     haMainMenuScreen* Menu() { return ScreenOf<haMainMenuScreen>(Scenes::MainMenuScene); }
     bool ContinueShown() { return Menu()->continueButton->isVisible(); }
     void PressContinue() {
-        Tap(At(0.37f, 0.77f));
+        TapButton(kContinueCaption);
         Settle();
         if (auto* screen = ScreenOf<haGameScreen>(Scenes::GameScene)) board = screen->board;
     }
@@ -109,7 +109,7 @@ TEST_F(ResumeTest, ABattleQuitFromThePauseScreenContinuesExactlyWhereItsTurnBega
     Back();  // the pause screen
     Settle();
     ASSERT_EQ(haScreenManager::Instance()->current, Scenes::PauseScene);
-    Tap(At(0.37f, 0.15f));  // exit to the main menu
+    TapButton(kQuitCaption);
     Settle();
     ASSERT_EQ(haScreenManager::Instance()->current, Scenes::MainMenuScene);
     EXPECT_EQ(Read(SavePath()), saved) << "quitting keeps the battle";
@@ -320,7 +320,7 @@ TEST_F(ResumeTest, AMissionQuitFromThePauseScreenContinuesAsThatMission) {
     ASSERT_TRUE(fs::exists(SavePath()));
     Back();
     Settle();
-    Tap(At(0.37f, 0.15f));  // the pause screen's exit
+    TapButton(kQuitCaption);
     Settle();
     ASSERT_EQ(haScreenManager::Instance()->current, Scenes::MainMenuScene);
     EXPECT_EQ(haSettingsManager::Instance()->mission, -1) << "the next quick game is no mission";

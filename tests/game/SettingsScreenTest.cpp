@@ -49,13 +49,13 @@ TEST_F(SettingsScreenTest, MusicOffPausesTheTrackAtOnceAndOnResumesTheSameOne) {
     ASSERT_FALSE(track.empty());
     ASSERT_FALSE(MusicPaused());
 
-    Tap(At(0.6f, 0.6f));
+    Tap(CentreOnScreen(Menu()->musicOffItem));
     EXPECT_TRUE(MusicPaused());
     EXPECT_FALSE(haSettingsManager::Instance()->musicOn);
     EXPECT_TRUE(Menu()->musicOffItem->isSelected());
     EXPECT_FALSE(Menu()->musicOnItem->isSelected());
 
-    Tap(At(0.44f, 0.6f));
+    Tap(CentreOnScreen(Menu()->musicOnItem));
     EXPECT_FALSE(MusicPaused());
     EXPECT_EQ(Music(), track);
     EXPECT_TRUE(haSettingsManager::Instance()->musicOn);
@@ -67,13 +67,13 @@ TEST_F(SettingsScreenTest, TogglesPlayNoClickAndAlwaysShowTheActiveChoice) {
     Launch();
     Open(Scenes::SettingsScene);
     eng::AudioEngine::shared().clearRecord();
-    Tap(At(0.6f, 0.75f));
+    Tap(CentreOnScreen(Menu()->soundOffItem));
     EXPECT_FALSE(haSettingsManager::Instance()->soundOn);
     EXPECT_TRUE(Menu()->soundOffItem->isSelected());
     EXPECT_FALSE(Menu()->soundOnItem->isSelected());
 
     // Tapping the active choice, or pressing it and lifting the finger elsewhere, keeps it shown.
-    Tap(At(0.6f, 0.75f));
+    Tap(CentreOnScreen(Menu()->soundOffItem));
     EXPECT_TRUE(Menu()->soundOffItem->isSelected());
     Drag(At(0.6f, 0.75f), At(0.9f, 0.95f));
     EXPECT_TRUE(Menu()->soundOffItem->isSelected());
@@ -82,7 +82,7 @@ TEST_F(SettingsScreenTest, TogglesPlayNoClickAndAlwaysShowTheActiveChoice) {
     EXPECT_FALSE(Menu()->soundOnItem->isSelected());
     EXPECT_FALSE(haSettingsManager::Instance()->soundOn);
 
-    Tap(At(0.44f, 0.75f));
+    Tap(CentreOnScreen(Menu()->soundOnItem));
     EXPECT_TRUE(haSettingsManager::Instance()->soundOn);
     EXPECT_TRUE(Menu()->soundOnItem->isSelected());
     EXPECT_EQ(Effects(), 0u);
@@ -190,20 +190,19 @@ TEST_F(SettingsScreenTest, TheAnimationSpeedIsKeptAtOnceAndRememberedAfterAResta
     EXPECT_EQ(haPlayerProfile::Instance()->animationSpeed, Speed::Normal) << "the default";
     EXPECT_TRUE(Menu()->speedItems[0]->isSelected());
     struct Case {
-        float column;
         Speed speed;
         const char* stored;
     };
-    for (const Case& c : {Case{0.5f, Speed::Fast, "animation_speed=1"}, Case{0.73f, Speed::Instant, "animation_speed=2"},
-                          Case{0.27f, Speed::Normal, "animation_speed=0"}}) {
+    for (const Case& c : {Case{Speed::Fast, "animation_speed=1"}, Case{Speed::Instant, "animation_speed=2"},
+                          Case{Speed::Normal, "animation_speed=0"}}) {
         SCOPED_TRACE(c.stored);
-        Tap(At(c.column, 0.23f));
+        Tap(CentreOnScreen(Menu()->speedItems[static_cast<int>(c.speed)]));
         EXPECT_EQ(haPlayerProfile::Instance()->animationSpeed, c.speed);
         for (int item = 0; item < 3; ++item)
             EXPECT_EQ(Menu()->speedItems[item]->isSelected(), item == static_cast<int>(c.speed)) << item;
         EXPECT_NE(StoreFile().find(c.stored), std::string::npos) << StoreFile();
     }
-    Tap(At(0.73f, 0.23f));
+    Tap(CentreOnScreen(Menu()->speedItems[static_cast<int>(Speed::Instant)]));
     Restart();
     Open(Scenes::SettingsScene);
     EXPECT_EQ(haPlayerProfile::Instance()->animationSpeed, Speed::Instant);
@@ -266,13 +265,13 @@ TEST_F(SettingsScreenTest, TheButtonsLeadToTheCreditsAndBackToThePause) {
     Launch();
     haScreenManager::Instance()->inBattle = true;
     Open(Scenes::SettingsScene);
-    Tap(At(0.75f, 0.06f));
+    TapButton(kCreditsCaption);
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::AuthorsScene);
     Settle();
-    Tap(At(0.25f, 0.06f));
+    TapButton(haButtons::kBackCaption);
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::SettingsScene);
     Settle();
-    Tap(At(0.25f, 0.06f));
+    TapButton(haButtons::kBackCaption);
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::PauseScene);
 }
 

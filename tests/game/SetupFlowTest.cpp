@@ -4,6 +4,8 @@
 #include "haBeingMenu.h"
 #include "haBeingSelectedMenu.h"
 #include "haCrownMenu.h"
+#include "haGameSettingsMenu.h"
+#include "haGameSettingsScreen.h"
 #include "haHumansScreen.h"
 #include "haMapMenu.h"
 #include "haMapScreen.h"
@@ -33,21 +35,22 @@ protected:
         Rest();
     }
     void Next() {
-        Tap(At(0.75f, 0.06f));
+        TapButton(haButtons::kNextCaption);
         Settle();
     }
     static haSettingsManager* Settings() { return haSettingsManager::Instance(); }
+    static haGameSettingsMenu* Options() { return ScreenOf<haGameSettingsScreen>(Scenes::GameSettingsScene)->options; }
 };
 
 TEST_F(SetupFlowTest, EveryChoiceOfTheQuickGameReachesTheBattle) {
     haScopedRandom rolls = haScopedRandom::Seed(5);
     Launch();
-    Tap(At(0.37f, 0.53f));
+    TapButton(kSkirmishCaption);
     Settle();
     ASSERT_EQ(Current(), Scenes::GameSettingsScene);
-    Tap(At(0.58f, 0.75f));  // humans: easy
-    Tap(At(0.74f, 0.60f));  // afoul: medium
-    Tap(At(0.58f, 0.45f));  // kill king
+    Tap(CentreOnScreen(Options()->humansItems[1]));  // easy
+    Tap(CentreOnScreen(Options()->afoulItems[2]));   // medium
+    Tap(CentreOnScreen(Options()->modeItems[1]));    // kill king
     Next();
 
     ASSERT_EQ(Current(), Scenes::HumansScene);
@@ -111,9 +114,9 @@ TEST_F(SetupFlowTest, EveryChoiceOfTheQuickGameReachesTheBattle) {
 
 TEST_F(SetupFlowTest, BackFromEachStepKeepsTheChoicesMade) {
     Launch();
-    Tap(At(0.37f, 0.53f));
+    TapButton(kSkirmishCaption);
     Settle();
-    Tap(At(0.74f, 0.45f));  // capture flag
+    Tap(CentreOnScreen(Options()->modeItems[2]));  // capture flag
     Next();
     PullOut(ScreenOf<haHumansScreen>(Scenes::HumansScene)->picker, 104, 0.3f);
     Next();

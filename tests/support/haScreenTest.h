@@ -9,7 +9,7 @@
 //         Launch();                                      // as the game starts: main menu
 //         haScreenManager::Instance()->SetScene(haScreenManager::Scenes::SettingsScene);
 //         Settle();                                      // the 0.4 s fade holds input back
-//         Tap(At(0.75f, 0.06f));
+//         TapButton(haButtons::kNextCaption);            // by its caption, wherever it stands
 //         EXPECT_EQ(haScreenManager::Instance()->current, ...);
 //     }
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Assets.h"
 #include "core/KeyValueStore.h"
@@ -25,6 +26,7 @@
 #include "haAbilityController.h"
 #include "haAligmentManager.h"
 #include "haAppDelegate.h"
+#include "haButtons.h"
 #include "haGameController.h"
 #include "haGameModel.h"
 #include "haHistoryManager.h"
@@ -38,11 +40,22 @@
 #include "haSoundManager.h"
 #include "scene/AudioEngine.h"
 #include "scene/Director.h"
+#include "scene/Label.h"
+#include "scene/MenuItem.h"
+#include "scene/Scene.h"
 #include "sdl/SdlRuntime.h"
 
 class haScreenTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60;
+    // String ids of the captions that tests tap.
+    static constexpr int kSkirmishCaption = 1;
+    static constexpr int kRandomCaption = 34;
+    static constexpr int kResumeCaption = 39;
+    static constexpr int kQuitCaption = 40;
+    static constexpr int kCreditsCaption = 55;
+    static constexpr int kPlayCaption = 60;
+    static constexpr int kContinueCaption = 1500;
 
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "ha-screen-test-XXXXXX").string();
@@ -122,6 +135,24 @@ protected:
         director.sendTouch(eng::TouchPhase::Ended, touchId, point);
         Step();
     }
+    // Taps the button of the running screen whose caption reads `caption`, as a player finds it
+    // by what it says. A test fails when no shown button, or more than one, carries it.
+    static void TapButton(const std::string& caption) {
+        std::vector<const eng::MenuItem*> found;
+        CollectButtons(eng::Director::shared().getRunningScene(), caption, found);
+        ASSERT_EQ(found.size(), 1u) << "buttons reading \"" << caption << "\" on the running screen";
+        Tap(CentreOnScreen(found.front()));
+    }
+    // The caption as the string of that id in the current language.
+    static void TapButton(int stringId) { TapButton(haLocalizationManager::Instance()->GetString(stringId)); }
+
+    // The centre of a node's box in design coordinates.
+    static eng::Vec2 CentreOnScreen(const eng::Node* node) {
+        const eng::Size& size = node->getContentSize();
+        const eng::Rect box = node->nodeToWorldTransform().applyToRect(eng::Rect(0, 0, size.width, size.height));
+        return {box.getMidX(), box.getMidY()};
+    }
+
     // Press at `from`, move in `moves` steps with a frame between each, release at `to`.
     static void Drag(const eng::Vec2& from, const eng::Vec2& to, int moves = 10, int touchId = 0) {
         eng::Director& director = eng::Director::shared();
@@ -144,6 +175,17 @@ protected:
     template <typename Screen>
     static Screen* ScreenOf(haScreenManager::Scenes id) {
         return dynamic_cast<Screen*>(haScreenManager::Instance()->GetLayer(id));
+    }
+
+    // The shown buttons under `node` whose caption is `caption`; hidden branches are skipped.
+    static void CollectButtons(const eng::Node* node, const std::string& caption,
+                               std::vector<const eng::MenuItem*>& found) {
+        if (!node || !node->isVisible()) return;
+        if (const auto* button = dynamic_cast<const eng::MenuItem*>(node)) {
+            const auto* label = dynamic_cast<const eng::Label*>(button->getCaption());
+            if (label && label->getString() == caption) found.push_back(button);
+        }
+        for (const eng::Node* child : node->getChildren()) CollectButtons(child, caption, found);
     }
 
     std::string StorePath() const { return dataDir + "/store.txt"; }

@@ -27,7 +27,7 @@ protected:
         if (byKey)
             Back();
         else
-            Tap(At(0.25f, 0.06f));
+            TapButton(haButtons::kBackCaption);
     }
 
     // The centre of a node (its position) in design coordinates of the screen.
