@@ -348,8 +348,8 @@ void haResourceManager::StoreMap() {
         ++missing;
     }
     if (missing > 0)
-        eng::Log::error("map %d lists %d of its 63 positions; the rest are plain (%d)", currentMap->id,
-                        haMap::kCells - missing, kPlainPosition);
+        eng::Log::error("map %d lists %d of its %d positions; the rest are plain (%d)", currentMap->id,
+                        haMap::kCells - missing, haMap::kCells, kPlainPosition);
     StoreRecord(currentMap, maps, kMapBase, kMapSlots, "map");
 }
 
