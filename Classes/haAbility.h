@@ -1,4 +1,5 @@
 #pragma once
+#include "haRelativePointer.h"
 
 class haBeing;
 class haAbilityListener;
@@ -92,7 +93,7 @@ public:
     // Resolved right after the main record, or null.
     const Info* addonInfo = nullptr;
     bool selected = false;
-    haBeing* owner = nullptr;
+    haRelativePointer<haBeing> owner;
     haAbilityListener* listener = nullptr;
     int slot = 0;
 };

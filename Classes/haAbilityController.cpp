@@ -278,7 +278,7 @@ haPosition* haAbilityController::ApplyImmediate(haGameModel& model, haBeing* cas
                 return nullptr;
             }
             haBeing* called = Summon(model, kind, kind->health, position);
-            return called ? called->position : nullptr;
+            return called ? called->position.get() : nullptr;
         }
         case Type::Trap:
             LayTrap(position, record, haPosition::kTrapOneShot);
@@ -318,7 +318,7 @@ haPosition* haAbilityController::ApplyImmediate(haGameModel& model, haBeing* cas
             haPosition* free = haGameController::Instance()->GetNearestFreePosition(&model, position);
             if (!free) return nullptr;
             haBeing* clone = Summon(model, target->info, target->health, free);
-            return clone ? clone->position : nullptr;
+            return clone ? clone->position.get() : nullptr;
         }
         case Type::Resurrection:
             if (target) Hit(caster, record, target, false);

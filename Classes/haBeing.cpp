@@ -42,34 +42,6 @@ float StepDuration(const haPosition* from, const haPosition* to) {
 
 haBeing::haBeing() : runtimeId(m_runtimeIdGenerator++) {}
 
-haBeing::haBeing(const haBeing& other) : haBeing() { *this = other; }
-
-haBeing& haBeing::operator=(const haBeing& other) {
-    if (this == &other) return *this;
-    info = other.info;
-    valid = other.valid;
-    king = other.king;
-    health = other.health;
-    for (int i = 0; i < 2; ++i) {
-        haAbility& ability = abilities[i];
-        ability.info = other.abilities[i].info;
-        ability.addonInfo = other.abilities[i].addonInfo;
-        ability.slot = other.abilities[i].slot;
-        ability.selected = false;
-        ability.listener = nullptr;
-        ability.owner = this;
-    }
-    // Only the used slots: nothing reads a slot at or past the count, and most beings have none.
-    for (int i = 0; i < other.postEffectCount; ++i) postEffects[i] = other.postEffects[i];
-    postEffectCount = other.postEffectCount;
-    runtimeId = other.runtimeId;
-    selected = false;
-    shadow = false;
-    position = nullptr;
-    player = nullptr;
-    return *this;
-}
-
 void haBeing::Init(haPlayer* owner, haPosition* at, const Info* kind, float startHealth) {
     if (!kind) {
         eng::Log::error("being %d cannot take a kind that the content lacks", runtimeId);
@@ -189,7 +161,7 @@ bool haBeing::IsMoveNeighbor(const haPosition* target) const {
 
 void haBeing::Move(haPosition* destination, bool direct) {
     if (!destination) return;
-    haGameModel* model = player ? player->model : nullptr;
+    haGameModel* model = player ? player->model.get() : nullptr;
     bool walks = !direct && info && info->move == MoveType::Move && position && position->GetMap();
     if (!walks) {
         if (listener)

@@ -7,8 +7,8 @@ class haBeingListener;
 class haBeingHistoryListener;
 
 // One being of a battle: its kind, two abilities, lasting effects and current health.
-// A flat value whose pointers lead into its own model, so a model copies its beings byte for
-// byte and moves those pointers over.
+// A flat value whose links into its own model are relative, so a model copies its beings byte
+// for byte.
 class haBeing {
 public:
     enum class Side : int { Humans = 0, Afoul = 1 };
@@ -40,11 +40,9 @@ public:
     static constexpr int kMaxPostEffects = 5;
 
     haBeing();
-    // A copy has no listeners; otherwise it is operator=.
-    haBeing(const haBeing& other);
-    // Copies the being's own state and runtime id; clears selection, shadow and every pointer
-    // into the source model. The destination keeps its listeners.
-    haBeing& operator=(const haBeing& other);
+    // Copied only as part of its whole model.
+    haBeing(const haBeing&) = delete;
+    haBeing& operator=(const haBeing&) = delete;
 
     void Init(haPlayer* owner, haPosition* at, const Info* kind, float startHealth);
 
@@ -80,10 +78,10 @@ public:
     bool shadow = false;
     bool valid = false;
     bool king = false;
-    haPosition* position = nullptr;
+    haRelativePointer<haPosition> position;
     haBeingListener* listener = nullptr;
     haBeingHistoryListener* historyListener = nullptr;
-    haPlayer* player = nullptr;
+    haRelativePointer<haPlayer> player;
     haAbility::Info postEffects[kMaxPostEffects];
     int postEffectCount = 0;
     float health = 0.0f;

@@ -1,6 +1,5 @@
 #include "haGameModel.h"
 
-#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -22,7 +21,7 @@ void haGameModel::DiscardBattleSingletons() {
     haGameModel::Discard();
 }
 
-haGameModel::haGameModel() : humans(this), afoul(this), summoned(this), queue(this) {
+haGameModel::haGameModel() : map(), humans(this), afoul(this), summoned(this), queue(this) {
     const haSettingsManager* settings = haSettingsManager::Instance();
     const haResourceManager* content = haResourceManager::Instance();
     const haMap::Info* mapRecord = content->GetMapInfo(settings->map);
@@ -33,10 +32,8 @@ haGameModel::haGameModel() : humans(this), afoul(this), summoned(this), queue(th
     AssignRuntimeIds();
 }
 
-haGameModel::haGameModel(const haGameModel& source)
-    : haSingleton<haGameModel>(), humans(this), afoul(this), summoned(this), queue(this) {
-    CopyFlat(source, Into::NewModel);
-}
+// The members are left unbuilt: the copy writes all of them.
+haGameModel::haGameModel(const haGameModel& source) : haSingleton<haGameModel>() { CopyFlat(source, Into::NewModel); }
 
 haGameModel& haGameModel::operator=(const haGameModel& source) {
     if (this == &source) return *this;
@@ -44,59 +41,69 @@ haGameModel& haGameModel::operator=(const haGameModel& source) {
     return *this;
 }
 
-// The model is one block of plain values and pointers into itself: it is copied whole and the
-// pointers are then moved over to the same places in this model. Only the live model has
-// listeners and marks for the board, so only a copy from or into it has those to mend: the
-// live model keeps its listeners and gets fresh marks, a copy of it drops both. The turn's
-// lists start empty; beings that have left the board leave their last stack.
+// The model is one block of plain values whose links between its parts are relative, so a
+// byte-for-byte copy is complete. Only the live model has listeners and marks for the board,
+// so only a copy from or into it has those to mend: the live model keeps its listeners and
+// gets fresh marks, a copy of it drops both. The turn's lists start empty.
 void haGameModel::CopyFlat(const haGameModel& source, Into into) {
     const bool intoLive = into == Into::ExistingModel && IsRoot();
     const bool fromLive = source.IsRoot();
-    struct Kept {
-        haPositionlListener* position[haMap::kColumns][haMap::kRows];
-        haPositionHistoryListener* positionHistory[haMap::kColumns][haMap::kRows];
-        haBeingListener* being[kBeings];
-        haBeingHistoryListener* beingHistory[kBeings];
-    };
-    std::unique_ptr<Kept> kept;
-    haPlayer* armies[3] = {&humans, &afoul, &summoned};
+    std::unique_ptr<Listeners> kept;
     if (intoLive) {
-        kept = std::make_unique<Kept>();
-        for (int x = 0; x < haMap::kColumns; ++x)
-            for (int y = 0; y < haMap::kRows; ++y) {
-                kept->position[x][y] = map.positions[x][y].listener;
-                kept->positionHistory[x][y] = map.positions[x][y].historyListener;
-            }
-        for (int a = 0; a < 3; ++a)
-            for (int slot = 0; slot < haPlayer::kSlots; ++slot) {
-                kept->being[a * haPlayer::kSlots + slot] = armies[a]->beings[slot].listener;
-                kept->beingHistory[a * haPlayer::kSlots + slot] = armies[a]->beings[slot].historyListener;
-            }
+        kept = std::make_unique<Listeners>();
+        TakeListeners(*kept);
     }
-
     std::memcpy(static_cast<void*>(this), static_cast<const void*>(&source), sizeof(haGameModel));
+    map.moveableCount = 0;
+    map.targetCount[0] = 0;
+    map.targetCount[1] = 0;
+    if (into == Into::NewModel) queue.ClearCurrentRemoved();
+    if (intoLive) {
+        ClearBoardState();
+        GiveListeners(*kept);
+    } else if (fromLive) {
+        ClearBoardState();
+    }
+}
 
-    const std::ptrdiff_t shift = reinterpret_cast<char*>(this) - reinterpret_cast<const char*>(&source);
-    auto moved = [shift](auto* pointer) {
-        using Pointer = decltype(pointer);
-        return pointer ? reinterpret_cast<Pointer>(reinterpret_cast<char*>(pointer) + shift) : pointer;
-    };
-    const bool boardState = intoLive || fromLive;
-
-    for (int a = 0; a < 3; ++a) {
-        haPlayer& army = *armies[a];
-        army.model = this;
-        army.kingCache = nullptr;
+void haGameModel::TakeListeners(Listeners& kept) const {
+    for (int x = 0; x < haMap::kColumns; ++x)
+        for (int y = 0; y < haMap::kRows; ++y) {
+            kept.position[x][y] = map.positions[x][y].listener;
+            kept.positionHistory[x][y] = map.positions[x][y].historyListener;
+        }
+    const haPlayer* armies[3] = {&humans, &afoul, &summoned};
+    for (int a = 0; a < 3; ++a)
         for (int slot = 0; slot < haPlayer::kSlots; ++slot) {
-            haBeing& being = army.beings[slot];
-            being.player = &army;
-            being.position = moved(being.position);
-            // Off the board only a faded being keeps a place.
-            if (!being.valid && being.position && !being.IsPostEff(haAbility::Type::Fade)) being.position = nullptr;
-            for (haAbility& ability : being.abilities) ability.owner = &being;
-            if (!boardState) continue;
-            being.listener = intoLive ? kept->being[a * haPlayer::kSlots + slot] : nullptr;
-            being.historyListener = intoLive ? kept->beingHistory[a * haPlayer::kSlots + slot] : nullptr;
+            kept.being[a * haPlayer::kSlots + slot] = armies[a]->beings[slot].listener;
+            kept.beingHistory[a * haPlayer::kSlots + slot] = armies[a]->beings[slot].historyListener;
+        }
+}
+
+// The history hears of every stack again, as the board's picture of it starts over.
+void haGameModel::GiveListeners(const Listeners& kept) {
+    haPlayer* armies[3] = {&humans, &afoul, &summoned};
+    for (int a = 0; a < 3; ++a)
+        for (int slot = 0; slot < haPlayer::kSlots; ++slot) {
+            armies[a]->beings[slot].listener = kept.being[a * haPlayer::kSlots + slot];
+            armies[a]->beings[slot].historyListener = kept.beingHistory[a * haPlayer::kSlots + slot];
+        }
+    for (int x = 0; x < haMap::kColumns; ++x)
+        for (int y = 0; y < haMap::kRows; ++y) {
+            haPosition& position = map.positions[x][y];
+            position.listener = kept.position[x][y];
+            position.historyListener = kept.positionHistory[x][y];
+            if (position.historyListener)
+                for (int k = 0; k < position.beingCount; ++k)
+                    position.historyListener->OnPush(position.beings[k]->runtimeId);
+        }
+}
+
+void haGameModel::ClearBoardState() {
+    for (haPlayer* army : {&humans, &afoul, &summoned})
+        for (haBeing& being : army->beings) {
+            being.listener = nullptr;
+            being.historyListener = nullptr;
             being.selected = false;
             being.shadow = false;
             for (haAbility& ability : being.abilities) {
@@ -104,33 +111,12 @@ void haGameModel::CopyFlat(const haGameModel& source, Into into) {
                 ability.listener = nullptr;
             }
         }
-    }
-
-    map.moveableCount = 0;
-    map.targetCount[0] = 0;
-    map.targetCount[1] = 0;
-    map.flagPosition = moved(map.flagPosition);
-    for (int x = 0; x < haMap::kColumns; ++x) {
-        for (int y = 0; y < haMap::kRows; ++y) {
-            haPosition& position = map.positions[x][y];
-            position.SetMap(&map);
-            int count = 0;
-            for (int k = 0; k < position.beingCount; ++k) {
-                haBeing* being = moved(position.beings[k]);
-                if (being->valid) position.beings[count++] = being;
-            }
-            for (int k = count; k < position.beingCount; ++k) position.beings[k] = nullptr;
-            position.beingCount = count;
-            if (!boardState) continue;
-            position.listener = intoLive ? kept->position[x][y] : nullptr;
-            position.historyListener = intoLive ? kept->positionHistory[x][y] : nullptr;
+    for (auto& column : map.positions)
+        for (haPosition& position : column) {
+            position.listener = nullptr;
+            position.historyListener = nullptr;
             position.ClearMarks();
-            if (position.historyListener)
-                for (int k = 0; k < count; ++k) position.historyListener->OnPush(position.beings[k]->runtimeId);
         }
-    }
-    queue.AdoptCopy(this, into == Into::NewModel);
-    haBeing::m_runtimeIdGenerator = 0;
 }
 
 void haGameModel::PlaceArmy(haPlayer& army, const int* beingIds, int kingId, int homeRow) {

@@ -43,17 +43,30 @@ public:
     // The first moveable position with no living neighbour other than `being` itself.
     haPosition* GetFreePosition(haBeing* being);
 
-    haMap map;
-    haPlayer humans;
-    haPlayer afoul;
-    haPlayer summoned;
-    haQueue queue;
+    // Each in a union of its own, so a copy can leave them unbuilt: it writes every byte of them
+    // at once, and building them first would cost several times that write.
+    union { haMap map; };
+    union { haPlayer humans; };
+    union { haPlayer afoul; };
+    union { haPlayer summoned; };
+    union { haQueue queue; };
 
 private:
     // A copy into a new model drops the listeners and the queue's removed-cursor flag; an
     // assignment keeps the destination's listeners and takes the source's flag.
     enum class Into { NewModel, ExistingModel };
     void CopyFlat(const haGameModel& source, Into into);
+    // What the live model keeps across an assignment into it.
+    struct Listeners {
+        haPositionlListener* position[haMap::kColumns][haMap::kRows];
+        haPositionHistoryListener* positionHistory[haMap::kColumns][haMap::kRows];
+        haBeingListener* being[kBeings];
+        haBeingHistoryListener* beingHistory[kBeings];
+    };
+    void TakeListeners(Listeners& kept) const;
+    void GiveListeners(const Listeners& kept);
+    // Listeners, selection, shadows and the marks of reach and targets: the board's, not the rules'.
+    void ClearBoardState();
     haBeing* FindBeing(int runtimeId);
     void PlaceArmy(haPlayer& army, const int* beingIds, int kingId, int homeRow);
     void AssignRuntimeIds();

@@ -104,7 +104,7 @@ void haHistoryManager::Replay(const Event& event, haGameModel& restored) {
         case Event::Valid: {
             // The picture goes where the being stands in the model in which it is on the board.
             const haBeing* placed = event.flag ? newerSnapshot.GetBeing(event.a) : restored.GetBeing(event.a);
-            const haPosition* at = placed ? placed->position : nullptr;
+            const haPosition* at = placed ? placed->position.get() : nullptr;
             listener->OnRollBackValid(at ? at->x : -1, at ? at->y : -1, event.a, !event.flag);
             break;
         }

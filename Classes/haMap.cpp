@@ -5,31 +5,9 @@
 #include "haResourceManager.h"
 #include "haSettingsManager.h"
 
-haMap::haMap() { AdoptPositions(); }
-
-// Assigning into fresh positions is their copy: no listeners, no stack, fresh scratch.
-haMap::haMap(const haMap& other) {
-    for (int x = 0; x < kColumns; ++x)
-        for (int y = 0; y < kRows; ++y) positions[x][y] = other.positions[x][y];
-    AdoptPositions();
-    captureCounter = other.captureCounter;
-    flagHolder = other.flagHolder;
-    badCells = other.badCells;
-}
-
-haMap& haMap::operator=(const haMap& other) {
-    if (this == &other) return *this;
-    for (int x = 0; x < kColumns; ++x)
-        for (int y = 0; y < kRows; ++y) positions[x][y] = other.positions[x][y];
-    captureCounter = other.captureCounter;
-    flagHolder = other.flagHolder;
-    badCells = other.badCells;
-    moveableCount = 0;
-    targetCount[0] = 0;
-    targetCount[1] = 0;
-    // The cache must point into this map, and the other map may have its flag elsewhere.
-    flagPosition = other.flagPosition ? &positions[other.flagPosition->x][other.flagPosition->y] : nullptr;
-    return *this;
+haMap::haMap() {
+    for (auto& column : positions)
+        for (haPosition& position : column) position.map = this;
 }
 
 void haMap::CopyTurnLists(const haMap& other) {
@@ -42,11 +20,6 @@ void haMap::CopyTurnLists(const haMap& other) {
         targetCount[slot] = other.targetCount[slot];
         for (int i = 0; i < targetCount[slot]; ++i) targetPositions[slot][i] = same(other.targetPositions[slot][i]);
     }
-}
-
-void haMap::AdoptPositions() {
-    for (auto& column : positions)
-        for (haPosition& position : column) position.map = this;
 }
 
 void haMap::Init(const Info* record) {

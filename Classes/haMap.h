@@ -23,10 +23,9 @@ public:
     };
 
     haMap();
-    // Copies the cells and the capture state; the lists start empty. A copy has no listeners.
-    haMap(const haMap& other);
-    // As the copy, but the positions keep their listeners.
-    haMap& operator=(const haMap& other);
+    // Copied only as part of its whole model.
+    haMap(const haMap&) = delete;
+    haMap& operator=(const haMap&) = delete;
 
     void Init(const Info* record);
     // Null off the board. Inline, like the list operations: the search calls them for every cell of every node.
@@ -55,14 +54,13 @@ public:
     haPosition positions[kColumns][kRows];
     int captureCounter = 0;
     int flagHolder = -1;
+    // Filled for the acting being. A copy of the model starts with both lists empty, so they
+    // may stay plain pointers into the map they were filled in.
     haPosition* moveablePositions[kCells] = {};
     haPosition* targetPositions[2][kCells] = {};
     int targetCount[2] = {0, 0};
     int moveableCount = 0;
-    haPosition* flagPosition = nullptr;
+    haRelativePointer<haPosition> flagPosition;
     // Bad cells in force, so that turn starts on a board without any need not look at each cell.
     int badCells = 0;
-
-private:
-    void AdoptPositions();
 };

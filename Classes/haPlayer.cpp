@@ -2,23 +2,8 @@
 
 #include "haAbility.h"
 
-haPlayer::haPlayer(haGameModel* owner) : model(owner) { AdoptBeings(); }
-
-haPlayer::haPlayer(haGameModel* owner, const haPlayer& source) : model(owner) {
-    for (int i = 0; i < kSlots; ++i) beings[i] = source.beings[i];
-    AdoptBeings();
-}
-
-haPlayer& haPlayer::operator=(const haPlayer& source) {
-    if (this == &source) return *this;
-    for (int i = 0; i < kSlots; ++i) beings[i] = source.beings[i];
-    AdoptBeings();
-    // The source's king may sit in another slot than the one cached here.
-    kingCache = nullptr;
-    return *this;
-}
-
-void haPlayer::AdoptBeings() {
+haPlayer::haPlayer(haGameModel* owner) {
+    model = owner;
     for (haBeing& being : beings) being.player = this;
 }
 

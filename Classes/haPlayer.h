@@ -9,11 +9,9 @@ public:
     static constexpr int kSlots = 7;
 
     explicit haPlayer(haGameModel* owner = nullptr);
-    // Copies every being with haBeing::operator= and makes them this army's.
-    haPlayer(haGameModel* owner, const haPlayer& source);
+    // Copied only as part of its whole model.
     haPlayer(const haPlayer&) = delete;
-    // Assigns every being; the owner stays.
-    haPlayer& operator=(const haPlayer& source);
+    haPlayer& operator=(const haPlayer&) = delete;
 
     // The valid being in that slot, or null.
     haBeing* GetBeingByOrder(int order) {
@@ -28,9 +26,6 @@ public:
     bool IsDead() const;
 
     haBeing beings[kSlots];
-    haGameModel* model = nullptr;
-    haBeing* kingCache = nullptr;
-
-private:
-    void AdoptBeings();
+    haRelativePointer<haGameModel> model;
+    haRelativePointer<haBeing> kingCache;
 };

@@ -7,9 +7,7 @@
 #include "haPositionHistoryListener.h"
 #include "haPositionlListener.h"
 
-haPosition::haPosition(const haPosition& other) { CopyContent(other); }
-
-haBeing* haPosition::GetBeing() const { return beingCount > 0 ? beings[beingCount - 1] : nullptr; }
+haBeing* haPosition::GetBeing() const { return beingCount > 0 ? beings[beingCount - 1].get() : nullptr; }
 
 bool haPosition::TopBeingAlive() const { return IsAlive(GetBeing()); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "haRelativePointer.h"
 
 class haAbility;
 class haBeing;
@@ -24,19 +25,10 @@ public:
     static constexpr int kTrapBadCell = 1;
 
     haPosition() = default;
-    // A copy keeps the kind, coordinates and trap; it has no beings, no listeners, no marks
-    // and no map until its map adopts it.
-    haPosition(const haPosition& other);
-    // As the copy, but the destination keeps its listeners and its map.
-    haPosition& operator=(const haPosition& other) {
-        if (this == &other) return *this;
-        CopyContent(other);
-        ClearMarks();
-        beings[0] = nullptr;
-        beings[1] = nullptr;
-        beingCount = 0;
-        return *this;
-    }
+    // Copied only as part of its whole model.
+    haPosition(const haPosition&) = delete;
+    haPosition& operator=(const haPosition&) = delete;
+
     // The board's marks of the acting being's reach and targets.
     void ClearMarks() {
         moveable = false;
@@ -64,7 +56,7 @@ public:
     int y = -1;
     bool moveable = false;
     bool target = false;
-    haBeing* beings[kStackSize] = {nullptr, nullptr};
+    haRelativePointer<haBeing> beings[kStackSize];
     int beingCount = 0;
     haPositionlListener* listener = nullptr;
     haPositionHistoryListener* historyListener = nullptr;
@@ -74,19 +66,7 @@ public:
     int trapAbility = 200;
     int trapLifetime = 2;
     bool trapValid = false;
-    haMap* map = nullptr;
-
-private:
-    void CopyContent(const haPosition& other) {
-        info = other.info;
-        x = other.x;
-        y = other.y;
-        trapKind = other.trapKind;
-        trapPower = other.trapPower;
-        trapAbility = other.trapAbility;
-        trapLifetime = other.trapLifetime;
-        trapValid = other.trapValid;
-    }
+    haRelativePointer<haMap> map;
 };
 
 // Distance between cells as the rules measure it: dx² + dy² on column and row.

@@ -8,22 +8,9 @@
 #include "haGameModel.h"
 #include "haHistoryManager.h"
 
-haQueue::haQueue(haGameModel* owner) : model(owner), ids{}, count(0), current(0), currentRemoved(false) {
+haQueue::haQueue(haGameModel* owner) : ids{}, count(0), current(0), currentRemoved(false) {
+    model = owner;
     std::fill(ids, ids + Capacity, -1);
-}
-
-haQueue::haQueue(haGameModel* owner, const haQueue& source) : haQueue(owner) {
-    std::copy(source.ids, source.ids + Capacity, ids);
-    count = source.count;
-    current = source.current;
-}
-
-haQueue& haQueue::operator=(const haQueue& source) {
-    std::copy(source.ids, source.ids + Capacity, ids);
-    count = source.count;
-    current = source.current;
-    currentRemoved = source.currentRemoved;
-    return *this;
 }
 
 int haQueue::GetId(int index) const { return index >= 0 && index < count ? ids[index] : -1; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "haRelativePointer.h"
 
 class haGameModel;
 class haBeing;
@@ -6,25 +7,18 @@ class haBeing;
 // Initiative order of a battle: a cycle of runtime ids with a cursor on the being whose turn
 // it is. Ordered once by morale when the battle starts; beings are appended, removed and
 // moved forward while it runs. It lives inside the model and is copied with it, so it holds
-// ids only, never pointers into a model other than its owner.
+// ids only and a relative link to its owner.
 class haQueue {
 public:
     static constexpr int Capacity = 21;
 
     explicit haQueue(haGameModel* owner);
-    // A queue for a copy of a model: the order and cursor of `source`, owned by `owner`.
-    // The removed-cursor flag starts cleared.
-    haQueue(haGameModel* owner, const haQueue& source);
+    // Copied only as part of its whole model.
     haQueue(const haQueue&) = delete;
-    // Copies the order, cursor and removed-cursor flag; the owner stays.
-    haQueue& operator=(const haQueue& source);
+    haQueue& operator=(const haQueue&) = delete;
 
-    // After its model was copied byte for byte: `owner` is the copy; a new model's queue
-    // starts with the removed-cursor flag cleared, as the copy constructor's does.
-    void AdoptCopy(haGameModel* owner, bool clearRemoved) {
-        model = owner;
-        if (clearRemoved) currentRemoved = false;
-    }
+    // A new copy of a model starts with the removed-cursor flag cleared.
+    void ClearCurrentRemoved() { currentRemoved = false; }
 
     void InitQueue();
     void AddToQueue(haBeing* being);
@@ -61,7 +55,7 @@ private:
     void BeginTurnOf(haBeing* being, TurnStart turnStart);
     int IndexOf(int runtimeId) const;
 
-    haGameModel* model;
+    haRelativePointer<haGameModel> model;
     int ids[Capacity];
     int count;
     int current;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "haGameModel.h"
 #include "haRandom.h"
 #include "haLogCapture.h"
@@ -361,6 +363,29 @@ TEST_F(ModelTest, FlagPositionIsTheFirstByColumnAndAbsentOnPlainMaps) {
     EXPECT_EQ(model->map.GetFlagPosition(), At(3, 4));
     model = haTest::StartBattle(500, {{100}, -1}, {{128}, -1});
     EXPECT_EQ(model->map.GetFlagPosition(), nullptr);
+}
+
+// A copy is one block of bytes: every link inside it, cached ones too, must lead into the copy
+// itself and still hold once the model it was copied from is gone.
+TEST_F(ModelTest, CopyOfACopyOutlivesItsSourceWithEveryLinkInsideItself) {
+    model = haTest::StartBattle(509, {{100, 101}, 100}, {{128}, -1});
+    ASSERT_NE(model->map.GetFlagPosition(), nullptr);
+    ASSERT_NE(model->humans.GetKing(), nullptr);
+    auto middle = std::make_unique<haGameModel>(*model);
+    haGameModel last(*middle);
+    middle.reset();
+
+    EXPECT_EQ(last.map.GetFlagPosition(), last.map.GetPosition(3, 4));
+    EXPECT_EQ(last.humans.GetKing(), &last.humans.beings[0]);
+    for (const auto& column : last.map.positions)
+        for (const haPosition& cell : column) {
+            EXPECT_EQ(cell.GetMap(), &last.map);
+            for (int k = 0; k < cell.beingCount; ++k) EXPECT_EQ(cell.beings[k]->position, &cell);
+        }
+    haBeing& walker = last.humans.beings[1];
+    walker.Move(last.map.GetPosition(1, 3), false);
+    EXPECT_EQ(last.map.GetPosition(1, 3)->GetBeing(), &walker);
+    EXPECT_EQ(last.map.GetPosition(1, 0)->GetBeing(), nullptr);
 }
 
 TEST_F(ModelTest, TargetAndMoveableListsIgnoreBadSlotsAndOverflow) {
