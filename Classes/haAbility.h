@@ -92,8 +92,9 @@ public:
     const Info* info = nullptr;
     // Resolved right after the main record, or null.
     const Info* addonInfo = nullptr;
-    bool selected = false;
     haRelativePointer<haBeing> owner;
-    haAbilityListener* listener = nullptr;
     int slot = 0;
+    bool selected = false;
+    // Last, next to the being's own listeners: a copy of the live model clears them together.
+    haAbilityListener* listener = nullptr;
 };

@@ -74,13 +74,13 @@ public:
 
     const Info* info = nullptr;
     haAbility abilities[2] = {haAbility(0), haAbility(1)};
+    haBeingListener* listener = nullptr;
+    haBeingHistoryListener* historyListener = nullptr;
     bool selected = false;
     bool shadow = false;
     bool valid = false;
     bool king = false;
     haRelativePointer<haPosition> position;
-    haBeingListener* listener = nullptr;
-    haBeingHistoryListener* historyListener = nullptr;
     haRelativePointer<haPlayer> player;
     haAbility::Info postEffects[kMaxPostEffects];
     int postEffectCount = 0;

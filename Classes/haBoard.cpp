@@ -265,8 +265,8 @@ bool haBoard::init() {
                 AddPicture(this, Format("position/position_%d.png", position->info->id), centre, 3, kPositionKindTag,
                            false)
                     ->setScale(S());
-            position->listener = this;
-            position->historyListener = history;
+            position->SetListener(this);
+            position->SetHistoryListener(history);
         }
         // Beings summoned later report to the board from their first event on.
         model.summoned.beings[x].listener = this;
@@ -347,7 +347,7 @@ haBoard::~haBoard() {
         haGameModel& model = *haGameModel::Instance();
         for (auto& column : model.map.positions)
             for (haPosition& position : column)
-                if (position.listener == this) position.listener = nullptr;
+                if (position.GetListener() == this) position.SetListener(nullptr);
         for (int id = 0; id < haGameModel::kBeings; ++id) {
             haBeing* being = model.GetBeing(id);
             if (!being) continue;

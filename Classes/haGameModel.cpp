@@ -1,6 +1,8 @@
 #include "haGameModel.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "core/Log.h"
@@ -42,9 +44,10 @@ haGameModel& haGameModel::operator=(const haGameModel& source) {
 }
 
 // The model is one block of plain values whose links between its parts are relative, so a
-// byte-for-byte copy is complete. Only the live model has listeners and marks for the board,
-// so only a copy from or into it has those to mend: the live model keeps its listeners and
-// gets fresh marks, a copy of it drops both. The turn's lists start empty.
+// byte-for-byte copy is complete. Only the live model has listeners, selection, shadows and
+// marks for the board. A copy of it drops the listeners; what else the board shows it keeps, as
+// the rules never read it. Assigned into, the live model keeps its listeners and starts the
+// board's state over. The turn's lists start empty.
 void haGameModel::CopyFlat(const haGameModel& source, Into into) {
     const bool intoLive = into == Into::ExistingModel && IsRoot();
     const bool fromLive = source.IsRoot();
@@ -62,16 +65,13 @@ void haGameModel::CopyFlat(const haGameModel& source, Into into) {
         ClearBoardState();
         GiveListeners(*kept);
     } else if (fromLive) {
-        ClearBoardState();
+        DropListeners();
     }
 }
 
 void haGameModel::TakeListeners(Listeners& kept) const {
-    for (int x = 0; x < haMap::kColumns; ++x)
-        for (int y = 0; y < haMap::kRows; ++y) {
-            kept.position[x][y] = map.positions[x][y].listener;
-            kept.positionHistory[x][y] = map.positions[x][y].historyListener;
-        }
+    std::copy(std::begin(map.listeners), std::end(map.listeners), kept.position);
+    std::copy(std::begin(map.historyListeners), std::end(map.historyListeners), kept.positionHistory);
     const haPlayer* armies[3] = {&humans, &afoul, &summoned};
     for (int a = 0; a < 3; ++a)
         for (int slot = 0; slot < haPlayer::kSlots; ++slot) {
@@ -82,28 +82,34 @@ void haGameModel::TakeListeners(Listeners& kept) const {
 
 // The history hears of every stack again, as the board's picture of it starts over.
 void haGameModel::GiveListeners(const Listeners& kept) {
+    std::copy(std::begin(kept.position), std::end(kept.position), map.listeners);
+    std::copy(std::begin(kept.positionHistory), std::end(kept.positionHistory), map.historyListeners);
     haPlayer* armies[3] = {&humans, &afoul, &summoned};
     for (int a = 0; a < 3; ++a)
         for (int slot = 0; slot < haPlayer::kSlots; ++slot) {
             armies[a]->beings[slot].listener = kept.being[a * haPlayer::kSlots + slot];
             armies[a]->beings[slot].historyListener = kept.beingHistory[a * haPlayer::kSlots + slot];
         }
-    for (int x = 0; x < haMap::kColumns; ++x)
-        for (int y = 0; y < haMap::kRows; ++y) {
-            haPosition& position = map.positions[x][y];
-            position.listener = kept.position[x][y];
-            position.historyListener = kept.positionHistory[x][y];
-            if (position.historyListener)
-                for (int k = 0; k < position.beingCount; ++k)
-                    position.historyListener->OnPush(position.beings[k]->runtimeId);
+    for (auto& column : map.positions)
+        for (haPosition& position : column)
+            if (haPositionHistoryListener* history = position.GetHistoryListener())
+                for (int k = 0; k < position.beingCount; ++k) history->OnPush(position.beings[k]->runtimeId);
+}
+
+void haGameModel::DropListeners() {
+    std::fill(std::begin(map.listeners), std::end(map.listeners), nullptr);
+    std::fill(std::begin(map.historyListeners), std::end(map.historyListeners), nullptr);
+    for (haPlayer* army : {&humans, &afoul, &summoned})
+        for (haBeing& being : army->beings) {
+            being.listener = nullptr;
+            being.historyListener = nullptr;
+            for (haAbility& ability : being.abilities) ability.listener = nullptr;
         }
 }
 
 void haGameModel::ClearBoardState() {
     for (haPlayer* army : {&humans, &afoul, &summoned})
         for (haBeing& being : army->beings) {
-            being.listener = nullptr;
-            being.historyListener = nullptr;
             being.selected = false;
             being.shadow = false;
             for (haAbility& ability : being.abilities) {
@@ -112,11 +118,7 @@ void haGameModel::ClearBoardState() {
             }
         }
     for (auto& column : map.positions)
-        for (haPosition& position : column) {
-            position.listener = nullptr;
-            position.historyListener = nullptr;
-            position.ClearMarks();
-        }
+        for (haPosition& position : column) position.ClearMarks();
 }
 
 void haGameModel::PlaceArmy(haPlayer& army, const int* beingIds, int kingId, int homeRow) {

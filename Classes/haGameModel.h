@@ -58,14 +58,16 @@ private:
     void CopyFlat(const haGameModel& source, Into into);
     // What the live model keeps across an assignment into it.
     struct Listeners {
-        haPositionlListener* position[haMap::kColumns][haMap::kRows];
-        haPositionHistoryListener* positionHistory[haMap::kColumns][haMap::kRows];
+        haPositionlListener* position[haMap::kCells];
+        haPositionHistoryListener* positionHistory[haMap::kCells];
         haBeingListener* being[kBeings];
         haBeingHistoryListener* beingHistory[kBeings];
     };
     void TakeListeners(Listeners& kept) const;
     void GiveListeners(const Listeners& kept);
-    // Listeners, selection, shadows and the marks of reach and targets: the board's, not the rules'.
+    void DropListeners();
+    // Selection, shadows, the abilities' listeners and the marks of reach and targets: the
+    // board's, not the rules'.
     void ClearBoardState();
     haBeing* FindBeing(int runtimeId);
     void PlaceArmy(haPlayer& army, const int* beingIds, int kingId, int homeRow);

@@ -63,4 +63,8 @@ public:
     haRelativePointer<haPosition> flagPosition;
     // Bad cells in force, so that turn starts on a board without any need not look at each cell.
     int badCells = 0;
+    // The board's listeners of every cell, at column * 9 + row; only the live model has any.
+    haPositionlListener* listeners[kCells] = {};
+    haPositionHistoryListener* historyListeners[kCells] = {};
+    int CellIndex(const haPosition* cell) const { return static_cast<int>(cell - &positions[0][0]); }
 };

@@ -7,6 +7,20 @@
 #include "haPositionHistoryListener.h"
 #include "haPositionlListener.h"
 
+haPositionlListener* haPosition::GetListener() const { return map ? map->listeners[map->CellIndex(this)] : nullptr; }
+
+void haPosition::SetListener(haPositionlListener* board) {
+    if (map) map->listeners[map->CellIndex(this)] = board;
+}
+
+haPositionHistoryListener* haPosition::GetHistoryListener() const {
+    return map ? map->historyListeners[map->CellIndex(this)] : nullptr;
+}
+
+void haPosition::SetHistoryListener(haPositionHistoryListener* history) {
+    if (map) map->historyListeners[map->CellIndex(this)] = history;
+}
+
 haBeing* haPosition::GetBeing() const { return beingCount > 0 ? beings[beingCount - 1].get() : nullptr; }
 
 bool haPosition::TopBeingAlive() const { return IsAlive(GetBeing()); }
@@ -34,7 +48,7 @@ void haPosition::PushBeing(haBeing* being) {
     }
     beings[beingCount++] = being;
     being->position = this;
-    if (historyListener) historyListener->OnPush(being->runtimeId);
+    if (haPositionHistoryListener* history = GetHistoryListener()) history->OnPush(being->runtimeId);
 }
 
 void haPosition::PopBeing(int runtimeId) {
@@ -55,6 +69,7 @@ void haPosition::SetMoveable(bool isMoveable) {
 
 void haPosition::SetTarget(bool isTarget, haAbility* ability) {
     target = isTarget;
+    haPositionlListener* listener = GetListener();
     if (!listener) return;
     int abilityId = ability && ability->info ? ability->info->id : -1;
     haBeing* top = GetBeing();
@@ -71,6 +86,6 @@ void haPosition::SetTarget(bool isTarget, haAbility* ability) {
 void haPosition::SetTrapValid(bool valid) {
     if (map && trapKind == kTrapBadCell && valid != trapValid) map->badCells += valid ? 1 : -1;
     trapValid = valid;
-    if (listener) listener->OnTrap(trapAbility, x, y, valid);
-    if (historyListener) historyListener->OnTrap(trapAbility, x, y, valid);
+    if (haPositionlListener* listener = GetListener()) listener->OnTrap(trapAbility, x, y, valid);
+    if (haPositionHistoryListener* history = GetHistoryListener()) history->OnTrap(trapAbility, x, y, valid);
 }

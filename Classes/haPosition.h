@@ -49,6 +49,12 @@ public:
     // Also keeps the map's count of bad cells in force.
     void SetTrapValid(bool valid);
     haMap* GetMap() const { return map; }
+    // The board's listeners of this cell, kept by its map with those of every other cell, so a
+    // copy of the model drops them all at once. A cell without a map has none.
+    haPositionlListener* GetListener() const;
+    void SetListener(haPositionlListener* board);
+    haPositionHistoryListener* GetHistoryListener() const;
+    void SetHistoryListener(haPositionHistoryListener* history);
     void SetMap(haMap* owner) { map = owner; }
 
     const Info* info = nullptr;
@@ -58,8 +64,6 @@ public:
     bool target = false;
     haRelativePointer<haBeing> beings[kStackSize];
     int beingCount = 0;
-    haPositionlListener* listener = nullptr;
-    haPositionHistoryListener* historyListener = nullptr;
     // The trap record, copied as a whole with the map.
     int trapKind = kTrapOneShot;
     float trapPower = -10.0f;

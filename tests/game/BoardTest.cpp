@@ -394,7 +394,7 @@ TEST_F(BoardTest, ABoardThatGoesLeavesNoListenerBehind) {
     EXPECT_EQ(haAbilityController::Instance()->GetListener(), nullptr);
     EXPECT_EQ(haAIController::Instance()->GetListener(), nullptr);
     for (auto& column : Model().map.positions)
-        for (haPosition& position : column) ASSERT_EQ(position.listener, nullptr);
+        for (haPosition& position : column) ASSERT_EQ(position.GetListener(), nullptr);
     for (int id = 0; id < haGameModel::kBeings; ++id) {
         haBeing* being = Model().GetBeing(id);
         ASSERT_EQ(being->listener, nullptr) << id;

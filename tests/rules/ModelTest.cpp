@@ -120,7 +120,7 @@ TEST_F(ModelTest, CopyIsIndependentKeepsIdsAndIsSilent) {
     EXPECT_EQ(copy.humans.beings[1].position, copy.map.GetPosition(1, 0));
     EXPECT_EQ(copy.map.positions[5][5].trapAbility, 221);
     EXPECT_TRUE(copy.map.positions[5][5].trapValid);
-    EXPECT_EQ(copy.map.positions[5][5].listener, nullptr);
+    EXPECT_EQ(copy.map.positions[5][5].GetListener(), nullptr);
     EXPECT_EQ(copy.map.positions[5][5].GetMap(), &copy.map);
     EXPECT_EQ(copy.map.captureCounter, 4);
     EXPECT_EQ(copy.map.flagHolder, 2);
@@ -152,7 +152,7 @@ TEST_F(ModelTest, AssigningACopyBackKeepsTheLiveListenersAndRebuildsStacks) {
     EXPECT_EQ(At(2, 0)->GetBeing(), &Humans(2));
     EXPECT_FLOAT_EQ(Humans(2).health, 20.0f);
     EXPECT_EQ(Humans(2).listener, &recorder);
-    EXPECT_EQ(At(4, 4)->listener, &recorder);
+    EXPECT_EQ(At(4, 4)->GetListener(), &recorder);
     EXPECT_EQ(Humans(2).player, &model->humans);
     recorder.Detach(*model);
 }

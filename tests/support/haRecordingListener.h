@@ -134,8 +134,8 @@ private:
     void Wire(haGameModel& model, haRecordingListener* presentation, History* historyPart) {
         for (auto& column : model.map.positions) {
             for (haPosition& position : column) {
-                position.listener = presentation;
-                position.historyListener = historyPart;
+                position.SetListener(presentation);
+                position.SetHistoryListener(historyPart);
             }
         }
         for (haPlayer* army : {&model.humans, &model.afoul, &model.summoned}) {

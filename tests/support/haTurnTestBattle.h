@@ -71,8 +71,8 @@ public:
         haHistoryManager* history = haHistoryManager::Instance();
         for (auto& column : model->map.positions)
             for (haPosition& position : column) {
-                position.listener = &recorder;
-                position.historyListener = history;
+                position.SetListener(&recorder);
+                position.SetHistoryListener(history);
             }
         for (haPlayer* army : {&model->humans, &model->afoul, &model->summoned})
             for (haBeing& being : army->beings) {

@@ -276,7 +276,7 @@ void BattleRunner::StartBattle(long nodeBudget) {
     model.queue.InitQueue();
     haHistoryManager* history = haHistoryManager::Instance();
     for (auto& column : model.map.positions)
-        for (haPosition& position : column) position.historyListener = history;
+        for (haPosition& position : column) position.SetHistoryListener(history);
     for (int id = 0; id < haGameModel::kBeings; ++id) {
         haBeing* being = model.GetBeing(id);
         if (being) being->historyListener = history;
