@@ -67,13 +67,14 @@ bool Assets::exists(const std::string& relative) {
 }
 
 Assets::PictureFile Assets::choosePicture(const std::string& relative, float pixelScale) {
-    if (pixelScale <= kDoubleAbove) return {relative, 1};
     const std::size_t dot = relative.find_last_of('.');
     const std::size_t slash = relative.find_last_of('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {relative, 1};
     std::string twin = relative.substr(0, dot) + "@2x" + relative.substr(dot);
-    if (!exists(twin)) return {relative, 1};
-    return {std::move(twin), 2};
+    const bool dense = pixelScale > kDoubleAbove;
+    // A build that ships only the sharper set (the browser's) draws it at design size anywhere.
+    if ((dense || !exists(relative)) && exists(twin)) return {std::move(twin), 2};
+    return {relative, 1};
 }
 
 }  // namespace eng

@@ -17,8 +17,9 @@ public:
     static bool exists(const std::string& relative);
 
     // The file to read for a picture requested as `relative`, and how many of its pixels make
-    // one design unit: its twin with "@2x" before the extension, at density 2, when the window
-    // has more than kDoubleAbove pixels per design unit and the twin exists; else itself at 1.
+    // one design unit: its twin with "@2x" before the extension, at density 2, when the twin
+    // exists and either the window has more than kDoubleAbove pixels per design unit or the
+    // picture itself is missing; else itself at 1.
     struct PictureFile {
         std::string relative;
         float density = 1;

@@ -223,11 +223,12 @@ TEST(Assets, FlagRootWinsAndClimbingOutIsRefused) {
     eng::Assets::setRoot("");
 }
 
-TEST(Assets, ADenseWindowTakesThePicturesTwinAtTwiceTheSizeWhereThereIsOne) {
-    // A root with one picture that has a twin and one that has none.
+TEST(Assets, ADenseWindowOrAMissingPictureTakesItsTwinAtTwiceTheSize) {
+    // A root with a picture that has a twin, one that has none and a twin shipped alone.
     const fs::path root = fs::temp_directory_path() / ("ha-assets-twins-" + std::to_string(getpid()));
     fs::create_directories(root / "being");
-    for (const char* name : {"being/a.png", "being/a@2x.png", "being/b.jpg"}) std::ofstream(root / name) << "x";
+    for (const char* name : {"being/a.png", "being/a@2x.png", "being/b.jpg", "being/c@2x.png"})
+        std::ofstream(root / name) << "x";
     eng::Assets::setRoot(root.string());
     struct Case {
         const char* picture;
@@ -237,6 +238,8 @@ TEST(Assets, ADenseWindowTakesThePicturesTwinAtTwiceTheSizeWhereThereIsOne) {
     };
     for (const Case& c : {Case{"being/a.png", 1.0f, "being/a.png", 1}, Case{"being/a.png", 1.3f, "being/a.png", 1},
                           Case{"being/a.png", 1.69f, "being/a@2x.png", 2}, Case{"being/b.jpg", 2.25f, "being/b.jpg", 1},
+                          Case{"being/c.png", 1.0f, "being/c@2x.png", 2}, Case{"being/c.png", 2.25f, "being/c@2x.png", 2},
+                          Case{"being/d.png", 1.0f, "being/d.png", 1},
                           Case{"being.d/noextension", 2.25f, "being.d/noextension", 1}}) {
         SCOPED_TRACE(c.picture);
         const eng::Assets::PictureFile file = eng::Assets::choosePicture(c.picture, c.pixelScale);

@@ -49,18 +49,8 @@ def tool(name):
     return found
 
 
-# Pictures a phone shows largest also come at twice their size, as NAME@2x.EXT beside them; the
-# game takes them on screens of more than 1.3 pixels per design unit. Only these, so that the
-# browser build stays small: the beings, their portraits, the board's grid and the buttons (the
-# map backgrounds, soft grass and stone, would cost 1.5 MB more for little).
-DOUBLE_PREFIXES = ("being/", "being_great/", "interface/grid.png")
-DOUBLE_BUTTONS = ("Button", "interface/next", "interface/back")
-
-
-def doubled(rel):
-    return rel.startswith(DOUBLE_PREFIXES) or (rel.startswith("interface/") and any(b in rel for b in DOUBLE_BUTTONS))
-
-
+# Every picture also comes at twice its size, as NAME@2x.EXT beside it: the game takes the
+# twins on screens of more than 1.3 pixels per design unit, and the browser build ships only them.
 def double_name(rel):
     stem, ext = os.path.splitext(rel)
     return stem + "@2x" + ext
@@ -91,8 +81,7 @@ def render(job, work):
     with open(svg_path, "w", encoding="utf-8") as fh:
         fh.write(svg)
     render_at(rel, svg_path, work, 1)
-    if doubled(rel):
-        render_at(double_name(rel), svg_path, work, 2)
+    render_at(double_name(rel), svg_path, work, 2)
     return rel
 
 
@@ -117,7 +106,7 @@ def pictures(content, keep_svg, only):
         jobs = [j for j in jobs if j[0].startswith(tuple(only))]
     else:
         # Pictures keyed by content ids: drop those of ids the content no longer defines.
-        wanted = {j[0] for j in jobs} | {double_name(j[0]) for j in jobs if doubled(j[0])}
+        wanted = {j[0] for j in jobs} | {double_name(j[0]) for j in jobs}
         for folder in CONTENT_FOLDERS:
             built = os.path.join(out_root, folder)
             for name in os.listdir(built) if os.path.isdir(built) else []:
