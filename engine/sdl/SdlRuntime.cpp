@@ -150,7 +150,9 @@ SdlRuntime::SdlRuntime(const SdlRuntimeOptions& options) : state_(std::make_uniq
     if (!s.fontsStarted) Log::error("fonts cannot be loaded: %s", TTF_GetError());
 
     if (options.headless) {
-        s.surface = SDL_CreateRGBSurfaceWithFormat(0, kHeadlessWidth, kHeadlessHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        const int scale = std::max(1, options.headlessScale);
+        s.surface = SDL_CreateRGBSurfaceWithFormat(0, kHeadlessWidth * scale, kHeadlessHeight * scale, 32,
+                                                   SDL_PIXELFORMAT_ARGB8888);
         s.renderer = s.surface ? SDL_CreateSoftwareRenderer(s.surface) : nullptr;
     } else {
         s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -9,6 +9,8 @@ class Application;
 struct SdlRuntimeOptions {
     // Software renderer on a 640 x 960 surface: no window, no display, no audio device.
     bool headless = false;
+    // The headless surface is this many times 640 x 960.
+    int headlessScale = 1;
     int windowWidth = 480;
     int windowHeight = 720;
     std::string title = "Humans and Afoul";

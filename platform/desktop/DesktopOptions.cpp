@@ -28,6 +28,10 @@ const std::vector<Flag>& flags() {
     static const std::vector<Flag> table = {
         {"--headless", nullptr, "draw with the software renderer on a 640x960 surface: no window, no sound",
          [](DesktopOptions& o, const std::string&) { return o.headless = true; }},
+        {"--scale", "N", "with --headless, a surface N times 640x960, N from 1 to 4 (2 draws as a phone does)",
+         [](DesktopOptions& o, const std::string& v) {
+             return positiveCount(v, o.headlessScale) && o.headlessScale <= 4;
+         }},
         {"--frames", "N", "quit after N frames",
          [](DesktopOptions& o, const std::string& v) { return positiveCount(v, o.frames); }},
         {"--screenshot", "PATH", "write the last frame as a PNG",

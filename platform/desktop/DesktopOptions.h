@@ -6,6 +6,8 @@
 // so a new flag is one more entry there.
 struct DesktopOptions {
     bool headless = false;
+    // With headless: the surface is this many times the design size, as a dense phone screen.
+    long headlessScale = 1;
     long frames = 0;
     std::string screenshotPath;
     std::string assetsDir;

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
 
     eng::SdlRuntimeOptions runtimeOptions;
     runtimeOptions.headless = options.headless;
+    runtimeOptions.headlessScale = static_cast<int>(options.headlessScale);
     runtimeOptions.title = "Light and Ash";
     eng::SdlRuntime runtime(runtimeOptions);
     if (!runtime.ok()) {

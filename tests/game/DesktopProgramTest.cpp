@@ -45,6 +45,29 @@ TEST_F(DesktopProgramTest, HelpNamesTheFlagsForPlayingAndResumingWithoutAPerson)
         EXPECT_EQ(help.LinesWith(std::string("  ") + flag).size(), 1u) << flag << "\n" << help.Output();
 }
 
+// A dense screen without a phone: the headless surface at twice the design size, and a scale
+// out of range refused before anything is drawn.
+TEST_F(DesktopProgramTest, ScaleFlagMultipliesTheHeadlessSurface) {
+    const std::string picture = folder + "/scaled.png";
+    haGameProcess scaled({"--scale", "2", "--frames", "3", "--screenshot", picture, "--data",
+                          folder + "/data"},
+                         folder + "/scaled.txt");
+    ASSERT_EQ(scaled.Wait(), 0) << scaled.Output();
+    std::ifstream png(picture, std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    ASSERT_TRUE(png) << "no screenshot at " << picture;
+    const auto bigEndian = [&](int at) {
+        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
+    EXPECT_EQ(bigEndian(16), 1280);
+    EXPECT_EQ(bigEndian(20), 1920);
+
+    haGameProcess refused({"--scale", "5"}, folder + "/refused.txt");
+    EXPECT_EQ(refused.Wait(), 2);
+    EXPECT_EQ(refused.LinesWith("--scale: not a valid N: 5").size(), 1u) << refused.Output();
+}
+
 // The tour itself is played in-process by TourTest; here the flag reaches it and its failure
 // becomes the program's exit code, which scripts rely on.
 TEST_F(DesktopProgramTest, TourIntoAFolderThatCannotBeMadeExitsWithAnError) {
