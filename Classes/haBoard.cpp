@@ -6,8 +6,6 @@
 #include <numbers>
 
 #include "core/Log.h"
-#include "haAIController.h"
-#include "haAbilityController.h"
 #include "haAligmentManager.h"
 #include "haBattleSave.h"
 #include "haButtons.h"
@@ -17,7 +15,6 @@
 #include "haInfoMenu.h"
 #include "haLocalizationManager.h"
 #include "haMapMenu.h"
-#include "haPathManager.h"
 #include "haQueue.h"
 #include "haPlayerProfile.h"
 #include "haRefusalNotice.h"
@@ -235,18 +232,20 @@ eng::ComposedNode* haBoard::CreateBackdrop(const eng::Vec2& boardCentre) {
 
 bool haBoard::init() {
     if (!eng::Layer::init()) return false;
-    haGameModel::DiscardBattleSingletons();
+    auto listeners = haGameController::Listeners::AllPresentation(this);
+    // An ability reports to the board only while its being's buttons are shown.
+    listeners.ability = nullptr;
+    haGameController& controller = haGameController::StartBattle(listeners);
+    controller.SetTurnStartHook([] { haBattleSave::Instance()->SaveTurnStart(); });
 
     const haSettingsManager& settings = *haSettingsManager::Instance();
 
     haGameModel& model = *haGameModel::Instance();
-    model.queue.InitQueue();
     // Continue lays the saved battle over the fresh one; any other battle replaces the save.
     haBattleSave* save = haBattleSave::Instance();
     const bool resumed = save->ApplyToNewBattle(model);
     if (!resumed) save->BeginBattle();
 
-    haHistoryManager* history = haHistoryManager::Instance();
     for (int x = 0; x < haMap::kColumns; ++x) {
         for (int y = 0; y < haMap::kRows; ++y) {
             const eng::Vec2 centre = CellCentre(x, y);
@@ -265,11 +264,7 @@ bool haBoard::init() {
                 AddPicture(this, Format("position/position_%d.png", position->info->id), centre, 3, kPositionKindTag,
                            false)
                     ->setScale(S());
-            position->SetListener(this);
-            position->SetHistoryListener(history);
         }
-        // Beings summoned later report to the board from their first event on.
-        model.summoned.beings[x].listener = this;
     }
 
     const float firstColumn = -0.412f * W();
@@ -297,13 +292,7 @@ bool haBoard::init() {
     menu->setPosition(0, 0);
     addChild(menu, 0, 0);
     // Nobody may pass a turn before the first one has begun.
-    RefreshButtons(haGameController::Instance()->IsInputBlocked());
-
-    haGameController::Instance()->SetListener(this);
-    haGameController::Instance()->SetTurnStartHook([] { haBattleSave::Instance()->SaveTurnStart(); });
-    history->SetListener(this);
-    haAbilityController::Instance()->SetListener(this);
-    haAIController::Instance()->SetListener(this);
+    RefreshButtons(controller.IsInputBlocked());
 
     OnSwitchMove();
 
@@ -333,29 +322,9 @@ bool haBoard::init() {
 }
 
 haBoard::~haBoard() {
-    if (haGameController::Exists() && haGameController::Instance()->GetListener() == this)
-        haGameController::Instance()->SetListener(nullptr);
-    if (haHistoryManager::Exists() && haHistoryManager::Instance()->GetListener() == this)
-        haHistoryManager::Instance()->SetListener(nullptr);
-    if (haAbilityController::Exists() && haAbilityController::Instance()->GetListener() == this)
-        haAbilityController::Instance()->SetListener(nullptr);
-    if (haAIController::Exists() && haAIController::Instance()->GetListener() == this)
-        haAIController::Instance()->SetListener(nullptr);
-    // The model may outlive the board (the battle's screen renewed while its model is kept):
+    // The battle may outlive the board (the battle's screen renewed while its model is kept):
     // nothing in it may keep calling a board that is gone.
-    if (haGameModel::Exists()) {
-        haGameModel& model = *haGameModel::Instance();
-        for (auto& column : model.map.positions)
-            for (haPosition& position : column)
-                if (position.GetListener() == this) position.SetListener(nullptr);
-        for (int id = 0; id < haGameModel::kBeings; ++id) {
-            haBeing* being = model.GetBeing(id);
-            if (!being) continue;
-            if (being->listener == this) being->listener = nullptr;
-            for (haAbility& ability : being->abilities)
-                if (ability.listener == this) ability.listener = nullptr;
-        }
-    }
+    haGameController::Detach(haGameController::Listeners::AllPresentation(this));
     moveActions.clear();
     removeAllChildrenWithCleanup(true);
 }
@@ -395,8 +364,6 @@ void haBoard::AddBeing(int runtimeId, int index, float x, float y) {
     } else {
         beingSprites[index] = sprite;
     }
-    being->listener = this;
-    being->historyListener = haHistoryManager::Instance();
 }
 
 int haBoard::IndexOf(int runtimeId) const {

@@ -6,6 +6,7 @@
 #include "haGameListener.h"
 #include "haGameModel.h"
 #include "haHistoryManager.h"
+#include "haPathManager.h"
 #include "haSettingsManager.h"
 
 namespace {
@@ -43,6 +44,42 @@ bool IsCellAimed(Type type) {
            type == Type::BadCell || type == Type::Explosion;
 }
 
+// Hands `wire` each listener slot of a battle manager that exists, with the entry meant for it.
+template <typename Manager, typename Listener, typename Wire>
+void WireManager(Listener* entry, Listener* (Manager::*get)() const, void (Manager::*set)(Listener*), Wire wire) {
+    if (!Manager::Exists()) return;
+    Manager& manager = *Manager::Instance();
+    Listener* slot = (manager.*get)();
+    wire(slot, entry);
+    (manager.*set)(slot);
+}
+
+// Hands `wire` every listener slot of the battle (the live model's positions, beings and
+// abilities, then the managers that exist) with the entry of `listeners` meant for it.
+template <typename Wire>
+void WireBattle(const haGameController::Listeners& listeners, Wire wire) {
+    if (haGameModel::Exists()) {
+        haGameModel& model = *haGameModel::Instance();
+        for (int cell = 0; cell < haMap::kCells; ++cell) {
+            wire(model.map.listeners[cell], listeners.position);
+            wire(model.map.historyListeners[cell], listeners.positionHistory);
+        }
+        for (haPlayer* army : {&model.humans, &model.afoul, &model.summoned})
+            for (haBeing& being : army->beings) {
+                wire(being.listener, listeners.being);
+                wire(being.historyListener, listeners.beingHistory);
+                for (haAbility& ability : being.abilities) wire(ability.listener, listeners.ability);
+            }
+    }
+    WireManager(listeners.abilityController, &haAbilityController::GetListener, &haAbilityController::SetListener,
+                wire);
+    WireManager(listeners.abilityHistory, &haAbilityController::GetHistoryListener,
+                &haAbilityController::SetHistoryListener, wire);
+    WireManager(listeners.game, &haGameController::GetListener, &haGameController::SetListener, wire);
+    WireManager(listeners.computer, &haAIController::GetListener, &haAIController::SetListener, wire);
+    WireManager(listeners.history, &haHistoryManager::GetListener, &haHistoryManager::SetListener, wire);
+}
+
 template <typename Visit>
 void ForEachPlacedBeing(haGameModel& model, Visit visit) {
     for (haPlayer* army : {&model.humans, &model.afoul, &model.summoned})
@@ -51,6 +88,51 @@ void ForEachPlacedBeing(haGameModel& model, Visit visit) {
 }
 
 }  // namespace
+
+// ---- the battle's life ----
+
+haGameController& haGameController::StartBattle(const Listeners& listeners) {
+    BuildBattle();
+    return BeginBattle(listeners);
+}
+
+haGameModel& haGameController::BuildBattle() {
+    DiscardBattle();
+    return *haGameModel::Instance();
+}
+
+haGameController& haGameController::BeginBattle(const Listeners& listeners) {
+    haGameModel& model = *haGameModel::Instance();
+    // The first turn start creates the controller, the history and ability resolution.
+    model.queue.InitQueue();
+    haAIController::Instance();
+    haHistoryManager* history = haHistoryManager::Instance();
+    Listeners wired = listeners;
+    if (!wired.positionHistory) wired.positionHistory = history;
+    if (!wired.beingHistory) wired.beingHistory = history;
+    if (!wired.abilityHistory) wired.abilityHistory = history;
+    Attach(wired);
+    return *Instance();
+}
+
+void haGameController::Attach(const Listeners& listeners) {
+    WireBattle(listeners, [](auto*& slot, auto* entry) { slot = entry; });
+}
+
+void haGameController::Detach(const Listeners& listeners) {
+    WireBattle(listeners, [](auto*& slot, auto* entry) {
+        if (entry && slot == entry) slot = nullptr;
+    });
+}
+
+void haGameController::DiscardBattle() {
+    haAIController::Discard();
+    Discard();
+    haHistoryManager::Discard();
+    haAbilityController::Discard();
+    haPathManager::Discard();
+    haGameModel::Discard();
+}
 
 haGameController::haGameController()
     : state(NoSelection), touchBegin(nullptr), touchEnd(nullptr), selectedBeing(nullptr),

@@ -8,6 +8,15 @@ class haBeing;
 class haAbility;
 class haPosition;
 class haGameListener;
+class haPositionlListener;
+class haBeingListener;
+class haAbilityListener;
+class haAbilityControllerListener;
+class haAIControllerListener;
+class haHistoryListener;
+class haPositionHistoryListener;
+class haBeingHistoryListener;
+class haAbilityControllerHistoryListener;
 
 // Drives a battle turn by turn on the live model: the frame rhythm, the victory rules, the
 // selection state of the acting side, touches turned into moves and actions, and the hand-over
@@ -23,6 +32,54 @@ public:
     static constexpr float ComputerPause = 0.5f;
     // The end of a battle is announced this long after the last effects finished.
     static constexpr float GameEndPause = 3.0f;
+
+    // Who hears a battle: the board, a headless driver or a test's recorder. A null entry
+    // leaves that part unheard. In a battle begun here the history entries left null go to the
+    // history manager, which must hear every change for a turn to be taken back.
+    struct Listeners {
+        haPositionlListener* position = nullptr;
+        haBeingListener* being = nullptr;
+        haAbilityListener* ability = nullptr;
+        haGameListener* game = nullptr;
+        haAbilityControllerListener* abilityController = nullptr;
+        haAIControllerListener* computer = nullptr;
+        haHistoryListener* history = nullptr;
+        haPositionHistoryListener* positionHistory = nullptr;
+        haBeingHistoryListener* beingHistory = nullptr;
+        haAbilityControllerHistoryListener* abilityHistory = nullptr;
+
+        // Every presentation entry to one object that hears them all (the board, a recorder).
+        template <typename Hearer>
+        static Listeners AllPresentation(Hearer* hearer) {
+            Listeners listeners;
+            listeners.position = hearer;
+            listeners.being = hearer;
+            listeners.ability = hearer;
+            listeners.game = hearer;
+            listeners.abilityController = hearer;
+            listeners.computer = hearer;
+            listeners.history = hearer;
+            return listeners;
+        }
+    };
+
+    // Every battle starts here: the previous one is discarded, the live model is built from the
+    // match settings, its queue started and the listeners wired.
+    static haGameController& StartBattle(const Listeners& listeners);
+    // The two halves of StartBattle, for a caller that lays the new battle out before its queue
+    // starts (the turn order and the first reach depend on where the beings stand).
+    static haGameModel& BuildBattle();
+    static haGameController& BeginBattle(const Listeners& listeners);
+    // Sets every entry, null ones too, on the live model's positions, beings and abilities and
+    // on the battle managers that exist; none is created here.
+    static void Attach(const Listeners& listeners);
+    // Each listener given (not null) is unhooked wherever it is still set, so nothing keeps
+    // calling one that is gone; the battle may outlive its listeners.
+    static void Detach(const Listeners& listeners);
+    // Throws away the six battle singletons (the computer opponent, the turn controller, the
+    // history, ability resolution, the path finder and the live model, in that order, so no
+    // destructor meets a half-gone battle).
+    static void DiscardBattle();
 
     haGameController();
 

@@ -6,22 +6,9 @@
 #include <memory>
 
 #include "core/Log.h"
-#include "haAIController.h"
-#include "haAbilityController.h"
-#include "haGameController.h"
-#include "haHistoryManager.h"
-#include "haPathManager.h"
+#include "haPositionHistoryListener.h"
 #include "haResourceManager.h"
 #include "haSettingsManager.h"
-
-void haGameModel::DiscardBattleSingletons() {
-    haAIController::Discard();
-    haGameController::Discard();
-    haHistoryManager::Discard();
-    haAbilityController::Discard();
-    haPathManager::Discard();
-    haGameModel::Discard();
-}
 
 haGameModel::haGameModel() : map(), humans(this), afoul(this), summoned(this), queue(this) {
     const haSettingsManager* settings = haSettingsManager::Instance();

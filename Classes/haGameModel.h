@@ -10,11 +10,6 @@ class haGameModel : public haSingleton<haGameModel> {
 public:
     static constexpr int kBeings = 3 * haPlayer::kSlots;
 
-    // Throws away the six battle singletons (the computer opponent, the turn controller, the
-    // history, ability resolution, the path finder and the live model, in that order, so no
-    // destructor meets a half-gone battle). Every new battle starts with this.
-    static void DiscardBattleSingletons();
-
     // Builds the battle from the match settings and the content.
     haGameModel();
     haGameModel(const haGameModel& source);

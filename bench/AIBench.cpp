@@ -47,7 +47,7 @@ void UseContent(const std::string& root) {
         std::filesystem::temp_directory_path() / ("ha-bench-" + std::to_string(getpid())) / "store.txt";
     std::filesystem::create_directories(store.parent_path());
     eng::KeyValueStore::shared().setPath(store.string());
-    haGameModel::DiscardBattleSingletons();
+    haGameController::DiscardBattle();
     haSettingsManager::Discard();
     haResourceManager::Discard();
     eng::Assets::setRoot(root);
@@ -55,7 +55,7 @@ void UseContent(const std::string& root) {
 }
 
 void StartBattle() {
-    haGameModel::DiscardBattleSingletons();
+    haGameController::DiscardBattle();
     haGameModel::Instance()->queue.InitQueue();
 }
 

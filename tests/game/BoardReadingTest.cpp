@@ -151,7 +151,7 @@ TEST_F(BoardReadingTest, TheTurnSignNamesWhoActs) {
         ASSERT_TRUE(StepUntil([] { return Acting() && Acting()->runtimeId == kArcher; }, 30));
         EXPECT_EQ(board->turnSign->getString(), c.humansTurn);
         ShutDown();
-        haGameModel::DiscardBattleSingletons();
+        haGameController::DiscardBattle();
     }
 }
 

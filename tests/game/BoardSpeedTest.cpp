@@ -49,7 +49,7 @@ TEST_F(BoardSpeedTest, ASpeedPacesTheWalkAndThePauseButNotWhereTheBeingGoes) {
         for (; !Acting() && waited < 1.0f; waited += kFrame) Step();
         EXPECT_NEAR(waited, c.pause, 2.5f * kFrame);
         ShutDown();
-        haGameModel::DiscardBattleSingletons();
+        haGameController::DiscardBattle();
     }
 }
 
@@ -123,6 +123,6 @@ TEST_F(BoardSpeedTest, AHitFlashesAndShakesTheBeingBrieflyAndNotAtInstantSpeed) 
         EXPECT_EQ(goblin->getColor(), (eng::Color3B{255, 255, 255}));
         EXPECT_TRUE(Near(goblin->getPosition(), home, 0.01f)) << "back where it stood";
         ShutDown();
-        haGameModel::DiscardBattleSingletons();
+        haGameController::DiscardBattle();
     }
 }

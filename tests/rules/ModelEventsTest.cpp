@@ -22,9 +22,9 @@ protected:
         haSettingsManager::Instance()->humans = haSettingsManager::Player::Person;
         haSettingsManager::Instance()->afoul = haSettingsManager::Player::Easy;
         model = haTest::StartBattle(500, {{100, 101, 102, 103}, -1}, {{128, 129, 130}, -1});
-        recorder.Attach(*model);
+        recorder.Attach();
     }
-    void TearDown() override { recorder.Detach(*model); }
+    void TearDown() override { recorder.Detach(); }
     haPosition* At(int x, int y) { return model->map.GetPosition(x, y); }
     haBeing& Humans(int slot) { return model->humans.beings[slot]; }
 

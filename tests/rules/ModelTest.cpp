@@ -94,7 +94,7 @@ TEST_F(ModelTest, SettingsNamingMissingContentLeaveThoseSlotsEmpty) {
 
 TEST_F(ModelTest, CopyIsIndependentKeepsIdsAndIsSilent) {
     haRecordingListener recorder;
-    recorder.Attach(*model);
+    recorder.Attach();
     Humans(1).AddPostEffect(Effect(Type::Attack, 2, 3));
     At(5, 5)->trapValid = true;
     At(5, 5)->trapAbility = 221;
@@ -135,12 +135,12 @@ TEST_F(ModelTest, CopyIsIndependentKeepsIdsAndIsSilent) {
     EXPECT_FLOAT_EQ(Humans(1).health, 30.0f);
     EXPECT_TRUE(Humans(1).valid);
     EXPECT_TRUE(recorder.events.empty());
-    recorder.Detach(*model);
+    recorder.Detach();
 }
 
 TEST_F(ModelTest, AssigningACopyBackKeepsTheLiveListenersAndRebuildsStacks) {
     haRecordingListener recorder;
-    recorder.Attach(*model);
+    recorder.Attach();
     haGameModel snapshot(*model);
     haTest::Place(*model, Humans(2), 4, 4);
     Humans(2).ChangeHealth(-5, 200);
@@ -154,7 +154,7 @@ TEST_F(ModelTest, AssigningACopyBackKeepsTheLiveListenersAndRebuildsStacks) {
     EXPECT_EQ(Humans(2).listener, &recorder);
     EXPECT_EQ(At(4, 4)->GetListener(), &recorder);
     EXPECT_EQ(Humans(2).player, &model->humans);
-    recorder.Detach(*model);
+    recorder.Detach();
 }
 
 TEST_F(ModelTest, FadedBeingKeepsItsPlaceInACopyOffEveryStack) {

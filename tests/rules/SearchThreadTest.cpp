@@ -164,7 +164,7 @@ TEST_F(SearchThreadTest, TheBattlesEndDropsTheSearch) {
 TEST_F(SearchThreadTest, LeavingTheBattleJoinsTheSearchBeforeTheModelGoes) {
     StartComputerSearch();
     Release();
-    haGameModel::DiscardBattleSingletons();
+    haGameController::DiscardBattle();
     EXPECT_EQ(haAIController::GetSearchThreads(), 0);
     EXPECT_FALSE(haAIController::Exists());
     EXPECT_FALSE(haGameModel::Exists());

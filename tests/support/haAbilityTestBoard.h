@@ -60,8 +60,8 @@ class haAbilityTestBoard : public ::testing::Test {
 public:
     void SetUp() override { haTest::UseContent("abilities"); }
     void TearDown() override {
-        if (model) recorder.Detach(*model);
-        haGameModel::DiscardBattleSingletons();
+        if (model) recorder.Detach();
+        haGameController::DiscardBattle();
     }
 
     // Builds the live battle and the managers the resolution calls; beings start on their home
@@ -75,7 +75,7 @@ public:
     }
     // Events from here on are recorded.
     void Listen() {
-        recorder.Attach(*model);
+        recorder.Attach();
         recorder.Take();
     }
 

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "haAIController.h"
 #include "haAIControllerListener.h"
-#include "haAbilityController.h"
 #include "haAbilityControllerHistoryListener.h"
 #include "haAbilityControllerListener.h"
 #include "haAbilityListener.h"
@@ -18,7 +16,6 @@
 #include "haGameListener.h"
 #include "haGameModel.h"
 #include "haHistoryListener.h"
-#include "haHistoryManager.h"
 #include "haPositionHistoryListener.h"
 #include "haPositionlListener.h"
 
@@ -73,10 +70,10 @@ public:
     haRecordingListener(const haRecordingListener&) = delete;
     haRecordingListener& operator=(const haRecordingListener&) = delete;
 
-    // Every position, being and ability of the model, and the controllers that exist already
-    // (none is created here).
-    void Attach(haGameModel& model) { Wire(model, this, &history); }
-    void Detach(haGameModel& model) { Wire(model, nullptr, nullptr); }
+    // Every position, being and ability of the live model, and the controllers that exist
+    // already (none is created here).
+    void Attach() { haGameController::Attach(Everything()); }
+    void Detach() { haGameController::Detach(Everything()); }
 
     std::vector<std::string> Take() {
         std::vector<std::string> taken;
@@ -131,26 +128,11 @@ public:
     void OnRollBack() override { Record("OnRollBack", ""); }
 
 private:
-    void Wire(haGameModel& model, haRecordingListener* presentation, History* historyPart) {
-        for (auto& column : model.map.positions) {
-            for (haPosition& position : column) {
-                position.SetListener(presentation);
-                position.SetHistoryListener(historyPart);
-            }
-        }
-        for (haPlayer* army : {&model.humans, &model.afoul, &model.summoned}) {
-            for (haBeing& being : army->beings) {
-                being.listener = presentation;
-                being.historyListener = historyPart;
-                for (haAbility& ability : being.abilities) ability.listener = presentation;
-            }
-        }
-        if (haAbilityController::Exists()) {
-            haAbilityController::Instance()->SetListener(presentation);
-            haAbilityController::Instance()->SetHistoryListener(historyPart);
-        }
-        if (haGameController::Exists()) haGameController::Instance()->SetListener(presentation);
-        if (haAIController::Exists()) haAIController::Instance()->SetListener(presentation);
-        if (haHistoryManager::Exists()) haHistoryManager::Instance()->SetListener(presentation);
+    haGameController::Listeners Everything() {
+        auto listeners = haGameController::Listeners::AllPresentation(this);
+        listeners.positionHistory = &history;
+        listeners.beingHistory = &history;
+        listeners.abilityHistory = &history;
+        return listeners;
     }
 };

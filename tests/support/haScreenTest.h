@@ -88,7 +88,7 @@ protected:
 
     void TearDown() override {
         application.reset();
-        haGameModel::DiscardBattleSingletons();
+        haGameController::DiscardBattle();
         ShutDown();
         haAligmentManager::Discard();
         eng::AudioEngine::shared().end();

@@ -41,7 +41,7 @@ inline std::string ScratchStorePath() {
 
 // Forgets every rules manager and reads content from `folder` under tests/data/ next time it is asked for.
 inline void UseContent(const std::string& folder) {
-    haGameModel::DiscardBattleSingletons();
+    haGameController::DiscardBattle();
     // The profile goes first, as at shutdown: it saves the live settings and language.
     haPlayerProfile::Discard();
     haSettingsManager::Discard();
@@ -60,7 +60,6 @@ struct Army {
 // builds the live model from them.
 inline haGameModel* StartBattle(int map, Army humans, Army afoul,
                                 haSettingsManager::Mode mode = haSettingsManager::Mode::KillAll) {
-    haGameModel::DiscardBattleSingletons();
     haSettingsManager* settings = haSettingsManager::Instance();
     settings->ClearBeings();
     int slot = 0;
@@ -71,7 +70,7 @@ inline haGameModel* StartBattle(int map, Army humans, Army afoul,
     settings->afoulKing = afoul.king;
     settings->gameMode = mode;
     settings->map = map;
-    return haGameModel::Instance();
+    return &haGameController::BuildBattle();
 }
 
 }  // namespace haTest

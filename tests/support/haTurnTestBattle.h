@@ -1,14 +1,12 @@
 #pragma once
-// A battle on the turn fixture content (tests/data/turn), wired as the board wires it: the
-// recorder hears every presentation event, the history manager every history event.
+// A battle on the turn fixture content (tests/data/turn), started as the board starts one: the
+// recorder hears the presentation events, the history manager every history event.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "haAIController.h"
-#include "haAbilityController.h"
 #include "haGameController.h"
-#include "haHistoryManager.h"
 #include "haRandom.h"
 #include "haRecordingListener.h"
 #include "haResourceManager.h"
@@ -43,7 +41,7 @@ public:
     haScopedRandom random = haScopedRandom::Rolls({0.99f});
 
     haTurnTestBattle() = default;
-    ~haTurnTestBattle() { haGameModel::DiscardBattleSingletons(); }
+    ~haTurnTestBattle() { haGameController::DiscardBattle(); }
 
     // Builds the live model from these armies (slot i starts in column i); beings may be placed
     // before Begin starts the queue.
@@ -61,29 +59,16 @@ public:
         settings->map = map;
         settings->humans = humansPlayer;
         settings->afoul = afoulPlayer;
-        model = haGameModel::Instance();
+        model = &haGameController::BuildBattle();
         return *model;
     }
 
-    // Starts the queue (which creates the controller and the history) and wires the listeners.
+    // Starts the queue (which creates the controller and the history) and wires the recorder to
+    // every presentation event but the computer's.
     haGameController& Begin() {
-        model->queue.InitQueue();
-        haHistoryManager* history = haHistoryManager::Instance();
-        for (auto& column : model->map.positions)
-            for (haPosition& position : column) {
-                position.SetListener(&recorder);
-                position.SetHistoryListener(history);
-            }
-        for (haPlayer* army : {&model->humans, &model->afoul, &model->summoned})
-            for (haBeing& being : army->beings) {
-                being.listener = &recorder;
-                being.historyListener = history;
-                for (haAbility& ability : being.abilities) ability.listener = &recorder;
-            }
-        haAbilityController::Instance()->SetListener(&recorder);
-        Controller().SetListener(&recorder);
-        history->SetListener(&recorder);
-        return Controller();
+        auto listeners = haGameController::Listeners::AllPresentation(&recorder);
+        listeners.computer = nullptr;
+        return haGameController::BeginBattle(listeners);
     }
 
     // Builds, places, begins, then enchants and kills; the events of the set-up are dropped.

@@ -4,12 +4,11 @@
 #include <sstream>
 
 #include "haAIController.h"
-#include "haBattleSave.h"
 #include "haAbilityController.h"
+#include "haBattleSave.h"
 #include "haGameController.h"
 #include "haGameModel.h"
 #include "haHistoryManager.h"
-#include "haPathManager.h"
 #include "haRandom.h"
 #include "haResourceManager.h"
 
@@ -268,25 +267,15 @@ std::string BattleRunner::StatsLine(const BattleOutcome& outcome) const {
     return out.str();
 }
 
-void BattleRunner::StartBattle(long nodeBudget) {
-    // As the board does when it is built: the previous battle's singletons go first.
-    haGameModel::DiscardBattleSingletons();
-
-    haGameModel& model = *haGameModel::Instance();
-    model.queue.InitQueue();
-    haHistoryManager* history = haHistoryManager::Instance();
-    for (auto& column : model.map.positions)
-        for (haPosition& position : column) position.SetHistoryListener(history);
-    for (int id = 0; id < haGameModel::kBeings; ++id) {
-        haBeing* being = model.GetBeing(id);
-        if (being) being->historyListener = history;
-    }
-    haGameController* controller = haGameController::Instance();
-    controller->SetListener(this);
-    haAIController::Instance()->SetListener(this);
-    haAIController::Instance()->SetNodeBudget(nodeBudget);
+void BattleRunner::StartBattle(const BattleSetup& setup) {
+    haGameController::Listeners listeners;
+    listeners.game = this;
+    listeners.computer = this;
+    haGameController& controller = haGameController::StartBattle(listeners);
+    controller.SetTurnStartHook(setup.onTurnStart);
+    haAIController::Instance()->SetNodeBudget(setup.nodeBudget);
     // The board's own first turn switch has no effects to play.
-    controller->SetEffectsDone();
+    controller.SetEffectsDone();
 }
 
 BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
@@ -307,7 +296,7 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
     const haSettingsManager& chosen = *haSettingsManager::Instance();
     std::copy(std::begin(chosen.humansBeings), std::end(chosen.humansBeings), humansAtStart.begin());
     std::copy(std::begin(chosen.afoulBeings), std::end(chosen.afoulBeings), afoulAtStart.begin());
-    StartBattle(setup.nodeBudget);
+    StartBattle(setup);
 
     haGameController* controller = haGameController::Instance();
     haSettingsManager* settings = haSettingsManager::Instance();

@@ -48,6 +48,8 @@ struct BattleSetup {
     haPlayerProfile::CampaignLevel campaignLevel = haPlayerProfile::CampaignLevel::Normal;
     // Record both armies, the map and every ability use for the battle's statistics line.
     bool stats = false;
+    // Called at every turn start, once its being is selected: where the game saves the battle.
+    std::function<void()> onTurnStart;
 };
 
 // One use of an ability on the live board.
@@ -103,6 +105,9 @@ public:
     static uint64_t BattleSeed(uint64_t baseSeed, int index);
     // Empty when the settings name content that exists, else what is missing.
     static std::string MissingContent();
+    // Writes the setup into fresh match settings, a random quick game drawn from the current
+    // random source; Run does this after seeding it with the setup's seed.
+    static void ApplySetup(const BattleSetup& setup);
 
     void OnGameEnd() override;
     void OnSwitchMove() override;
@@ -113,13 +118,12 @@ public:
     void OnNewEffectsLayer() override;
 
 private:
-    void ApplySetup(const BattleSetup& setup);
     // Notes the ability the acting being is about to use on `target`, before it acts.
     void RecordUse(const haBeing* being, int slot, const haPosition* target);
     std::string StatsLine(const BattleOutcome& outcome) const;
     // Plays a person's touches that aim an ability and records the use if they ended the turn.
     void PersonUse(haBeing* being, int slot, haPosition* target, const std::function<void()>& touches);
-    void StartBattle(long nodeBudget);
+    void StartBattle(const BattleSetup& setup);
     void PlayPersonTurn();
     uint32_t NextPersonRoll(uint32_t bound);
 
