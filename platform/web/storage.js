@@ -39,5 +39,9 @@ Module['haSaves'] = (function () {
       if (running) again = true;
       else run();
     },
+    // Nothing asked for is still on its way to IndexedDB.
+    idle: function () {
+      return !running && !again;
+    },
   };
 })();

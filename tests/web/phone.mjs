@@ -75,6 +75,12 @@ export class Phone {
     return handle.jsonValue();
   }
 
+  // Until every save the game has written is in IndexedDB too: a reload any sooner may find the
+  // browser's storage one save behind, as a closed tab would.
+  waitForStored(timeout = 3000) {
+    return this.waitFor(() => Module.haSaves.idle(), timeout);
+  }
+
   async waitForScene(id, timeout = 5000) {
     try {
       await this.waitFor((wanted) => Module._ha_web_scene() === wanted, timeout, id);

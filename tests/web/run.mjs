@@ -142,6 +142,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     await phone.waitForScene(Scene.Settings);
     await phone.tapDesign(...At.russian);
     await phone.waitFor(() => /(^|\n)language=0(\n|$)/.test(new TextDecoder().decode(Module.FS.readFile('/data/store.txt'))), 3000);
+    await phone.waitForStored();
     await phone.load(address);
     const store = await phone.store();
     assert.match(store, /(^|\n)language=0(\n|$)/);
@@ -164,6 +165,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     const saved = /battle saved at turn (\d+), fingerprint (\S+)/;
     await phone.waitForLine(saved, 15000, beforeBattle);
     await phone.waitFor(() => Module.FS.analyzePath('/data/battle.sav').exists, 3000);
+    await phone.waitForStored();
 
     await phone.load(address);
     const beforeContinue = phone.lines.length;
