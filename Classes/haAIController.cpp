@@ -68,6 +68,7 @@ int haAIController::FindMove(int level, haBeing::Side computerSide) {
     side = computerSide;
     otherSide = haBeing::Opposite(computerSide);
     bestMove.valid = false;
+    nothingToDo = false;
     searchedNodes = 0;
     ++searches;
     haGameModel& live = *haGameModel::Instance();
@@ -136,6 +137,7 @@ void haAIController::CancelSearch() {
     JoinWorker();
     searchPending = false;
     bestMove.valid = false;
+    nothingToDo = false;
 }
 
 void haAIController::JoinWorker() {
@@ -248,6 +250,7 @@ void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& 
     }
 
     if (anyChild) return;
+    if (node.kind == haMove::Root) nothingToDo = true;
     // Nothing to do: the turn passes and the search goes on with the next being. Past the depth
     // limit a being that cannot act ends the line instead, so a board of beings that all
     // cannot act does not pass for ever; so does a spent budget.

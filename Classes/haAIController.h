@@ -59,6 +59,9 @@ public:
     void CancelSearch();
     // Plays the best move of the last search on the live model.
     void Move();
+    // Whether the being the last search was for can do nothing at all (frozen or hemmed in, no
+    // ability with a target): the search found no move, and its turn passes as a person passes it.
+    bool HasNothingToDo() const { return nothingToDo; }
 
     // Whether FindMove searches on a worker thread; only a build with threads can.
     static void SetThreaded(bool threaded);
@@ -148,6 +151,8 @@ private:
     std::atomic<bool> cancelled{false};
     // A finished search whose move has not yet been moved over to the live model.
     bool searchPending = false;
+    // Written by the search, read once it has been joined.
+    bool nothingToDo = false;
     double searchMilliseconds = 0.0;
     long searchedNodes = 0;
     long nodeBudget = kNodeBudget;

@@ -241,34 +241,59 @@ TEST_F(AIControllerTest, AfterATurnedBeingPassesTheNextBeingActsForItsOwnSide) {
     EXPECT_NEAR(ai->bestMove.value, 40.0f / 15.0f * 1.1f, 1e-4f);
 }
 
-TEST_F(AIControllerTest, AFrozenBeingWithNothingToDoPassesAndTheNextOneActs) {
-    haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulBrawler, kAfoulArcher}}, Mode::KillAll,
-                               Player::Person, Player::Easy);
-    haBeing* brawler = model.GetBeing(7);
-    haBeing* archer = model.GetBeing(8);
-    ASSERT_EQ(model.queue.GetBeingFromQueue(), brawler);
-    AddEffect(model, brawler, kFreezing);
-    const std::vector<BeingState> before = StateOf(model);
+TEST_F(AIControllerTest, ABeingThatCanDoNothingPassesQuietlyAndTheNextOneActs) {
+    // The brawler strikes only its neighbours and no enemy stands next to it; it cannot step
+    // either, once frozen or once its own archers hem it into its corner.
+    struct Case {
+        const char* name;
+        bool frozen;
+        bool hemmedIn;
+    };
+    for (const Case& c : {Case{"frozen", true, false}, Case{"hemmed in", false, true}}) {
+        SCOPED_TRACE(c.name);
+        log.lines.clear();
+        haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulBrawler, kAfoulArcher, kAfoulArcher, kAfoulArcher}},
+                                   Mode::KillAll, Player::Person, Player::Easy);
+        haBeing* brawler = model.GetBeing(7);
+        ASSERT_EQ(model.queue.GetBeingFromQueue(), brawler);
+        ASSERT_EQ(brawler->position, model.map.GetPosition(0, haMap::kRows - 1));
+        if (c.hemmedIn) {
+            Place(model, model.GetBeing(9), 0, haMap::kRows - 2);
+            Place(model, model.GetBeing(10), 1, haMap::kRows - 2);
+            haGameController::Instance()->UpdateMovePositions(&model, brawler);
+            haGameController::Instance()->UpdateBeingTargets(&model, brawler);
+        }
+        if (c.frozen) AddEffect(model, brawler, kFreezing);
+        ASSERT_EQ(model.map.targetCount[0] + model.map.targetCount[1], 0);
+        const std::vector<BeingState> before = StateOf(model);
 
-    haGameController* controller = haGameController::Instance();
-    int frames = 0;
-    while (model.queue.GetBeingFromQueue() == brawler && frames++ < 500) {
-        controller->update(0.016f);
-        haAIController::Instance()->WaitForSearch();
-        if (!controller->IsEffectsDone()) controller->SetEffectsDone();
-    }
-    ASSERT_EQ(model.queue.GetBeingFromQueue(), archer);
-    EXPECT_FALSE(haAIController::Instance()->bestMove.valid);
-    EXPECT_EQ(MoveNotValidFrom("Move"), 1);
-    EXPECT_EQ(StateOf(model)[7], before[7]);
+        haGameController* controller = haGameController::Instance();
+        haAIController* ai = haAIController::Instance();
+        int frames = 0;
+        while (model.queue.GetBeingFromQueue() == brawler && frames++ < 500) {
+            controller->update(0.016f);
+            ai->WaitForSearch();
+            if (!controller->IsEffectsDone()) controller->SetEffectsDone();
+        }
+        ASSERT_NE(model.queue.GetBeingFromQueue(), brawler);
+        EXPECT_TRUE(ai->HasNothingToDo());
+        EXPECT_FALSE(ai->bestMove.valid);
+        // Passing is a move of the game, not a fault: nothing is logged.
+        EXPECT_EQ(MoveNotValidFrom("Move"), 0);
+        EXPECT_EQ(StateOf(model)[7], before[7]);
 
-    while (model.queue.GetBeingFromQueue() == archer && frames++ < 1000) {
-        controller->update(0.016f);
-        haAIController::Instance()->WaitForSearch();
-        if (!controller->IsEffectsDone()) controller->SetEffectsDone();
+        // The next computer being gets its normal turn.
+        haBeing* next = model.queue.GetBeingFromQueue();
+        ASSERT_EQ(next->GetSide(), Side::Afoul);
+        while (model.queue.GetBeingFromQueue() == next && frames++ < 1000) {
+            controller->update(0.016f);
+            ai->WaitForSearch();
+            if (!controller->IsEffectsDone()) controller->SetEffectsDone();
+        }
+        EXPECT_FALSE(ai->HasNothingToDo());
+        // An easy computer deals 0.7 of the power.
+        EXPECT_FLOAT_EQ(model.GetBeing(0)->health, 40.0f - 10.0f * 0.7f);
     }
-    // An easy computer deals 0.7 of the power.
-    EXPECT_FLOAT_EQ(model.GetBeing(0)->health, 40.0f - 10.0f * 0.7f);
 }
 
 TEST_F(AIControllerTest, AReachableFreeFlagIsTakenAndTheMoveIsAnnounced) {
