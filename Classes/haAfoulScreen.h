@@ -5,5 +5,5 @@
 class haAfoulScreen : public haArmyScreen {
 public:
     static haAfoulScreen* create();
-    bool init() override;
+    bool init();
 };

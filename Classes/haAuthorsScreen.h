@@ -6,7 +6,7 @@
 class haAuthorsScreen : public eng::Layer {
 public:
     static haAuthorsScreen* create();
-    bool init() override;
+    bool init();
     void keyBackClicked() override;
 
     void settingsCallback();

@@ -113,7 +113,7 @@ public:
     // screen to put under everything it shows; `boardCentre` is where it puts the board.
     static eng::ComposedNode* CreateBackdrop(const eng::Vec2& boardCentre);
     ~haBoard() override;
-    bool init() override;
+    bool init();
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;

@@ -19,7 +19,7 @@ class Sprite;
 // How to write a screen
 // ---------------------
 // 1. Derive from eng::Layer; give it `static haFooScreen* create() { return eng::create<haFooScreen>(); }`
-//    and build everything in `bool init() override`, starting with `if (!eng::Layer::init()) return false;`.
+//    and build everything in `bool init()`, starting with `if (!eng::Layer::init()) return false;`.
 // 2. Lay out at fractions of the design size: haAligmentManager::Instance()->At(0.5f, 0.91f);
 //    multiply picture scales and font sizes by haAligmentManager::Instance()->scale.
 // 3. Typical init:

@@ -18,7 +18,7 @@ public:
     static constexpr int kWonMarkTag = 40;
 
     static haCampaignScreen* create();
-    bool init() override;
+    bool init();
     void onEnter() override;
     void onExit() override;
     void keyBackClicked() override;

@@ -11,7 +11,7 @@ public:
     static constexpr int kMenuTag = 2;
 
     static haEndScreen* create();
-    bool init() override;
+    bool init();
     void keyBackClicked() override;
 
     // A new column with the epilogue of the mission (empty for a mission that ends no chain).

@@ -11,7 +11,7 @@ public:
     static constexpr float kMenuCaptionSizeFactor = 0.7f;
 
     static haGameScreen* create();
-    bool init() override;
+    bool init();
     // Pauses, as the menu button does.
     void keyBackClicked() override;
     void menuCallback();

@@ -18,7 +18,7 @@ public:
     static constexpr float kOptionCaptionFraction = 0.62f;
 
     static haGameSettingsMenu* create();
-    bool init() override;
+    bool init();
     // Stops being the settings' listener.
     ~haGameSettingsMenu() override;
 

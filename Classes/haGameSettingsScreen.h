@@ -8,7 +8,7 @@ class haGameSettingsMenu;
 class haGameSettingsScreen : public eng::Layer {
 public:
     static haGameSettingsScreen* create();
-    bool init() override;
+    bool init();
     void keyBackClicked() override;
 
     // Random armies, kings and map for the chosen mode, and into the battle.

@@ -5,5 +5,5 @@
 class haHumansScreen : public haArmyScreen {
 public:
     static haHumansScreen* create();
-    bool init() override;
+    bool init();
 };

@@ -18,7 +18,7 @@ public:
     static constexpr float kFadeSeconds = 1.0f;
 
     static haMainMenuScreen* create();
-    bool init() override;
+    bool init();
     void onEnter() override;
     void update(float dt) override;
     // Closes the application.

@@ -15,7 +15,7 @@ class haMapMenu : public eng::Layer {
 public:
 
     static haMapMenu* create();
-    bool init() override;
+    bool init();
     void onEnter() override;
     void onExit() override;
 

@@ -8,7 +8,7 @@ class haMapMenu;
 class haMapScreen : public eng::Layer {
 public:
     static haMapScreen* create();
-    bool init() override;
+    bool init();
     void keyBackClicked() override;
 
     void nextCallback();

@@ -10,7 +10,7 @@ public:
     static constexpr int kMenuTag = 3;
 
     static haMissionScreen* create();
-    bool init() override;
+    bool init();
     void keyBackClicked() override;
 
     void playCallback();

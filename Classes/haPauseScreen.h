@@ -6,7 +6,7 @@
 class haPauseScreen : public eng::Layer {
 public:
     static haPauseScreen* create();
-    bool init() override;
+    bool init();
     // Resumes the battle, as the resume button does.
     void keyBackClicked() override;
 

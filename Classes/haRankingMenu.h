@@ -16,7 +16,7 @@ public:
     static constexpr int kAfoulRow = 8;
 
     static haRankingMenu* create();
-    bool init() override;
+    bool init();
     void onEnter() override;
     void onExit() override;
 

@@ -8,7 +8,7 @@ class haRankingMenu;
 class haRankingScreen : public eng::Layer {
 public:
     static haRankingScreen* create();
-    bool init() override;
+    bool init();
     void keyBackClicked() override;
 
     void nextCallback();

@@ -16,7 +16,7 @@ public:
     static constexpr int kAfoulWinTitle = 35;
 
     static haResultsScreen* create();
-    bool init() override;
+    bool init();
     // A short flourish: the winner's title grows into place (none at instant animation speed).
     void onEnter() override;
     // The same as next.

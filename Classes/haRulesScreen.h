@@ -11,7 +11,7 @@ public:
     static constexpr int kPages = 9;
 
     static haRulesScreen* create();
-    bool init() override;
+    bool init();
     void keyBackClicked() override;
 
     void backCallback();

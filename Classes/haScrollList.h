@@ -29,7 +29,7 @@ public:
     };
 
     static haScrollList* create();
-    bool init() override;
+    bool init();
 
     // A paragraph of the string in the body font, in a box sized after the string's length.
     void AddParagraph(int stringId);

@@ -24,7 +24,7 @@ public:
     static constexpr float kWideToggleCaptionFraction = 0.7f;
 
     static haSettingsMenu* create();
-    bool init() override;
+    bool init();
     // Lets go of the registrations that still point here.
     ~haSettingsMenu() override;
 

@@ -8,7 +8,7 @@ class haSettingsMenu;
 class haSettingsScreen : public eng::Layer {
 public:
     static haSettingsScreen* create();
-    bool init() override;
+    bool init();
     void keyBackClicked() override;
 
     void backCallback();

@@ -11,7 +11,7 @@ public:
     static Layer* create();
     Layer();
     ~Layer() override;
-    bool init() override;
+    bool init();
     // Also drops the touch registration: a layer out of the running scene gets no touches.
     void onExit() override;
 

@@ -20,7 +20,7 @@ public:
     static Menu* create();
     static Menu* createWithItems(std::initializer_list<MenuItem*> items);
     ~Menu() override;
-    bool init() override;
+    bool init();
 
     void onEnter() override;
     void onExit() override;

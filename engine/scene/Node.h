@@ -27,7 +27,9 @@ public:
     static Node* create();
     Node();
     ~Node() override;
-    virtual bool init();
+    // The second step of eng::create, which calls the init of the very class it builds: not
+    // virtual, so each class's init takes its own arguments without hiding another.
+    bool init();
 
     // --- The tree. A parent retains its children.
     void addChild(Node* child);

@@ -7,7 +7,7 @@ namespace eng {
 class Scene : public Node {
 public:
     static Scene* create();
-    bool init() override;
+    bool init();
 };
 
 }  // namespace eng
