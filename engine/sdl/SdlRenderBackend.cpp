@@ -68,6 +68,14 @@ private:
 
 namespace {
 
+// glibc keeps freed picture buffers carved from its heap for the process; hand them back
+// where the C library lets us.
+void handBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // How far past the output's longer side a picture may reach and still be copied.
 constexpr float kCopyReach = 2;
 // FreeType refuses very large sizes; beyond this a font is opened at this size and its text
@@ -198,10 +206,7 @@ void SdlRenderBackend::releaseLeastRecentlyUsed() {
         texture->release();
         released = true;
     }
-#if defined(__GLIBC__)
-    // glibc keeps freed picture buffers carved from its heap for the process; hand them back.
-    if (released) malloc_trim(0);
-#endif
+    if (released) handBackFreedMemory();
     // Still over: what this frame drew may be released once it is no longer drawn.
     residentChanged_ = resident > residentLimit_;
     // A text nobody shows any more, its pixels gone, leaves the cache.
