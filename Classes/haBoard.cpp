@@ -170,6 +170,10 @@ eng::Vec2 haBoard::CellCentre(int column, int row) {
             -0.36f * H() + (static_cast<float>(row) + 0.5f) * Cell()};
 }
 
+eng::Vec2 haBoard::HomePoint(int column, int row) {
+    return {-0.412f * W() + static_cast<float>(column) * Cell(), -0.405f * H() + static_cast<float>(row + 1) * Cell()};
+}
+
 bool haBoard::CellAt(const eng::Vec2& screenPoint, int& column, int& row) {
     const float left = 0.018f * W();
     const float bottom = 0.141f * H();
@@ -232,20 +236,31 @@ eng::ComposedNode* haBoard::CreateBackdrop(const eng::Vec2& boardCentre) {
 
 bool haBoard::init() {
     if (!eng::Layer::init()) return false;
+    const bool resumed = StartBattle();
+    BuildCells();
+    BuildBeings(resumed);
+    BuildButtons();
+    OnSwitchMove();
+    moveActions.reserve(20);
+    BuildTitle();
+    BuildPanelBacking();
+    return true;
+}
+
+bool haBoard::StartBattle() {
     auto listeners = haGameController::Listeners::AllPresentation(this);
     // An ability reports to the board only while its being's buttons are shown.
     listeners.ability = nullptr;
-    haGameController& controller = haGameController::StartBattle(listeners);
-    controller.SetTurnStartHook([] { haBattleSave::Instance()->SaveTurnStart(); });
-
-    const haSettingsManager& settings = *haSettingsManager::Instance();
-
-    haGameModel& model = *haGameModel::Instance();
+    haGameController::StartBattle(listeners).SetTurnStartHook([] { haBattleSave::Instance()->SaveTurnStart(); });
     // Continue lays the saved battle over the fresh one; any other battle replaces the save.
     haBattleSave* save = haBattleSave::Instance();
-    const bool resumed = save->ApplyToNewBattle(model);
+    const bool resumed = save->ApplyToNewBattle(*haGameModel::Instance());
     if (!resumed) save->BeginBattle();
+    return resumed;
+}
 
+void haBoard::BuildCells() {
+    haMap& map = haGameModel::Instance()->map;
     for (int x = 0; x < haMap::kColumns; ++x) {
         for (int y = 0; y < haMap::kRows; ++y) {
             const eng::Vec2 centre = CellCentre(x, y);
@@ -256,29 +271,34 @@ bool haBoard::init() {
                 marker->setPosition(centre);
                 marker->setScale(S());
                 marker->setVisible(false);
-                addChild(marker, 1, kMarkerTag);
+                addChild(marker, kMarkerZ, kMarkerTag);
                 (*markers)[CellIndex(x, y)] = marker;
             }
-            haPosition* position = model.map.GetPosition(x, y);
+            const haPosition* position = map.GetPosition(x, y);
             if (position->info && position->info->type != haPosition::Type::Nothing)
-                AddPicture(this, Format("position/position_%d.png", position->info->id), centre, 3, kPositionKindTag,
-                           false)
+                AddPicture(this, Format("position/position_%d.png", position->info->id), centre, kPositionKindZ,
+                           kPositionKindTag, false)
                     ->setScale(S());
         }
     }
+}
 
-    const float firstColumn = -0.412f * W();
-    const float homeRow = -0.405f * H();
+void haBoard::BuildBeings(bool resumed) {
+    haGameModel& model = *haGameModel::Instance();
     for (int order = 0; order < haPlayer::kSlots; ++order)
-        if (haBeing* being = model.afoul.GetBeingByOrder(order))
-            AddBeing(being->runtimeId, static_cast<int>(beingSprites.size()),
-                     firstColumn + static_cast<float>(order) * Cell(), homeRow + 9 * Cell());
+        if (haBeing* being = model.afoul.GetBeingByOrder(order)) {
+            const eng::Vec2 at = HomePoint(order, haMap::kRows - 1);
+            AddBeing(being->runtimeId, static_cast<int>(beingSprites.size()), at.x, at.y);
+        }
     for (int order = 0; order < haPlayer::kSlots; ++order)
-        if (haBeing* being = model.humans.GetBeingByOrder(order))
-            AddBeing(being->runtimeId, static_cast<int>(beingSprites.size()),
-                     firstColumn + static_cast<float>(order) * Cell(), homeRow + Cell());
+        if (haBeing* being = model.humans.GetBeingByOrder(order)) {
+            const eng::Vec2 at = HomePoint(order, 0);
+            AddBeing(being->runtimeId, static_cast<int>(beingSprites.size()), at.x, at.y);
+        }
     if (resumed) ShowResumedBattle();
+}
 
+void haBoard::BuildButtons() {
     nextButton = eng::MenuItem::create("interface/next.png", "interface/nextOver.png", "interface/nextDisabled.png",
                                        [this](eng::MenuItem*) { nextCallback(); });
     backButton = eng::MenuItem::create("interface/back.png", "interface/backOver.png", "interface/backDisabled.png",
@@ -290,35 +310,36 @@ bool haBoard::init() {
     eng::Menu* menu = eng::Menu::createWithItems({nextButton, backButton});
     // The board's origin is the screen centre already.
     menu->setPosition(0, 0);
-    addChild(menu, 0, 0);
+    addChild(menu, kControlsZ, kControlsTag);
     // Nobody may pass a turn before the first one has begun.
-    RefreshButtons(controller.IsInputBlocked());
+    RefreshButtons(haGameController::Instance()->IsInputBlocked());
+}
 
-    OnSwitchMove();
-
-    moveActions.reserve(20);
+void haBoard::BuildTitle() {
     // The mode's name sits in the thin strip of frame above the board: at this size its
     // descenders just meet the board's edge and its capitals the screen's top. It starts right
     // of the frame's corner ornament and stands on a plate, as the frame's lines run behind it.
     eng::Label* title = eng::Label::create(
-        haLocalizationManager::Instance()->GetString(static_cast<int>(settings.gameMode)), haButtons::kTextFont,
-        F() * S());
+        haLocalizationManager::Instance()->GetString(static_cast<int>(haSettingsManager::Instance()->gameMode)),
+        haButtons::kTextFont, F() * S());
     title->setAnchorPoint({0, 0});
     title->setPosition(kTitleLeftFraction * W(), 0.46f * H());
     const float titleHeight = title->getContentSize().height;
     if (titleHeight > 0)
         haButtons::AddBacking(title, (BoardTop() - title->getPositionY()) / titleHeight,
                               (0.5f * H() - title->getPositionY()) / titleHeight);
-    addChild(title, 0, 0);
+    addChild(title, kControlsZ, kControlsTag);
     turnSignLeft = title->getPositionX() + title->getContentSize().width + kTurnSignGapFraction * W();
+}
+
+void haBoard::BuildPanelBacking() {
     const eng::Vec2 panelCentre(0, 0.04f * H());
-    substrate = AddPicture(this, "interface/substrate.png", panelCentre, kBackdropTag, kBackdropTag, false);
-    substrateOver = AddPicture(this, "interface/substrateOver.png", panelCentre, kPanelFrameTag, kPanelFrameTag, false);
+    substrate = AddPicture(this, "interface/substrate.png", panelCentre, kBackdropZ, kBackdropTag, false);
+    substrateOver = AddPicture(this, "interface/substrateOver.png", panelCentre, kPanelFrameZ, kPanelFrameTag, false);
     for (eng::Sprite* panelPart : {substrate, substrateOver}) {
         panelPart->setScale(S());
         panelPart->setVisible(false);
     }
-    return true;
 }
 
 haBoard::~haBoard() {
@@ -429,8 +450,7 @@ void haBoard::onEnter() {
     for (eng::Sprite* sprite : beingSprites) {
         const haBeing* being = BeingOf(sprite);
         if (!being->position) continue;
-        sprite->setPosition(-0.412f * W() + static_cast<float>(being->position->x) * Cell(),
-                            -0.405f * H() + static_cast<float>(being->position->y + 1) * Cell());
+        sprite->setPosition(HomePoint(being->position->x, being->position->y));
     }
     registerTouchHandler(kTouchPriority, false);
     scheduleUpdate(kUpdateInterval);
@@ -583,7 +603,7 @@ void haBoard::UpdateSword(int column, int row) {
     if (!sword) {
         eng::Vec2 at = CellCentre(touchColumn, touchRow);
         at.y += 0.001f * H();
-        sword = AddPicture(this, "interface/sword.png", at, kSwordTag, kSwordTag, false);
+        sword = AddPicture(this, "interface/sword.png", at, kSwordZ, kSwordTag, false);
         sword->setScale(S());
         sword->setAnchorPoint({0.5f, 0.5f + 0.65f});
     }
@@ -610,7 +630,7 @@ void haBoard::OnInfoScreen(int beingKindId, int id) {
         return;
     }
     infoPanel->setPosition(-0.33f * H(), -0.47f * H());
-    addChild(infoPanel, kInfoPanelTag, kInfoPanelTag);
+    addChild(infoPanel, kInfoPanelZ, kInfoPanelTag);
     nextButton->setEnabled(false);
     backButton->setEnabled(false);
     substrate->setVisible(true);
@@ -647,8 +667,8 @@ void haBoard::OnSelected(int id, bool selected, bool computerSide) {
         selectionRing = AddPicture(sprite, ring, {0, 0}, kRingTag, kRingTag, true);
         // A second, larger ring behind the first breathes, so the acting being is seen at a glance.
         const eng::Size ringSize = selectionRing->getContentSize();
-        actingHalo = AddPicture(selectionRing, ring, {ringSize.width / 2, ringSize.height / 2}, -1, eng::kInvalidTag,
-                                false);
+        actingHalo = AddPicture(selectionRing, ring, {ringSize.width / 2, ringSize.height / 2}, kHaloZ,
+                                eng::kInvalidTag, false);
         BreatheHalo();
         reorderChild(sprite, kRaisedZ);
         actingId = id;
@@ -663,7 +683,7 @@ void haBoard::OnSelected(int id, bool selected, bool computerSide) {
             if (!ability.info) continue;
             eng::Sprite* icon = AddPicture(this, Format("ability/ability_%d.png", ability.info->id),
                                            {-0.392f * W() + 0.19f * W() * static_cast<float>(slot), -0.43f * H()},
-                                           14, eng::kInvalidTag, false);
+                                           kAbilityIconZ, eng::kInvalidTag, false);
             icon->setScale(S());
             icon->setUserData(owner);
             abilityIcons[slot] = icon;
@@ -706,7 +726,7 @@ void haBoard::RefreshAbilityLooks() {
         icon->setColor(dimmed ? eng::Color3B{120, 120, 120} : eng::Color3B{255, 255, 255});
         icon->setOpacity(dimmed ? kUnarmedOpacity : 255);
         // The lifted button draws over its neighbour.
-        reorderChild(icon, armed ? 15 : 14);
+        reorderChild(icon, armed ? kArmedAbilityIconZ : kAbilityIconZ);
     }
 }
 
@@ -725,7 +745,7 @@ void haBoard::ShowTurnSign(const haBeing& actor, bool computerSide) {
     turnSign->setPosition(turnSignLeft, 0.462f * H());
     haButtons::ShrinkToFit(turnSign, kTurnSignRightFraction * W() - turnSignLeft);
     haButtons::AddBacking(turnSign, -0.05f, 1.0f);
-    addChild(turnSign, 0);
+    addChild(turnSign, kControlsZ);
 }
 
 void haBoard::RefreshTurnOrder() {
@@ -755,7 +775,7 @@ void haBoard::LightCell(const eng::Vec2& centre) {
     frame->setPosition(centre);
     frame->setScale(S());
     frame->setColor(SideColour(actedSide));
-    addChild(frame, 2, kEffectTag);
+    addChild(frame, kLitCellZ, kEffectTag);
     // Instant play leaves it until the turn's effects are cleared.
     if (!IsInstant())
         frame->runAction(eng::Sequence::create(
@@ -777,7 +797,8 @@ void haBoard::OnAbilitySelected(int abilityId, bool selected) {
         if (!info || info->id != abilityId) continue;
         if (selected) {
             if (abilityHighlight) abilityHighlight->removeFromParent();
-            abilityHighlight = AddPicture(icon, "interface/abilityOver.png", {0, 0}, 1, eng::kInvalidTag, true);
+            abilityHighlight =
+                AddPicture(icon, "interface/abilityOver.png", {0, 0}, kArmedFrameZ, eng::kInvalidTag, true);
             armedSlot = slot;
         } else {
             if (abilityHighlight && abilityHighlight->getParent() == icon) {
@@ -841,8 +862,8 @@ void haBoard::OnTarget(int x, int y, int id, bool target, float purePower, float
             return;
         }
         if (!ability) return;
-        targetMarkers[cell] = AddPicture(this, PurposePicture(ability->purpose), CellCentre(x, y), 23,
-                                         eng::kInvalidTag, false);
+        targetMarkers[cell] = AddPicture(this, PurposePicture(ability->purpose), CellCentre(x, y),
+                                         kTargetMarkerZ, eng::kInvalidTag, false);
         targetMarkers[cell]->setScale(S());
         HideCellMarkers(x, y);
         return;
@@ -850,7 +871,7 @@ void haBoard::OnTarget(int x, int y, int id, bool target, float purePower, float
     eng::Sprite* sprite = GetBeing(id);
     if (!sprite) return;
     if (!target) {
-        for (int tag : {11, kPreviewNumberTag, kPreviewPictureTag, kPurposeTag}) RemoveChildrenByTag(sprite, tag);
+        for (int tag : {kPreviewNumberTag, kPreviewPictureTag, kPurposeTag}) RemoveChildrenByTag(sprite, tag);
         // A dead target (to be raised) goes back to its dead look, without bars.
         SetBarsVisible(sprite, IsAlive(BeingOf(sprite)));
         return;
@@ -919,8 +940,8 @@ void haBoard::OnTrap(int trapAbility, int x, int y, bool valid) {
         trap = nullptr;
     }
     if (!valid) return;
-    trap = AddPicture(this, Format("position/trap_%d.png", trapAbility), CellCentre(x, y), 10, eng::kInvalidTag,
-                      false);
+    trap = AddPicture(this, Format("position/trap_%d.png", trapAbility), CellCentre(x, y), kTrapZ,
+                      eng::kInvalidTag, false);
     trap->setScale(S());
 }
 
@@ -1120,7 +1141,7 @@ void haBoard::RefreshTurnIndicators() {
 // ---- playback ----
 
 void haBoard::RiseAndFade(eng::Node* node, float duration) {
-    addChild(node, kEffectTag, kEffectTag);
+    addChild(node, kEffectZ, kEffectTag);
     eng::Action* rise = eng::MoveBy::create(Paced(duration), {0, Cell()});
     // At instant speed the numbers stand at their end a moment, to be read.
     eng::Action* fade = IsInstant() ? static_cast<eng::Action*>(eng::Sequence::create(
@@ -1347,7 +1368,7 @@ void haBoard::PlayProjectile(const haEffectRecord& record, float& length) {
     projectile->setPosition(from);
     projectile->setScale(S());
     projectile->setRotation(PointerAngle(from.x - to.x, from.y - to.y));
-    addChild(projectile, kEffectTag, kEffectTag);
+    addChild(projectile, kEffectZ, kEffectTag);
     const float flight = Paced(kProjectileSecondsPerUnit * from.distance(to));
     projectile->runAction(
         eng::Sequence::create({eng::MoveTo::create(flight, to), eng::FadeOut::create(Paced(kProjectileFadeSeconds))}))
@@ -1367,7 +1388,7 @@ void haBoard::PlayFaery(const haEffectRecord& record, float& length) {
                       kFaeryFrameSize)));
     eng::Sprite* faery = eng::Sprite::createWithSpriteFrame(frames.front());
     faery->setPosition(target->getPosition());
-    addChild(faery, kEffectTag, kEffectTag);
+    addChild(faery, kEffectZ, kEffectTag);
     faery->runAction(
              eng::Sequence::create({eng::Animate::create(eng::Animation::create(frames, Paced(kFaeryFrameSeconds))),
                                     eng::FadeOut::create(Paced(kFadeSeconds))}))

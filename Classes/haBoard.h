@@ -50,36 +50,64 @@ public:
     static constexpr float kLongPressSeconds = 0.5f;
     static constexpr int kTouchPriority = -150;
 
-    // Tags of the board's own children.
-    static constexpr int kMarkerTag = 1;
-    static constexpr int kPositionKindTag = 3;
-    static constexpr int kBeingTag = 4;
-    static constexpr int kEffectTag = 25;
-    static constexpr int kSwordTag = 26;
-    static constexpr int kBackdropTag = 27;
-    static constexpr int kInfoPanelTag = 28;
-    static constexpr int kPanelFrameTag = 29;
-    static constexpr int kRefusalZ = 30;
-    // Tags of the children of a being sprite.
-    static constexpr int kCrownTag = 5;
-    static constexpr int kShadowTag = 6;
-    static constexpr int kRingTag = 9;
-    static constexpr int kBonesTag = 12;
-    static constexpr int kPreviewPictureTag = 13;
-    static constexpr int kTimerFrameTag = 16;
-    static constexpr int kTimerTag = 17;
-    static constexpr int kHealthFrameTag = 18;
-    static constexpr int kHealthBarTag = 19;
-    static constexpr int kCaptureFrameTag = 20;
-    static constexpr int kCaptureBarTag = 21;
-    static constexpr int kPreviewNumberTag = 22;
-    static constexpr int kPurposeTag = 23;
-    // Previews stand above the purpose marker, which must never hide them.
-    static constexpr int kPreviewZ = 24;
-    // Board z-orders.
-    static constexpr int kLivingZ = 4;
-    static constexpr int kDeadZ = 2;
-    static constexpr int kRaisedZ = 9;
+    // Tags of the board's own children, which tests and the tour find them by. From the
+    // effects on, a child draws at the height of its tag.
+    enum BoardTag : int {
+        kControlsTag = 0,
+        kMarkerTag = 1,
+        kPositionKindTag = 3,
+        kBeingTag = 4,
+        kEffectTag = 25,
+        kSwordTag = 26,
+        kBackdropTag = 27,
+        kInfoPanelTag = 28,
+        kPanelFrameTag = 29,
+    };
+    // Draw orders of the board's children, back to front.
+    enum BoardZ : int {
+        kControlsZ = 0,
+        kMarkerZ = 1,
+        kDeadZ = 2,
+        kLitCellZ = 2,
+        kPositionKindZ = 3,
+        kLivingZ = 4,
+        kRaisedZ = 9,
+        kTrapZ = 10,
+        kAbilityIconZ = 14,
+        kArmedAbilityIconZ = 15,
+        kTargetMarkerZ = 23,
+        kEffectZ = kEffectTag,
+        kSwordZ = kSwordTag,
+        kBackdropZ = kBackdropTag,
+        kInfoPanelZ = kInfoPanelTag,
+        kPanelFrameZ = kPanelFrameTag,
+        kRefusalZ = 30,
+    };
+    // Tags of the children of a being sprite, each drawn at the height of its tag.
+    enum SpriteTag : int {
+        kCrownTag = 5,
+        kShadowTag = 6,
+        kRingTag = 9,
+        kBonesTag = 12,
+        kPreviewPictureTag = 13,
+        kTimerFrameTag = 16,
+        kTimerTag = 17,
+        kHealthFrameTag = 18,
+        kHealthBarTag = 19,
+        kCaptureFrameTag = 20,
+        kCaptureBarTag = 21,
+        kPreviewNumberTag = 22,
+        kPurposeTag = 23,
+    };
+    // Draw orders within a being sprite and its children that no tag gives.
+    enum SpriteZ : int {
+        // The breathing halo behind the selection ring.
+        kHaloZ = -1,
+        // The frame of the armed ability's button.
+        kArmedFrameZ = 1,
+        // Previews stand above the purpose marker, which must never hide them.
+        kPreviewZ = 24,
+    };
     // The flag holder's bar is full at this many counted turns.
     static constexpr float kCaptureTurns = 14.0f;
     static constexpr int kYourTurnString = 1520;
@@ -123,26 +151,8 @@ public:
     void ccTouchEnded(eng::Touch* touch) override;
     void ccTouchCancelled(eng::Touch* touch) override;
 
-    // Creates the sprite of the being as entry `index` (the next free one, or one to rebuild).
-    void AddBeing(int runtimeId, int index, float x, float y);
-    // Removes the being's sprite; the following sprites and their records move one place down.
-    bool RemoveBeing(int runtimeId);
     // The first sprite showing the being, or null.
     eng::Sprite* GetBeing(int runtimeId) const;
-    // Removes the rising numbers, pictures and projectiles.
-    void ClearEffects();
-
-    void nextCallback();
-    void backCallback();
-
-    // Playback time at the profile's animation speed: halved when fast, none when instant.
-    static float Paced(float seconds);
-    static bool IsInstant();
-    // The controller's pauses (before a turn, before the computer's move) pass this much faster.
-    static float PauseRate();
-    // Every running part of the layer being played jumps to its end; the next layer may start.
-    void FinishLayerNow();
-
     // --- Geometry, in board coordinates (origin at the screen centre) or screen points
     // (origin at the bottom left, y up).
     // The cell size.
@@ -182,22 +192,51 @@ public:
     void OnRollBackDead(int id) override;
     void OnRollBack() override;
 
-    // --- Drawing used by playback.
-    // The number, the picture and the ability's picture rise over the being and fade.
-    void ShowEffect(int abilityId, int id, float duration, float value, const std::string& picture);
-    // The ability's picture alone rises over the being and fades.
-    void ShowEffect(int abilityId, int id, float duration);
-    // The target preview on a being's sprite: the purpose marker and the expected change.
-    void ShowDamage(eng::Sprite* sprite, const haAbility::Info& ability, float purePower, float addinPower);
-    // The expected change as the preview prints it; empty when there is nothing to expect (a
+    // The expected change as a target preview prints it; empty when there is nothing to expect (a
     // heal of a being that is not hurt, or powers that round to nothing).
     static std::string PreviewText(const haAbility::Info& ability, const haBeing& target, float purePower,
                                    float addinPower);
-    // The string that explains a refusal; 0 for none.
-    static int RefusalString(haTargetRefusal::Reason reason);
-    // Plays the records of one effects layer; they all start now.
-    void UpdateEffects(int layer);
 
+    // What the board shows and where its playback stands, for tests to read; nothing here
+    // changes the board.
+    class View {
+    public:
+        explicit View(const haBoard& board) : board_(board) {}
+        // In the order they were added; Records()[i] belongs to BeingSprites()[i].
+        const std::vector<eng::Sprite*>& BeingSprites() const { return board_.beingSprites; }
+        const std::vector<std::vector<haEffectRecord>>& Records() const { return board_.records; }
+        // By cell, column * rows + row.
+        const std::array<eng::MenuItem*, haMap::kCells>& HumansMarkers() const { return board_.humansMarkers; }
+        const std::array<eng::MenuItem*, haMap::kCells>& AfoulMarkers() const { return board_.afoulMarkers; }
+        const std::array<eng::Sprite*, haMap::kCells>& TrapSprites() const { return board_.trapSprites; }
+        const std::array<eng::Sprite*, 2>& AbilityIcons() const { return board_.abilityIcons; }
+        eng::Sprite* AbilityHighlight() const { return board_.abilityHighlight; }
+        int ArmedSlot() const { return board_.armedSlot; }
+        eng::MenuItem* NextButton() const { return board_.nextButton; }
+        eng::MenuItem* BackButton() const { return board_.backButton; }
+        eng::Sprite* SelectionRing() const { return board_.selectionRing; }
+        eng::Sprite* Sword() const { return board_.sword; }
+        bool IsSideAttackShown() const { return board_.sideAttackShown; }
+        int HoverColumn() const { return board_.hoverColumn; }
+        haInfoMenu* InfoPanel() const { return board_.infoPanel; }
+        eng::Sprite* Substrate() const { return board_.substrate; }
+        eng::Node* FlagBar() const { return board_.flagBar; }
+        eng::Label* TurnSign() const { return board_.turnSign; }
+        const std::vector<eng::Sprite*>& TurnOrderFaces() const { return board_.turnOrderFaces; }
+        eng::Label* RefusalNotice() const { return board_.refusalNotice; }
+        float BoardTime() const { return board_.boardTime; }
+        bool IsPlaying() const { return board_.playing; }
+        int OpenLayer() const { return board_.openLayer; }
+        int PlayedLayer() const { return board_.playedLayer; }
+        float NextLayerTime() const { return board_.nextLayerTime; }
+
+    private:
+        const haBoard& board_;
+    };
+    View GetView() const { return View(*this); }
+
+
+private:
     std::array<eng::MenuItem*, haMap::kCells> humansMarkers{};
     std::array<eng::MenuItem*, haMap::kCells> afoulMarkers{};
     std::array<eng::Sprite*, haMap::kCells> targetMarkers{};
@@ -260,7 +299,48 @@ public:
     // At instant speed: the turn's playback ends no earlier than this.
     float holdUntil = 0;
 
-private:
+    // Creates the sprite of the being as entry `index` (the next free one, or one to rebuild).
+    void AddBeing(int runtimeId, int index, float x, float y);
+    // Removes the being's sprite; the following sprites and their records move one place down.
+    bool RemoveBeing(int runtimeId);
+    // Removes the rising numbers, pictures and projectiles.
+    void ClearEffects();
+
+    void nextCallback();
+    void backCallback();
+
+    // Playback time at the profile's animation speed: halved when fast, none when instant.
+    static float Paced(float seconds);
+    static bool IsInstant();
+    // The controller's pauses (before a turn, before the computer's move) pass this much faster.
+    static float PauseRate();
+    // Every running part of the layer being played jumps to its end; the next layer may start.
+    void FinishLayerNow();
+
+    // Drawing used by playback.
+    // The number, the picture and the ability's picture rise over the being and fade.
+    void ShowEffect(int abilityId, int id, float duration, float value, const std::string& picture);
+    // The ability's picture alone rises over the being and fades.
+    void ShowEffect(int abilityId, int id, float duration);
+    // The target preview on a being's sprite: the purpose marker and the expected change.
+    void ShowDamage(eng::Sprite* sprite, const haAbility::Info& ability, float purePower, float addinPower);
+    // The string that explains a refusal; 0 for none.
+    static int RefusalString(haTargetRefusal::Reason reason);
+    // Plays the records of one effects layer; they all start now.
+    void UpdateEffects(int layer);
+
+    // The named steps of building: the battle first, then what shows it.
+    // Starts the battle of the match settings, or resumes the saved one (true then).
+    bool StartBattle();
+    void BuildCells();
+    void BuildBeings(bool resumed);
+    void BuildButtons();
+    // The mode's name above the board; the turn sign starts right of it.
+    void BuildTitle();
+    // The backing of the being information panel, hidden until it opens.
+    void BuildPanelBacking();
+    // Where a being's sprite stands on its cell while the board is built or entered.
+    static eng::Vec2 HomePoint(int column, int row);
     static int CellIndex(int column, int row) { return column * haMap::kRows + row; }
     int IndexOf(int runtimeId) const;
     // Stores the record with the sprite of `runtimeId` in the open layer; dropped without a sprite.

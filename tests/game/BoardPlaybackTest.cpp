@@ -8,7 +8,9 @@
 
 class BoardPlaybackTest : public haBoardDuelTest {
 protected:
-    std::vector<haEffectRecord>& RecordsOf(int runtimeId) { return board->records[SpriteIndex(runtimeId)]; }
+    const std::vector<haEffectRecord>& RecordsOf(int runtimeId) const {
+        return board->GetView().Records()[SpriteIndex(runtimeId)];
+    }
     static bool Played(const std::string& sound) {
         for (const std::string& effect : eng::AudioEngine::shared().getPlayedEffects())
             if (effect == sound) return true;
@@ -32,9 +34,9 @@ TEST_F(BoardPlaybackTest, AWalkOfThreeCellsIsOneChainAndTheControllerWaitsForIt)
         EXPECT_FLOAT_EQ(steps[i].duration, 0.1f);
     }
     // The move closed its layer, and that layer is already playing.
-    EXPECT_GE(board->openLayer, 1);
-    EXPECT_EQ(board->playedLayer, 1);
-    EXPECT_NEAR(board->nextLayerTime - board->boardTime, 0.3f, 1e-4);
+    EXPECT_GE(board->GetView().OpenLayer(), 1);
+    EXPECT_EQ(board->GetView().PlayedLayer(), 1);
+    EXPECT_NEAR(board->GetView().NextLayerTime() - board->GetView().BoardTime(), 0.3f, 1e-4);
     EXPECT_TRUE(Played(haSoundManager::SoundPath(haSoundManager::MoveSound(haBeing::MoveType::Move, 0.5f))));
     EXPECT_FALSE(Controller().IsEffectsDone());
 
@@ -50,7 +52,7 @@ TEST_F(BoardPlaybackTest, AWalkOfThreeCellsIsOneChainAndTheControllerWaitsForIt)
 
     ASSERT_TRUE(WaitForPlayback(1.0f));
     EXPECT_TRUE(Controller().IsEffectsDone());
-    EXPECT_EQ(board->openLayer, 0);
+    EXPECT_EQ(board->GetView().OpenLayer(), 0);
     EXPECT_TRUE(RecordsOf(kGoblin).empty());
     // Only 0.5 s after the effects does the next being come up.
     EXPECT_EQ(Acting(), nullptr);
@@ -172,7 +174,7 @@ TEST_F(BoardPlaybackTest, ListsHoldEveryRecordOfATurnAndDropAnUnclosedLayer) {
 TEST_F(BoardPlaybackTest, ARemovalTakesTheSpriteAndItsLaterRecordsButSparesTheNextSprite) {
     StartPersonBattle();
     constexpr int kSkeleton = 8;
-    const size_t sprites = board->beingSprites.size();
+    const size_t sprites = board->GetView().BeingSprites().size();
     board->OnValid(kGoblin, 0, 8, false);
     board->OnHealthChanged(kGoblin, -4, false, 200);
     board->OnHealthChanged(kSkeleton, -6, false, 200);
@@ -180,8 +182,8 @@ TEST_F(BoardPlaybackTest, ARemovalTakesTheSpriteAndItsLaterRecordsButSparesTheNe
     board->OnSwitchMove();
     Step();
     EXPECT_EQ(board->GetBeing(kGoblin), nullptr);
-    ASSERT_EQ(board->beingSprites.size(), sprites - 1);
-    EXPECT_EQ(board->records.size(), sprites - 1);
+    ASSERT_EQ(board->GetView().BeingSprites().size(), sprites - 1);
+    EXPECT_EQ(board->GetView().Records().size(), sprites - 1);
     const eng::Label* number = EffectLabel();
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->getString(), "-6");
@@ -220,8 +222,9 @@ TEST_F(BoardPlaybackTest, TwoComputerSidesPlayThroughToTheResultsOnce) {
     constexpr float kFrameSeconds = 0.05f;
     for (int frame = 0; frame < 20000 && screens->current == Scenes::GameScene; ++frame) {
         Step(1, kFrameSeconds);
-        if (board->selectionRing && !board->abilityIcons[0] && !board->abilityIcons[1]) ringWithoutButtons = true;
-        nextEverEnabled = nextEverEnabled || board->nextButton->isEnabled();
+        const haBoard::View view = board->GetView();
+        if (view.SelectionRing() && !view.AbilityIcons()[0] && !view.AbilityIcons()[1]) ringWithoutButtons = true;
+        nextEverEnabled = nextEverEnabled || board->GetView().NextButton()->isEnabled();
     }
     ASSERT_EQ(screens->current, Scenes::ResultsScene);
     EXPECT_EQ(screens->previous, Scenes::GameScene);

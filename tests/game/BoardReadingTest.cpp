@@ -16,7 +16,7 @@ const eng::Label* PreviewOf(const eng::Sprite* sprite) {
 
 class BoardReadingTest : public haBoardDuelTest {
 protected:
-    const eng::Label* Notice() const { return board->refusalNotice; }
+    const eng::Label* Notice() const { return board->GetView().RefusalNotice(); }
     void TapBeing(int runtimeId) { Tap(CellPoint(Model().GetBeing(runtimeId)->position)); }
 };
 
@@ -24,8 +24,8 @@ TEST_F(BoardReadingTest, TheArmedButtonIsLiftedAndTheOtherDimmedUntilItIsPutAway
     StartPersonBattle();
     PassTurn();
     ASSERT_EQ(Acting()->runtimeId, kArcher);
-    eng::Sprite* first = board->abilityIcons[0];
-    eng::Sprite* second = board->abilityIcons[1];
+    eng::Sprite* first = board->GetView().AbilityIcons()[0];
+    eng::Sprite* second = board->GetView().AbilityIcons()[1];
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     const float plain = first->getScaleX();
@@ -41,14 +41,15 @@ TEST_F(BoardReadingTest, TheArmedButtonIsLiftedAndTheOtherDimmedUntilItIsPutAway
     for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{1, -1}}) {
         SCOPED_TRACE(c.tapped);
         Tap(AbilityPoint(c.tapped));
-        EXPECT_EQ(board->armedSlot, c.armed);
+        EXPECT_EQ(board->GetView().ArmedSlot(), c.armed);
         for (int slot = 0; slot < 2; ++slot) {
-            const eng::Sprite* icon = board->abilityIcons[slot];
+            const eng::Sprite* icon = board->GetView().AbilityIcons()[slot];
             const bool armed = slot == c.armed;
             const bool dimmed = c.armed >= 0 && !armed;
             EXPECT_EQ(icon->getScaleX() > plain, armed) << "slot " << slot;
             EXPECT_EQ(icon->getOpacity() < 255, dimmed) << "slot " << slot;
-            EXPECT_EQ(board->abilityHighlight != nullptr && board->abilityHighlight->getParent() == icon, armed);
+            const eng::Sprite* highlight = board->GetView().AbilityHighlight();
+            EXPECT_EQ(highlight != nullptr && highlight->getParent() == icon, armed);
         }
     }
     EXPECT_EQ(Controller().GetState(), haGameController::BeingSelected);
@@ -142,14 +143,14 @@ TEST_F(BoardReadingTest, TheTurnSignNamesWhoActs) {
         StartBattle(kHumans, kAfoul, c.humans, c.afoul);
         // Whoever acts first (the goblin), then the humans' archer.
         ASSERT_TRUE(StepUntil([] { return Acting() && Acting()->runtimeId == kGoblin; }));
-        ASSERT_NE(board->turnSign, nullptr);
-        EXPECT_EQ(board->turnSign->getString(), c.afoulTurn);
+        ASSERT_NE(board->GetView().TurnSign(), nullptr);
+        EXPECT_EQ(board->GetView().TurnSign()->getString(), c.afoulTurn);
         if (c.afoul == Person) {
             ASSERT_TRUE(WaitForPersonTurn());
             Tap(NextPoint());
         }
         ASSERT_TRUE(StepUntil([] { return Acting() && Acting()->runtimeId == kArcher; }, 30));
-        EXPECT_EQ(board->turnSign->getString(), c.humansTurn);
+        EXPECT_EQ(board->GetView().TurnSign()->getString(), c.humansTurn);
         ShutDown();
         haGameController::DiscardBattle();
     }
@@ -230,7 +231,7 @@ TEST_F(BoardReadingTest, TheTurnOrderStripShowsTheActingBeingFirstAndFollowsTheQ
     StartPersonBattle();
     const auto faces = [this] {
         std::vector<std::string> shown;
-        for (const eng::Sprite* face : board->turnOrderFaces)
+        for (const eng::Sprite* face : board->GetView().TurnOrderFaces())
             shown.push_back(face->getTexture() ? face->getTexture()->getPath() : "?");
         return shown;
     };
@@ -239,7 +240,8 @@ TEST_F(BoardReadingTest, TheTurnOrderStripShowsTheActingBeingFirstAndFollowsTheQ
     EXPECT_EQ(faces(), (std::vector<std::string>{picture(129), picture(101), picture(100), picture(130)}));
     PassTurn();
     EXPECT_EQ(faces(), (std::vector<std::string>{picture(101), picture(100), picture(130), picture(129)}));
-    EXPECT_GT(board->turnOrderFaces[0]->getScaleX(), board->turnOrderFaces[1]->getScaleX()) << "the acting one stands out";
+    const std::vector<eng::Sprite*>& shownFaces = board->GetView().TurnOrderFaces();
+    EXPECT_GT(shownFaces[0]->getScaleX(), shownFaces[1]->getScaleX()) << "the acting one stands out";
 
     // The skeleton falls: once its fall is played, it leaves the strip.
     Model().GetBeing(8)->ChangeHealth(-1000, 200);
@@ -254,7 +256,7 @@ TEST_F(BoardReadingTest, TheComputersTurnLightsTheCellsItActedFromAndOn) {
     const auto litCells = [this] { return EffectsShowing("interface/position.png"); };
     const eng::Vec2 start = board->GetBeing(kGoblin)->getPosition();
     // The goblin, played by the computer, acts first.
-    ASSERT_TRUE(StepUntil([this, &litCells] { return board->playing && litCells() > 0; }, 10));
+    ASSERT_TRUE(StepUntil([this, &litCells] { return board->GetView().IsPlaying() && litCells() > 0; }, 10));
     bool fromLit = false;
     for (eng::Node* child : board->getChildren())
         if (child->getTag() == haBoard::kEffectTag && Shows(child, "interface/position.png"))
@@ -266,6 +268,6 @@ TEST_F(BoardReadingTest, TheComputersTurnLightsTheCellsItActedFromAndOn) {
     ASSERT_NE(free, nullptr);
     Tap(CellPoint(free));
     Step();
-    EXPECT_TRUE(board->playing);
+    EXPECT_TRUE(board->GetView().IsPlaying());
     EXPECT_EQ(litCells(), 0);
 }

@@ -40,7 +40,7 @@ TEST_F(BoardSpeedTest, ASpeedPacesTheWalkAndThePauseButNotWhereTheBeingGoes) {
         const haPosition* destination = Model().map.GetPosition(0, 5);
         Tap(CellPoint(destination));
         EXPECT_EQ(Model().GetBeing(kGoblin)->position, destination);
-        EXPECT_NEAR(board->nextLayerTime - board->boardTime, c.walk, 1e-4);
+        EXPECT_NEAR(board->GetView().NextLayerTime() - board->GetView().BoardTime(), c.walk, 1e-4);
         StepSeconds(c.walk + 2 * kFrame);
         EXPECT_TRUE(Near(board->GetBeing(kGoblin)->getPosition(), haBoard::CellCentre(0, 5)));
 
@@ -67,7 +67,7 @@ TEST_F(BoardSpeedTest, InstantSpeedStillPlaysEveryLayerInOrderAndLeavesTheNumber
 
     std::map<std::string, int> firstFrame;
     int frame = 0;
-    for (; board->playing && frame < 120; ++frame) {
+    for (; board->GetView().IsPlaying() && frame < 120; ++frame) {
         Step();
         for (const std::string& text : Numbers()) firstFrame.emplace(text, frame);
     }

@@ -51,15 +51,15 @@ TEST(BoardGeometryTest, PointerTurnsFromTheFingerBackToTheTarget) {
 
 TEST_F(BoardTest, LaysOutTheCellsTheBeingsTheButtonsAndTheTitle) {
     StartBattle(kHumans, kAfoul, Person, Person);
-    ASSERT_EQ(board->beingSprites.size(), 4u);
+    ASSERT_EQ(board->GetView().BeingSprites().size(), 4u);
     // Afoul first, then the humans, each on its home row in its slot's column.
-    EXPECT_EQ(board->GetBeing(kGoblin), board->beingSprites[0]);
-    EXPECT_EQ(board->GetBeing(kSergeant), board->beingSprites[2]);
+    EXPECT_EQ(board->GetBeing(kGoblin), board->GetView().BeingSprites()[0]);
+    EXPECT_EQ(board->GetBeing(kSergeant), board->GetView().BeingSprites()[2]);
     EXPECT_TRUE(Near(board->GetBeing(kArcher)->getPosition(), haBoard::CellCentre(1, 0), 1.0f));
     EXPECT_TRUE(Near(board->GetBeing(8)->getPosition(), haBoard::CellCentre(1, 8), 1.0f));
     for (int cell = 0; cell < haMap::kCells; ++cell) {
-        ASSERT_NE(board->humansMarkers[cell], nullptr);
-        ASSERT_NE(board->afoulMarkers[cell], nullptr);
+        ASSERT_NE(board->GetView().HumansMarkers()[cell], nullptr);
+        ASSERT_NE(board->GetView().AfoulMarkers()[cell], nullptr);
     }
     eng::Sprite* goblin = board->GetBeing(kGoblin);
     auto* health = dynamic_cast<eng::ProgressTimer*>(
@@ -68,10 +68,10 @@ TEST_F(BoardTest, LaysOutTheCellsTheBeingsTheButtonsAndTheTitle) {
     EXPECT_FLOAT_EQ(health->getPercentage(), 100.0f);
     EXPECT_NE(goblin->getChildByTag(haBoard::kTimerFrameTag)->getChildByTag(haBoard::kTimerTag), nullptr);
     // Without a history to go back to, back is off from the start.
-    EXPECT_FALSE(board->backButton->isEnabled());
-    EXPECT_TRUE(Shows(board->nextButton->getNormalImage(), "interface/next.png"));
-    EXPECT_TRUE(Near(board->nextButton->convertToWorldSpace({50, 50}), At(0.5f, 0.07f)));
-    EXPECT_TRUE(Near(board->backButton->convertToWorldSpace({50, 50}), At(0.695f, 0.07f)));
+    EXPECT_FALSE(board->GetView().BackButton()->isEnabled());
+    EXPECT_TRUE(Shows(board->GetView().NextButton()->getNormalImage(), "interface/next.png"));
+    EXPECT_TRUE(Near(board->GetView().NextButton()->convertToWorldSpace({50, 50}), At(0.5f, 0.07f)));
+    EXPECT_TRUE(Near(board->GetView().BackButton()->convertToWorldSpace({50, 50}), At(0.695f, 0.07f)));
     bool titled = false;
     for (eng::Node* child : board->getChildren())
         if (auto* label = dynamic_cast<eng::Label*>(child))
@@ -108,23 +108,23 @@ TEST_F(BoardTest, ATapOnAMarkedCellMovesTheActingBeing) {
         for (int y = 0; y < haMap::kRows; ++y) {
             const haPosition* position = Model().map.GetPosition(x, y);
             const int cell = x * haMap::kRows + y;
-            EXPECT_FALSE(board->humansMarkers[cell]->isVisible());
-            EXPECT_EQ(board->afoulMarkers[cell]->isVisible(), position->moveable && !position->GetBeing());
-            shown += board->afoulMarkers[cell]->isVisible();
+            EXPECT_FALSE(board->GetView().HumansMarkers()[cell]->isVisible());
+            EXPECT_EQ(board->GetView().AfoulMarkers()[cell]->isVisible(), position->moveable && !position->GetBeing());
+            shown += board->GetView().AfoulMarkers()[cell]->isVisible();
         }
     }
     EXPECT_GT(shown, 0);
-    ASSERT_NE(board->selectionRing, nullptr);
-    EXPECT_NE(board->abilityIcons[0], nullptr);
+    ASSERT_NE(board->GetView().SelectionRing(), nullptr);
+    EXPECT_NE(board->GetView().AbilityIcons()[0], nullptr);
 
     haPosition* destination = MoveableNearest(0, 5);
     ASSERT_NE(destination, nullptr);
     Tap(CellPoint(destination));
     EXPECT_EQ(goblin->position, destination);
-    EXPECT_TRUE(board->playing);
-    EXPECT_EQ(board->selectionRing, nullptr);
-    EXPECT_EQ(board->abilityIcons[0], nullptr);
-    EXPECT_FALSE(board->afoulMarkers[destination->x * haMap::kRows + destination->y]->isVisible());
+    EXPECT_TRUE(board->GetView().IsPlaying());
+    EXPECT_EQ(board->GetView().SelectionRing(), nullptr);
+    EXPECT_EQ(board->GetView().AbilityIcons()[0], nullptr);
+    EXPECT_FALSE(board->GetView().AfoulMarkers()[destination->x * haMap::kRows + destination->y]->isVisible());
     ASSERT_TRUE(WaitForPlayback());
     EXPECT_TRUE(Near(board->GetBeing(kGoblin)->getPosition(), haBoard::CellCentre(destination->x, destination->y)));
     ASSERT_TRUE(WaitForPersonTurn());
@@ -135,18 +135,18 @@ TEST_F(BoardTest, DraggingHighlightsOnlyCellsThatShowAMarker) {
     StartPersonBattle();
     haPosition* reachable = MoveableNearest(0, 6);
     ASSERT_NE(reachable, nullptr);
-    eng::MenuItem* marker = board->afoulMarkers[reachable->x * haMap::kRows + reachable->y];
+    eng::MenuItem* marker = board->GetView().AfoulMarkers()[reachable->x * haMap::kRows + reachable->y];
     eng::Director& director = eng::Director::shared();
     director.sendTouch(eng::TouchPhase::Began, 0, CellPoint(0, 8));
     director.sendTouch(eng::TouchPhase::Moved, 0, CellPoint(reachable));
     Step();
     EXPECT_TRUE(marker->isSelected());
-    EXPECT_EQ(board->hoverColumn, reachable->x);
+    EXPECT_EQ(board->GetView().HoverColumn(), reachable->x);
     // The skeleton's cell shows no marker: the highlight moves off and nothing takes its place.
     director.sendTouch(eng::TouchPhase::Moved, 0, CellPoint(1, 8));
     Step();
     EXPECT_FALSE(marker->isSelected());
-    EXPECT_EQ(board->hoverColumn, -1);
+    EXPECT_EQ(board->GetView().HoverColumn(), -1);
     director.sendTouch(eng::TouchPhase::Moved, 0, CellPoint(reachable));
     director.sendTouch(eng::TouchPhase::Ended, 0, At(0.5f, 0.03f));
     Step();
@@ -160,8 +160,8 @@ TEST_F(BoardTest, ArmingAnAbilityPreviewsItsTargetsAndATapStrikes) {
     ASSERT_EQ(Acting()->runtimeId, kArcher);
     Tap(AbilityPoint(0));
     ASSERT_EQ(Controller().GetState(), haGameController::AbilitySelected);
-    ASSERT_NE(board->abilityHighlight, nullptr);
-    EXPECT_EQ(board->abilityHighlight->getParent(), board->abilityIcons[0]);
+    ASSERT_NE(board->GetView().AbilityHighlight(), nullptr);
+    EXPECT_EQ(board->GetView().AbilityHighlight()->getParent(), board->GetView().AbilityIcons()[0]);
     eng::Sprite* goblin = board->GetBeing(kGoblin);
     EXPECT_TRUE(Shows(goblin->getChildByTag(haBoard::kPurposeTag), "interface/dotted.png"));
     auto* preview = dynamic_cast<eng::Label*>(goblin->getChildByTag(haBoard::kPreviewNumberTag));
@@ -204,26 +204,26 @@ TEST_F(BoardTest, DraggingFromATargetToAFreeCellBesideItStrikesFromThere) {
     eng::Director& director = eng::Director::shared();
     director.sendTouch(eng::TouchPhase::Began, 0, CellPoint(goblinCell));
     Step();
-    EXPECT_TRUE(board->sideAttackShown);
+    EXPECT_TRUE(board->GetView().IsSideAttackShown());
     director.sendTouch(eng::TouchPhase::Moved, 0, CellPoint(below));
     Step();
-    ASSERT_NE(board->sword, nullptr);
-    EXPECT_NEAR(board->sword->getRotation(), 360.0f, 1e-3);
-    EXPECT_TRUE(Near(board->sword->getPosition(), haBoard::CellCentre(goblinCell->x, goblinCell->y) +
+    ASSERT_NE(board->GetView().Sword(), nullptr);
+    EXPECT_NEAR(board->GetView().Sword()->getRotation(), 360.0f, 1e-3);
+    EXPECT_TRUE(Near(board->GetView().Sword()->getPosition(), haBoard::CellCentre(goblinCell->x, goblinCell->y) +
                                                       eng::Vec2(0, 0.001f * 960), 1e-3f));
     // Further away than one cell the pointer goes.
     director.sendTouch(eng::TouchPhase::Moved, 0, CellPoint(below->x, below->y - 1));
     Step();
-    EXPECT_EQ(board->sword, nullptr);
+    EXPECT_EQ(board->GetView().Sword(), nullptr);
     director.sendTouch(eng::TouchPhase::Moved, 0, CellPoint(below));
     Step();
-    ASSERT_NE(board->sword, nullptr);
+    ASSERT_NE(board->GetView().Sword(), nullptr);
 
     const float before = Model().GetBeing(kGoblin)->health;
     director.sendTouch(eng::TouchPhase::Ended, 0, CellPoint(below));
     Step();
-    EXPECT_EQ(board->sword, nullptr);
-    EXPECT_FALSE(board->sideAttackShown);
+    EXPECT_EQ(board->GetView().Sword(), nullptr);
+    EXPECT_FALSE(board->GetView().IsSideAttackShown());
     EXPECT_EQ(Model().GetBeing(kSergeant)->position, below);
     EXPECT_LT(Model().GetBeing(kGoblin)->health, before);
     ASSERT_TRUE(WaitForPlayback());
@@ -235,11 +235,11 @@ TEST_F(BoardTest, NextPassesTheTurnWithoutAMove) {
     haPosition* start = Acting()->position;
     Tap(NextPoint());
     EXPECT_EQ(Acting(), nullptr);
-    EXPECT_FALSE(board->nextButton->isEnabled());
+    EXPECT_FALSE(board->GetView().NextButton()->isEnabled());
     ASSERT_TRUE(WaitForPersonTurn());
     EXPECT_EQ(Acting()->runtimeId, kArcher);
     EXPECT_EQ(Model().GetBeing(kGoblin)->position, start);
-    EXPECT_TRUE(board->nextButton->isEnabled());
+    EXPECT_TRUE(board->GetView().NextButton()->isEnabled());
 }
 
 TEST_F(BoardTest, ThePauseScreenDropsTheComputersSearchAndItThinksAgainAfterIt) {
@@ -265,23 +265,23 @@ TEST_F(BoardTest, ThePauseScreenDropsTheComputersSearchAndItThinksAgainAfterIt) 
 
 TEST_F(BoardTest, BackTakesTheLastTurnBackAndPutsThePicturesBack) {
     StartPersonBattle();
-    EXPECT_FALSE(board->backButton->isEnabled());
+    EXPECT_FALSE(board->GetView().BackButton()->isEnabled());
     haPosition* start = Acting()->position;
     haPosition* destination = PlayMoveToward(0, 4);
     ASSERT_EQ(Acting()->runtimeId, kArcher);
-    ASSERT_TRUE(board->backButton->isEnabled());
+    ASSERT_TRUE(board->GetView().BackButton()->isEnabled());
     ASSERT_TRUE(Near(board->GetBeing(kGoblin)->getPosition(), haBoard::CellCentre(destination->x, destination->y)));
 
     Tap(BackPoint());
     EXPECT_EQ(Model().GetBeing(kGoblin)->position, start);
-    EXPECT_FALSE(board->backButton->isEnabled());
+    EXPECT_FALSE(board->GetView().BackButton()->isEnabled());
     ASSERT_TRUE(WaitForPersonTurn());
     EXPECT_EQ(Acting()->runtimeId, kGoblin);
     StepSeconds(1.0f);
     EXPECT_TRUE(Near(board->GetBeing(kGoblin)->getPosition(), haBoard::CellCentre(start->x, start->y)));
-    EXPECT_NE(board->selectionRing, nullptr);
-    EXPECT_EQ(board->selectionRing->getParent(), board->GetBeing(kGoblin));
-    EXPECT_TRUE(board->afoulMarkers[destination->x * haMap::kRows + destination->y]->isVisible());
+    EXPECT_NE(board->GetView().SelectionRing(), nullptr);
+    EXPECT_EQ(board->GetView().SelectionRing()->getParent(), board->GetBeing(kGoblin));
+    EXPECT_TRUE(board->GetView().AfoulMarkers()[destination->x * haMap::kRows + destination->y]->isVisible());
 }
 
 TEST_F(BoardTest, ALongPressOnABeingOpensItsPanelAndStopsTheBattleClock) {
@@ -293,7 +293,7 @@ TEST_F(BoardTest, ALongPressOnABeingOpensItsPanelAndStopsTheBattleClock) {
     StepSeconds(0.6f);
     director.sendTouch(eng::TouchPhase::Ended, 0, CellPoint(empty));
     Step();
-    EXPECT_EQ(board->infoPanel, nullptr);
+    EXPECT_EQ(board->GetView().InfoPanel(), nullptr);
     EXPECT_EQ(Acting()->position, Model().map.GetPosition(0, 8));
 
     // A finger that slides off the being's cell before the hold time is not asking about it,
@@ -302,37 +302,37 @@ TEST_F(BoardTest, ALongPressOnABeingOpensItsPanelAndStopsTheBattleClock) {
     StepSeconds(0.5f * haBoard::kLongPressSeconds);
     director.sendTouch(eng::TouchPhase::Moved, 0, CellPoint(2, 1));
     StepSeconds(2 * haBoard::kLongPressSeconds);
-    EXPECT_EQ(board->infoPanel, nullptr);
+    EXPECT_EQ(board->GetView().InfoPanel(), nullptr);
     director.sendTouch(eng::TouchPhase::Moved, 0, CellPoint(1, 0));
     director.sendTouch(eng::TouchPhase::Ended, 0, CellPoint(1, 0));
     Step();
-    EXPECT_EQ(board->infoPanel, nullptr);
+    EXPECT_EQ(board->GetView().InfoPanel(), nullptr);
 
     // Held still, the panel opens while the finger is down, and letting go keeps it open.
     director.sendTouch(eng::TouchPhase::Began, 0, CellPoint(1, 0));
     StepSeconds(0.5f * haBoard::kLongPressSeconds);
-    EXPECT_EQ(board->infoPanel, nullptr) << "not yet";
+    EXPECT_EQ(board->GetView().InfoPanel(), nullptr) << "not yet";
     StepSeconds(haBoard::kLongPressSeconds);
-    ASSERT_NE(board->infoPanel, nullptr) << "before the finger is lifted";
+    ASSERT_NE(board->GetView().InfoPanel(), nullptr) << "before the finger is lifted";
     director.sendTouch(eng::TouchPhase::Ended, 0, CellPoint(1, 0));
     Step();
-    ASSERT_NE(board->infoPanel, nullptr);
-    EXPECT_EQ(board->infoPanel->getParent(), board);
+    ASSERT_NE(board->GetView().InfoPanel(), nullptr);
+    EXPECT_EQ(board->GetView().InfoPanel()->getParent(), board);
     EXPECT_TRUE(Controller().IsInfoShown());
-    EXPECT_FALSE(board->nextButton->isEnabled());
-    EXPECT_TRUE(board->substrate->isVisible());
+    EXPECT_FALSE(board->GetView().NextButton()->isEnabled());
+    EXPECT_TRUE(board->GetView().Substrate()->isVisible());
     const float turnTime = Controller().GetTurnTime();
-    const float boardTime = board->boardTime;
+    const float boardTime = board->GetView().BoardTime();
     StepSeconds(1.0f);
     EXPECT_FLOAT_EQ(Controller().GetTurnTime(), turnTime);
-    EXPECT_GT(board->boardTime, boardTime + 0.9f);
+    EXPECT_GT(board->GetView().BoardTime(), boardTime + 0.9f);
 
     // A touch outside the panel's band closes it; the acting person gets the buttons back.
     Tap(At(0.5f, 0.9f));
-    EXPECT_EQ(board->infoPanel, nullptr);
+    EXPECT_EQ(board->GetView().InfoPanel(), nullptr);
     EXPECT_FALSE(Controller().IsInfoShown());
-    EXPECT_TRUE(board->nextButton->isEnabled());
-    EXPECT_FALSE(board->substrate->isVisible());
+    EXPECT_TRUE(board->GetView().NextButton()->isEnabled());
+    EXPECT_FALSE(board->GetView().Substrate()->isVisible());
     EXPECT_EQ(Acting()->position, Model().map.GetPosition(0, 8));
 }
 
@@ -353,8 +353,9 @@ TEST_F(BoardTest, TheFlagHolderCarriesACaptureBarRebuiltAtEveryTurnSwitch) {
         int bars = 0;
         for (eng::Node* child : holder->getChildren()) bars += child->getTag() == haBoard::kCaptureFrameTag;
         EXPECT_EQ(bars, 1);
-        ASSERT_EQ(board->flagBar, holder->getChildByTag(haBoard::kCaptureFrameTag));
-        auto* bar = dynamic_cast<eng::ProgressTimer*>(board->flagBar->getChildByTag(haBoard::kCaptureBarTag));
+        ASSERT_EQ(board->GetView().FlagBar(), holder->getChildByTag(haBoard::kCaptureFrameTag));
+        auto* bar =
+            dynamic_cast<eng::ProgressTimer*>(board->GetView().FlagBar()->getChildByTag(haBoard::kCaptureBarTag));
         ASSERT_NE(bar, nullptr);
         EXPECT_FLOAT_EQ(bar->getPercentage(), 50.0f);
         EXPECT_TRUE(Shows(bar->getSprite(), "interface/flagBar.png"));
@@ -362,7 +363,7 @@ TEST_F(BoardTest, TheFlagHolderCarriesACaptureBarRebuiltAtEveryTurnSwitch) {
     goblin->listener = nullptr;
     goblin->ChangeHealth(-1000, 200);
     board->OnSwitchMove();
-    EXPECT_EQ(board->flagBar, nullptr);
+    EXPECT_EQ(board->GetView().FlagBar(), nullptr);
     EXPECT_EQ(board->GetBeing(kGoblin)->getChildByTag(haBoard::kCaptureFrameTag), nullptr);
 }
 

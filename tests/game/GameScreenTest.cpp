@@ -35,7 +35,8 @@ protected:
         for (int column = 0; column < haMap::kColumns; ++column)
             for (int row = 0; row < haMap::kRows; ++row) {
                 int cell = column * haMap::kRows + row;
-                if (!board->humansMarkers[cell]->isVisible() && !board->afoulMarkers[cell]->isVisible()) continue;
+                const haBoard::View view = board->GetView();
+                if (!view.HumansMarkers()[cell]->isVisible() && !view.AfoulMarkers()[cell]->isVisible()) continue;
                 Tap(ScreenPointOfCell(column, row));
                 StepSeconds(2.0f);
                 return true;
@@ -67,7 +68,8 @@ protected:
             snapshot.columns.push_back(being->position->x);
             snapshot.rows.push_back(being->position->y);
         }
-        for (eng::Sprite* sprite : Game()->board->beingSprites) snapshot.sprites.push_back(sprite->getPosition());
+        for (eng::Sprite* sprite : Game()->board->GetView().BeingSprites())
+            snapshot.sprites.push_back(sprite->getPosition());
         return snapshot;
     }
 };

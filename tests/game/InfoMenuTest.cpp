@@ -32,7 +32,7 @@ protected:
         StepSeconds(1.0f);
     }
     static haBoard* Board() { return ScreenOf<haGameScreen>(Scenes::GameScene)->board; }
-    static haInfoMenu* Panel() { return dynamic_cast<haInfoMenu*>(Board()->infoPanel); }
+    static haInfoMenu* Panel() { return dynamic_cast<haInfoMenu*>(Board()->GetView().InfoPanel()); }
     static haBeing* Being(int runtimeId) { return haGameModel::Instance()->GetBeing(runtimeId); }
 
     // Holds a finger on the being's cell for 0.6 s, as a player asks about a being.
@@ -91,10 +91,10 @@ TEST_F(InfoMenuTest, ALongPressOpensThePanelOfTheBeingAndTheBattleStandsStill) {
     EXPECT_TRUE(controller->IsInfoShown());
 
     const float turnTime = controller->GetTurnTime();
-    const float boardTime = Board()->boardTime;
+    const float boardTime = Board()->GetView().BoardTime();
     StepSeconds(2.0f);
     EXPECT_FLOAT_EQ(controller->GetTurnTime(), turnTime) << "the battle went on under the panel";
-    EXPECT_GT(Board()->boardTime, boardTime);
+    EXPECT_GT(Board()->GetView().BoardTime(), boardTime);
 }
 
 TEST_F(InfoMenuTest, ATouchAboveOrBelowTheBandClosesThePanelWhenItEnds) {
@@ -112,7 +112,7 @@ TEST_F(InfoMenuTest, ATouchAboveOrBelowTheBandClosesThePanelWhenItEnds) {
         EXPECT_TRUE(Panel()->closeRequested);
         eng::Director::shared().sendTouch(eng::TouchPhase::Ended, 0, At(0.5f, outside));
         Step();
-        EXPECT_EQ(Board()->infoPanel, nullptr);
+        EXPECT_EQ(Board()->GetView().InfoPanel(), nullptr);
         EXPECT_FALSE(haGameController::Instance()->IsInfoShown());
         const float turnTime = haGameController::Instance()->GetTurnTime();
         Step(3);
@@ -212,7 +212,7 @@ TEST_F(InfoMenuTest, TheEffectsPageListsTheLastingEffectsInSlotOrder) {
         EXPECT_EQ(icons, expectedIcons);
         EXPECT_EQ(names, expectedNames);
         Touch(kAboveBand);
-        ASSERT_EQ(Board()->infoPanel, nullptr);
+        ASSERT_EQ(Board()->GetView().InfoPanel(), nullptr);
         for (int slot = being->postEffectCount - 1; slot >= 0; --slot) being->DelPostEffect(&being->postEffects[slot]);
     }
 }

@@ -177,7 +177,7 @@ TEST_F(ResumeTest, EveryPartOfABattleComesBackAsItWasSaved) {
     EXPECT_EQ(Model().map.flagHolder, summonedId);
     EXPECT_TRUE(Model().map.GetPosition(5, 5)->trapValid);
     EXPECT_EQ(Model().map.GetPosition(5, 5)->trapPower, -12.5f);
-    EXPECT_NE(board->trapSprites[5 * haMap::kRows + 5], nullptr) << "the trap is drawn";
+    EXPECT_NE(board->GetView().TrapSprites()[5 * haMap::kRows + 5], nullptr) << "the trap is drawn";
     EXPECT_NE(board->GetBeing(summonedId), nullptr) << "the summoned being is drawn";
     ExpectPicturesWhereTheModelHasBeings();
 }

@@ -82,7 +82,7 @@ protected:
         return StepUntil([] { return !Controller().IsInputBlocked() && Acting() != nullptr; }, maxSeconds);
     }
     bool WaitForPlayback(float maxSeconds = 20.0f) const {
-        return StepUntil([this] { return !board->playing; }, maxSeconds);
+        return StepUntil([this] { return !board->GetView().IsPlaying(); }, maxSeconds);
     }
 
     // The free moveable cell of the acting being nearest to the goal.
@@ -119,8 +119,8 @@ protected:
 
     // The being's sprite's entry on the board, -1 without one.
     int SpriteIndex(int runtimeId) const {
-        for (size_t i = 0; i < board->beingSprites.size(); ++i)
-            if (board->beingSprites[i] == board->GetBeing(runtimeId)) return static_cast<int>(i);
+        for (size_t i = 0; i < board->GetView().BeingSprites().size(); ++i)
+            if (board->GetView().BeingSprites()[i] == board->GetBeing(runtimeId)) return static_cast<int>(i);
         return -1;
     }
     static bool Shows(const eng::Node* node, const std::string& picture) {
