@@ -1,6 +1,7 @@
 #include "haGameModel.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -43,7 +44,14 @@ void haGameModel::CopyFlat(const haGameModel& source, Into into) {
         kept = std::make_unique<Listeners>();
         TakeListeners(*kept);
     }
-    std::memcpy(static_cast<void*>(this), static_cast<const void*>(&source), sizeof(haGameModel));
+    // The map's lists end the map: all of the model but them.
+    static_assert(offsetof(haMap, targetPositions) + sizeof(haMap::targetPositions) == sizeof(haMap));
+    char* to = reinterpret_cast<char*>(this);
+    const char* from = reinterpret_cast<const char*>(&source);
+    const std::size_t listsStart = reinterpret_cast<const char*>(source.map.moveablePositions) - from;
+    const std::size_t listsEnd = reinterpret_cast<const char*>(&source.map + 1) - from;
+    std::memcpy(static_cast<void*>(to), from, listsStart);
+    std::memcpy(static_cast<void*>(to + listsEnd), from + listsEnd, sizeof(haGameModel) - listsEnd);
     map.moveableCount = 0;
     map.targetCount[0] = 0;
     map.targetCount[1] = 0;

@@ -54,10 +54,6 @@ public:
     haPosition positions[kColumns][kRows];
     int captureCounter = 0;
     int flagHolder = -1;
-    // Filled for the acting being. A copy of the model starts with both lists empty, so they
-    // may stay plain pointers into the map they were filled in.
-    haPosition* moveablePositions[kCells] = {};
-    haPosition* targetPositions[2][kCells] = {};
     int targetCount[2] = {0, 0};
     int moveableCount = 0;
     haRelativePointer<haPosition> flagPosition;
@@ -66,5 +62,9 @@ public:
     // The board's listeners of every cell, at column * 9 + row; only the live model has any.
     haPositionlListener* listeners[kCells] = {};
     haPositionHistoryListener* historyListeners[kCells] = {};
+    // Filled for the acting being. A copy of the model starts with both lists empty and leaves
+    // out their bytes, so they stay last and may be plain pointers into the map they were filled in.
+    haPosition* moveablePositions[kCells] = {};
+    haPosition* targetPositions[2][kCells] = {};
     int CellIndex(const haPosition* cell) const { return static_cast<int>(cell - &positions[0][0]); }
 };

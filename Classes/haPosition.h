@@ -57,12 +57,12 @@ public:
     void SetHistoryListener(haPositionHistoryListener* history);
     void SetMap(haMap* owner) { map = owner; }
 
+    // Packed into one cache line: the search copies the whole board at every node.
     const Info* info = nullptr;
+    haRelativePointer<haBeing> beings[kStackSize];
+    haRelativePointer<haMap> map;
     int x = -1;
     int y = -1;
-    bool moveable = false;
-    bool target = false;
-    haRelativePointer<haBeing> beings[kStackSize];
     int beingCount = 0;
     // The trap record, copied as a whole with the map.
     int trapKind = kTrapOneShot;
@@ -70,7 +70,8 @@ public:
     int trapAbility = 200;
     int trapLifetime = 2;
     bool trapValid = false;
-    haRelativePointer<haMap> map;
+    bool moveable = false;
+    bool target = false;
 };
 
 // Distance between cells as the rules measure it: dx² + dy² on column and row.
