@@ -1,6 +1,7 @@
 #include "haButtons.h"
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 #include "haAligmentManager.h"
@@ -115,15 +116,15 @@ void haButtons::FitCaption(eng::MenuItem* button, float fraction) {
 }
 
 void haButtons::FitCaptionsAlike(const std::vector<eng::MenuItem*>& buttons, float fraction) {
-    float factor = 1.0f;
+    // The scale at which each caption fits, then the smallest for all: a caption already shrunk
+    // on its own would otherwise keep a size of its own beside the others.
+    float scale = std::numeric_limits<float>::max();
     for (const eng::MenuItem* button : buttons)
         if (const eng::Node* caption = button->getCaption())
-            factor = std::min(factor, ShrinkFactor(caption->getContentSize().width * caption->getScaleX(),
-                                                   fraction * button->getContentSize().width));
-    if (factor >= 1) return;
+            scale = std::min(scale, caption->getScaleX() * ShrinkFactor(caption->getContentSize().width * caption->getScaleX(),
+                                                                        fraction * button->getContentSize().width));
     for (eng::MenuItem* button : buttons)
-        if (eng::Node* caption = button->getCaption())
-            caption->setScale(caption->getScaleX() * factor, caption->getScaleY() * factor);
+        if (eng::Node* caption = button->getCaption()) caption->setScale(scale);
 }
 
 float haButtons::FittingFontSize(const std::string& text, const char* font, float fontSize, float room) {

@@ -93,7 +93,8 @@ public:
     // The caption within `fraction` of the button's picture (square buttons have their studs
     // further in, so they pass a smaller fraction).
     static void FitCaption(eng::MenuItem* button, float fraction = kCaptionWidthFraction);
-    // The captions of a row of choices at one size: the largest at which the longest fits.
+    // The captions of a row of choices, made at one font size, at one scale: the largest at
+    // which the longest fits.
     static void FitCaptionsAlike(const std::vector<eng::MenuItem*>& buttons, float fraction = kCaptionWidthFraction);
     // The font size, at most `fontSize`, at which every word of `text` is at most `room` wide:
     // for a text that wraps in a box of that width, where scaling would shrink the box too.

@@ -147,7 +147,7 @@ TEST_F(TextFitTest, TitlesAndButtonCaptionsFitOnEveryScreenInEveryLanguage) {
     }
 }
 
-TEST_F(TextFitTest, SkirmishRowCaptionsStayBetweenTheFrameAndTheOptionsInEveryLanguage) {
+TEST_F(TextFitTest, SkirmishCaptionsStayBetweenTheFrameAndTheOptionsAndTheControllersShareOneSizeInEveryLanguage) {
     for (Language language : {Language::Ru, Language::En, Language::By}) {
         SCOPED_TRACE(static_cast<int>(language));
         LaunchIn(language);
@@ -165,12 +165,21 @@ TEST_F(TextFitTest, SkirmishRowCaptionsStayBetweenTheFrameAndTheOptionsInEveryLa
             EXPECT_LT(box.getMaxX(), optionsStart) << captions.back();
         }
         EXPECT_EQ(captions, (std::vector<std::string>{Text(25), Text(26), Text(33)}));
-        for (eng::MenuItem* option : options->humansItems) {
-            const float pictureWidth = OnScreen(option->getNormalImage()).size.width;
-            EXPECT_LE(OnScreen(option->getCaption()).size.width,
-                      haGameSettingsMenu::kOptionCaptionFraction * pictureWidth + kTolerance)
-                << static_cast<eng::Label*>(option->getCaption())->getString();
-        }
+        // Both rows of controllers at one size, the largest at which the longest name fits.
+        float tallest = 0, shortest = H(), roomLeft = W();
+        for (const auto* row : {&options->humansItems, &options->afoulItems})
+            for (eng::MenuItem* option : *row) {
+                const float pictureWidth = OnScreen(option->getNormalImage()).size.width;
+                const eng::Rect caption = OnScreen(option->getCaption());
+                const float room = haGameSettingsMenu::kOptionCaptionFraction * pictureWidth - caption.size.width;
+                EXPECT_GE(room, -kTolerance) << static_cast<eng::Label*>(option->getCaption())->getString();
+                roomLeft = std::min(roomLeft, room);
+                tallest = std::max(tallest, caption.size.height);
+                shortest = std::min(shortest, caption.size.height);
+            }
+        EXPECT_NEAR(tallest, shortest, kTolerance);
+        const bool plainSize = options->humansItems[0]->getCaption()->getScaleX() == 1.0f;
+        EXPECT_TRUE(plainSize || roomLeft < 1.0f) << "shrunk further than the longest name needs";
         ShutDown();
     }
 }
