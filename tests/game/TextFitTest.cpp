@@ -233,7 +233,7 @@ TEST_F(TextFitTest, TheLineUpTitleStandsOnATranslucentPlateAboveTheBoard) {
     EXPECT_NEAR(back.getMaxY(), text.getMaxY(), kTolerance);
 }
 
-TEST_F(TextFitTest, CreditsLinesKeepTheirOrderWithoutRunningIntoEachOther) {
+TEST_F(TextFitTest, CreditsLinesKeepTheirOrderWithoutRunningIntoEachOtherAndTheLicencesShareOneSize) {
     // The game's name; rules, story and code; pictures, sounds and music; the three fonts; thanks.
     const int order[] = {0, 56, 59, 57, 58, 22, 21, 23, 1584, 24, 27};
     for (Language language : {Language::Ru, Language::En, Language::By}) {
@@ -265,6 +265,8 @@ TEST_F(TextFitTest, CreditsLinesKeepTheirOrderWithoutRunningIntoEachOther) {
             }
         }
         EXPECT_GT(OnScreen(lines.back()).getMinY(), OnScreen(logo).getMaxY());
+        // The three fonts and their licences read as one list, at one size.
+        for (size_t i : {6u, 7u}) EXPECT_NEAR(OnScreen(lines[i]).size.height, OnScreen(lines[8]).size.height, kTolerance);
     }
 }
 
