@@ -235,7 +235,6 @@ public:
     };
     View GetView() const { return View(*this); }
 
-
 private:
     std::array<eng::MenuItem*, haMap::kCells> humansMarkers{};
     std::array<eng::MenuItem*, haMap::kCells> afoulMarkers{};
