@@ -52,7 +52,6 @@ constexpr float kPanelY = 0.03f;
 constexpr float kNoticeY = 0.35f;
 constexpr int kNoticeZ = 6;
 constexpr float kMoveSeconds = 0.2f;
-constexpr float kUpdateInterval = 0.016f;
 constexpr int kPickerZ = 1;
 constexpr int kStripZ = 2;
 constexpr int kHighlightedBackdropZ = 2;
@@ -150,7 +149,7 @@ eng::MenuItem* haArmyScreen::MakeCrown(const haBeing::Info& record) {
 
 void haArmyScreen::onEnter() {
     eng::Layer::onEnter();
-    scheduleUpdate(kUpdateInterval);
+    scheduleUpdate(haButtons::kFrameInterval);
 }
 
 void haArmyScreen::update(float) {

@@ -4,13 +4,13 @@
 
 #include "BeingListener.h"
 #include "haAligmentManager.h"
+#include "haButtons.h"
 #include "scene/Actions.h"
 #include "scene/Sprite.h"
 #include "scene/Touch.h"
 
 namespace {
 
-constexpr float kUpdateInterval = 0.016f;
 constexpr float kReturnSeconds = 0.2f;
 constexpr float kFriction = 0.9f;
 // Past its bounds the row brakes hard before it springs back.
@@ -25,7 +25,7 @@ haBeingMenu* haBeingMenu::create() { return eng::create<haBeingMenu>(); }
 
 void haBeingMenu::onEnter() {
     haBeingRow::onEnter();
-    scheduleUpdate(kUpdateInterval);
+    scheduleUpdate(haButtons::kFrameInterval);
 }
 
 float haBeingMenu::MinX() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "haBeingRow.h"
+#include "haButtons.h"
 #include "scene/Geometry.h"
 
 class BeingListener;
@@ -52,5 +53,5 @@ private:
     bool OutOfBounds() const;
 
     // The frame time of the last update: how long the finger took for its last move.
-    float lastFrameSeconds = 0.016f;
+    float lastFrameSeconds = haButtons::kFrameInterval;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "haAligmentManager.h"
+#include "haButtons.h"
 #include "scene/Actions.h"
 #include "scene/Sprite.h"
 #include "scene/Touch.h"
@@ -72,7 +73,7 @@ void haBeingRow::CentreRow(eng::Node& row, float duration) {
 
 void haBeingRow::onEnter() {
     eng::Layer::onEnter();
-    registerTouchHandler(kTouchPriority, false);
+    registerTouchHandler(haButtons::kDragTouchPriority, false);
 }
 
 void haBeingRow::onExit() {

@@ -13,8 +13,6 @@ class Sprite;
 // a being picked up by the finger grows until it is let go.
 class haBeingRow : public eng::Layer {
 public:
-    // Before the menus, without swallowing: the menus still get every touch.
-    static constexpr int kTouchPriority = -150;
     static constexpr int kPickUpTag = 2;
 
     // The layout's common cell, one apart in every row.

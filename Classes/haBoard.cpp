@@ -452,8 +452,8 @@ void haBoard::onEnter() {
         if (!being->position) continue;
         sprite->setPosition(HomePoint(being->position->x, being->position->y));
     }
-    registerTouchHandler(kTouchPriority, false);
-    scheduleUpdate(kUpdateInterval);
+    registerTouchHandler(haButtons::kDragTouchPriority, false);
+    scheduleUpdate(haButtons::kFrameInterval);
 }
 
 void haBoard::onExit() {

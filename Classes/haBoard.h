@@ -46,9 +46,7 @@ class haBoard : public eng::Layer,
                 public haAIControllerListener {
 public:
     static constexpr int kMaxBeingSprites = 21;
-    static constexpr float kUpdateInterval = 0.016f;
     static constexpr float kLongPressSeconds = 0.5f;
-    static constexpr int kTouchPriority = -150;
 
     // Tags of the board's own children, which tests and the tour find them by. From the
     // effects on, a child draws at the height of its tag.

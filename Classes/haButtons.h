@@ -54,6 +54,11 @@ public:
     static constexpr float kTitleWidthFraction = 0.84f;
     // A button's caption keeps inside its picture's rim.
     static constexpr float kCaptionWidthFraction = 0.8f;
+    // Layers that follow a finger (the board, panels, scroll lists, rows of beings) hear a touch
+    // before the menus (-128) and do not swallow it, so the buttons still get every touch.
+    static constexpr int kDragTouchPriority = -150;
+    // Layers that animate by hand update once a frame.
+    static constexpr float kFrameInterval = 0.016f;
 
     // The click sound, when sound is on.
     static void Click();

@@ -216,8 +216,8 @@ void haInfoMenu::BuildBeingEffects(int runtime) {
 
 void haInfoMenu::onEnter() {
     eng::Layer::onEnter();
-    scheduleUpdate(kUpdateInterval);
-    registerTouchHandler(kTouchPriority, false);
+    scheduleUpdate(haButtons::kFrameInterval);
+    registerTouchHandler(haButtons::kDragTouchPriority, false);
 }
 
 void haInfoMenu::onExit() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "haButtons.h"
 #include "scene/Layer.h"
 
 class haBeing;
@@ -29,11 +30,9 @@ public:
     static constexpr int kNoBeing = -1;
     static constexpr int kStripTag = 1;
     static constexpr int kStripDepth = 1;
-    static constexpr int kTouchPriority = -150;
     // The band that drags the strip, as fractions of the height from the top of the screen.
     static constexpr float kBandTop = 0.33f;
     static constexpr float kBandBottom = 0.63f;
-    static constexpr float kUpdateInterval = 0.016f;
     // The common page's values end on this column, a fraction of the width from its centre.
     static constexpr float kValueColumn = 0.42f;
     // The glide onto a page, eased out.
@@ -99,7 +98,7 @@ public:
     std::vector<eng::Sprite*> dots;
     // The length of the last frame: how long the finger took for its latest move, since touches
     // arrive once a frame and game time comes only from the frame step.
-    float lastFrameSeconds = kUpdateInterval;
+    float lastFrameSeconds = haButtons::kFrameInterval;
     int kindId = -1;
     int runtimeId = kNoBeing;
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float kUpdateInterval = 0.016f;
 constexpr int kContinueCaption = 1500;
 // Heights of the buttons (Continue first) from the screen's centre, without and with Continue.
 constexpr float kFourButtons[] = {0, 0.25f, 0.05f, -0.15f, -0.35f};
@@ -61,7 +60,7 @@ void haMainMenuScreen::onEnter() {
     eng::Layer::onEnter();
     // A battle quit from the pause screen, or one a restart interrupted, can be taken up again.
     LayOutButtons();
-    scheduleUpdate(kUpdateInterval);
+    scheduleUpdate(haButtons::kFrameInterval);
     ShowInFront(afoulBackground, humansBackground);
     elapsed = 0;
     showingHumans = false;

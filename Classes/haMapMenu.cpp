@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "haAligmentManager.h"
+#include "haButtons.h"
 #include "haResourceManager.h"
 #include "haSettingsManager.h"
 #include "scene/Actions.h"
@@ -25,8 +26,6 @@ constexpr float kSettleSeconds = 0.2f;
 // Only touches starting in this band of the screen swipe, so the title and buttons stay free.
 constexpr float kSwipeBandTop = 0.2f;
 constexpr float kSwipeBandBottom = 0.8f;
-// Before the menus, without swallowing: the buttons still get every touch.
-constexpr int kTouchPriority = -150;
 
 float Width() { return haAligmentManager::Instance()->size.width; }
 float Height() { return haAligmentManager::Instance()->size.height; }
@@ -91,7 +90,7 @@ bool haMapMenu::init() {
 
 void haMapMenu::onEnter() {
     eng::Layer::onEnter();
-    registerTouchHandler(kTouchPriority, false);
+    registerTouchHandler(haButtons::kDragTouchPriority, false);
     startTouchPoint = eng::Vec2();
     lastTouchPoint = eng::Vec2();
     Move(0, true);

@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "haAligmentManager.h"
+#include "haButtons.h"
 #include "haBeingRow.h"
 #include "haMapMenu.h"
 #include "haResourceManager.h"
@@ -84,7 +85,7 @@ void haRankingMenu::AddArmy(const int* army, int row) {
 
 void haRankingMenu::onEnter() {
     eng::Layer::onEnter();
-    registerTouchHandler(haBeingRow::kTouchPriority, false);
+    registerTouchHandler(haButtons::kDragTouchPriority, false);
 }
 
 void haRankingMenu::onExit() {

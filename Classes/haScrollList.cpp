@@ -171,8 +171,8 @@ void haScrollList::update(float dt) {
 
 void haScrollList::onEnter() {
     eng::Layer::onEnter();
-    scheduleUpdate(kUpdateInterval);
-    registerTouchHandler(kTouchPriority, false);
+    scheduleUpdate(haButtons::kFrameInterval);
+    registerTouchHandler(haButtons::kDragTouchPriority, false);
 }
 
 void haScrollList::onExit() {
@@ -199,7 +199,8 @@ void haScrollList::ccTouchMoved(eng::Touch* touch) {
         setPositionY(getPositionY() - dy);
         // A move right after an update would divide by almost nothing and fling the column
         // away: no less than one update interval is taken.
-        double elapsed = std::max(eng::Clock::monotonicSeconds() - lastUpdateTime, static_cast<double>(kUpdateInterval));
+        double elapsed =
+            std::max(eng::Clock::monotonicSeconds() - lastUpdateTime, static_cast<double>(haButtons::kFrameInterval));
         velocity = static_cast<float>(dy / elapsed);
     }
     lastTouchPoint = point;

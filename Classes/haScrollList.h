@@ -11,8 +11,6 @@
 // the column follows the finger, glides on after a flick and eases back inside its bounds.
 class haScrollList : public eng::Layer {
 public:
-    static constexpr int kTouchPriority = -150;
-    static constexpr float kUpdateInterval = 0.016f;
     static constexpr float kReturnSeconds = 0.2f;
     // Finger movements below this fraction of the height (the buttons' band) do not scroll.
     static constexpr float kScrollBandFraction = 0.86f;
