@@ -54,6 +54,9 @@ public:
     static constexpr float kTitleWidthFraction = 0.84f;
     // A button's caption keeps inside its picture's rim.
     static constexpr float kCaptionWidthFraction = 0.8f;
+    // The names of choices too long for the serif face at a readable size (the controllers, the
+    // animation speeds) stand in the narrow label face at this size, before fitting.
+    static constexpr float kChoiceFontSize = 48;
     // Layers that follow a finger (the board, panels, scroll lists, rows of beings) hear a touch
     // before the menus (-128) and do not swallow it, so the buttons still get every touch.
     static constexpr int kDragTouchPriority = -150;

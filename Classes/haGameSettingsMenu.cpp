@@ -23,9 +23,6 @@ constexpr float kAfoulRowY = 0.60f;
 constexpr float kModeRowY = 0.45f;
 constexpr float kPlayerX[haGameSettingsMenu::kPlayers] = {0.42f, 0.58f, 0.74f, 0.90f};
 constexpr int kPlayerText[haGameSettingsMenu::kPlayers] = {17, 18, 19, 20};
-// The controller names stand in the narrow label face: four to a row, a serif face would have to
-// shrink them below what a phone can read.
-constexpr float kPlayerFontSize = 48;
 constexpr float kModeX[haGameSettingsMenu::kModes] = {0.42f, 0.58f, 0.74f};
 // The mode names wrap inside boxes of these widths, centred vertically.
 constexpr float kModeBoxWidth[haGameSettingsMenu::kModes] = {70, 80, 80};
@@ -95,7 +92,7 @@ bool haGameSettingsMenu::init() {
     addRowCaption(kModeCaption, kModeRowY);
     // The option items carry the layout scale, so their texts are made at the plain size.
     auto playerName = [&](int i) {
-        return eng::Label::create(strings->GetString(kPlayerText[i]), haButtons::kLabelFont, kPlayerFontSize);
+        return eng::Label::create(strings->GetString(kPlayerText[i]), haButtons::kLabelFont, haButtons::kChoiceFontSize);
     };
     for (int i = 0; i < kPlayers; ++i) humansItems[i] = addOption(playerName(i), kPlayerX[i], kHumansRowY, humansCallbacks[i]);
     for (int i = 0; i < kPlayers; ++i) afoulItems[i] = addOption(playerName(i), kPlayerX[i], kAfoulRowY, afoulCallbacks[i]);

@@ -67,7 +67,7 @@ bool haSettingsMenu::init() {
         speedItems[speed] = AddToggle(
             kSpeedNames[speed], kSpeedColumns[speed], kSpeedRow,
             [this, speed] { SetAnimationSpeed(static_cast<haPlayerProfile::AnimationSpeed>(speed)); }, kWideToggle,
-            kWideToggleSelected);
+            kWideToggleSelected, haButtons::kLabelFont, haButtons::kChoiceFontSize);
     haButtons::FitCaptionsAlike({speedItems[0], speedItems[1], speedItems[2]}, kWideToggleCaptionFraction);
 
     haSettingsManager::Instance()->settingsListener = this;
@@ -87,12 +87,12 @@ haSettingsMenu::~haSettingsMenu() {
 eng::MenuItem* haSettingsMenu::AddToggle(int captionId, float widthFraction, float heightFraction,
                                          void (haSettingsMenu::*callback)()) {
     return AddToggle(captionId, widthFraction, heightFraction, [this, callback] { (this->*callback)(); }, kToggle,
-                     kToggleSelected);
+                     kToggleSelected, haButtons::kTextFont, haAligmentManager::Instance()->textFontSize);
 }
 
 eng::MenuItem* haSettingsMenu::AddToggle(int captionId, float widthFraction, float heightFraction,
                                          std::function<void()> action, const char* picture,
-                                         const char* pressedPicture) {
+                                         const char* pressedPicture, const char* font, float fontSize) {
     // Toggles play no click.
     eng::MenuItem* item = eng::MenuItem::create(picture, pressedPicture, [action](eng::MenuItem*) {
         action();
@@ -102,8 +102,7 @@ eng::MenuItem* haSettingsMenu::AddToggle(int captionId, float widthFraction, flo
     const haAligmentManager* metrics = haAligmentManager::Instance();
     item->setScale(metrics->scale);
     // The item's scale already applies to its caption.
-    item->setCaption(eng::Label::create(haLocalizationManager::Instance()->GetString(captionId), haButtons::kTextFont,
-                                        metrics->textFontSize));
+    item->setCaption(eng::Label::create(haLocalizationManager::Instance()->GetString(captionId), font, fontSize));
     item->setPosition(metrics->At(widthFraction, heightFraction));
     addChild(item);
     return item;

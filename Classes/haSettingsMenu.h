@@ -63,7 +63,7 @@ public:
 private:
     eng::MenuItem* AddToggle(int captionId, float widthFraction, float heightFraction, void (haSettingsMenu::*callback)());
     eng::MenuItem* AddToggle(int captionId, float widthFraction, float heightFraction, std::function<void()> action,
-                             const char* picture, const char* pressedPicture);
+                             const char* picture, const char* pressedPicture, const char* font, float fontSize);
     eng::Label* AddRowCaption(int captionId, float heightFraction);
     // The engine menu unselects the pressed button as the finger lifts: the active choices are
     // shown again before and after its handling.
