@@ -451,7 +451,17 @@ void SdlRenderBackend::applyClip() {
 
 void SdlRenderBackend::clearUnlessCovered(const SDL_FRect* opaqueCover) {
     if (composing_) {
-        if (opaqueCover && covers(*opaqueCover, composingView_.width, composingView_.height)) composingCovered_ = true;
+        const bool covered = opaqueCover && covers(*opaqueCover, composingView_.width, composingView_.height);
+        if (covered) composingCovered_ = true;
+        if (composingClearPending_) {
+            composingClearPending_ = false;
+            // A stack that starts with an opaque picture over all of it needs no clear under it:
+            // on the software renderer that clear is a pass over every pixel of a new picture.
+            if (covered)
+                ++skippedClearCount_;
+            else
+                clearComposing();
+        }
         return;
     }
     if (!clearPending_) return;
@@ -629,16 +639,23 @@ Texture* SdlRenderBackend::beginComposing(const Size& size) {
         if (handle) SDL_DestroyTexture(handle);
         return nullptr;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
     composingView_ = Viewport{scale, 0, 0, width, height, size.height};
     composingCovered_ = false;
+    composingClearPending_ = true;
     composing_ = adopt(handle, "", Size(width, height), size, false, nullptr);
     return composing_;
 }
 
+void SdlRenderBackend::clearComposing() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+}
+
 void SdlRenderBackend::endComposing() {
     if (!composing_) return;
+    // Nothing drawn: the picture is transparent.
+    if (composingClearPending_) clearComposing();
+    composingClearPending_ = false;
     composing_->setOpaque(composingCovered_);
     composing_ = nullptr;
     SDL_SetRenderTarget(renderer_, nullptr);

@@ -92,8 +92,11 @@ private:
     void renderTriangles(SDL_Texture* handle, const std::vector<SDL_Vertex>& triangles);
     // The frame's clear waits for its first drawing: an opaque picture over the whole output
     // makes it needless. Anything else clears first.
-    // While composing, it notes instead whether the picture composed is covered.
+    // While composing, it notes whether the picture composed is covered, and clears a new
+    // picture to transparency at its first drawing unless that covers it opaquely.
     void clearUnlessCovered(const SDL_FRect* opaqueCover);
+    // Clears the picture being composed to transparency.
+    void clearComposing();
     void clipToDesignArea();
     void pushClip(const Rect& designRect) override;
     void popClip() override;
@@ -158,6 +161,8 @@ private:
     std::vector<ClipRect> clips_;
     Viewport composingView_;
     bool composingCovered_ = false;
+    // The new picture is cleared at its first drawing unless that covers it opaquely.
+    bool composingClearPending_ = false;
     bool composingFailed_ = false;
 };
 

@@ -349,6 +349,33 @@ TEST_F(EngineDrawingTest, AComposedStackIsDrawnAsOnePictureUntilInvalidated) {
     EXPECT_TRUE(Shows(shot->at(160, 240), kBlue)) << "the cover through the moved hole";
 }
 
+TEST_F(EngineDrawingTest, AComposedPictureIsClearedUnlessItsFirstLayerCoversItOpaquely) {
+    struct Case {
+        const char* name;
+        const char* firstLayer;
+        int skippedWhenComposed;  // the picture's own clear, then the frame's under it
+        eng::Vec2 probe;
+        Rgb shown;
+    };
+    const Case cases[] = {
+        {"opaque cover first", "quadrants.png", 2, {100, 900}, kRed},
+        {"a ring first, its hole transparent over the frame's clear", "ring.png", 0, {320, 480}, kBlack},
+    };
+    for (const Case& c : cases) {
+        scene->removeAllChildrenWithCleanup(true);
+        eng::ComposedNode* backdrop = eng::ComposedNode::create(director().getWinSize());
+        eng::Sprite* first = eng::Sprite::create(c.firstLayer);
+        first->setAnchorPoint({0, 0});
+        first->setScale(40, 60);
+        backdrop->addChild(first);
+        scene->addChild(backdrop);
+        const long skipped = backend().getSkippedClearCount();
+        Step();
+        EXPECT_EQ(backend().getSkippedClearCount() - skipped, c.skippedWhenComposed) << c.name;
+        EXPECT_TRUE(Shows(Screenshot()->at(c.probe.x, c.probe.y), c.shown)) << c.name;
+    }
+}
+
 TEST_F(EngineDrawingTest, TheClearIsSkippedOnlyUnderAnOpaquePictureOverTheWholeOutput) {
     struct Case {
         const char* name;
