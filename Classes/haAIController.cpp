@@ -100,19 +100,23 @@ void haAIController::Search(int seed, int extraPlies) {
         const int level = depth;
         haMove root = haMove::MakeRoot();
         CreateMoveTree(*searchRoot, searchRoot->queue.GetBeingFromQueue(), root, 0);
-        // Deeper while the budget lasts; a deeper search cut short by the budget scored some
-        // lines shallower than the one before, so the finished one stands then.
+        // Deeper while the budget lasts. A deeper search stops where the budget runs out and
+        // counts only the moves it searched to the end; it tries the move of the one before
+        // first, so a move it finished that scores better is better a ply deeper. When it
+        // finished none, the one before stands.
         for (int deeper = level + 1; deeper <= level + extraPlies && !IsBudgetSpent() && !cancelled; ++deeper) {
             const haMove finished = bestMove;
             depth = deeper;
+            firstAtRoot = finished;
+            deepening = true;
             bestMove.valid = false;
             haMove again = haMove::MakeRoot();
             CreateMoveTree(*searchRoot, searchRoot->queue.GetBeingFromQueue(), again, 0);
-            if (IsBudgetSpent() || !bestMove.valid) {
-                bestMove = finished;
-                break;
-            }
+            if (!bestMove.valid) bestMove = finished;
+            if (IsBudgetSpent() || !bestMove.valid) break;
         }
+        firstAtRoot.valid = false;
+        deepening = false;
         depth = level;
     }
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
@@ -181,7 +185,7 @@ void haAIController::Move() {
 
 void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& node, int nodeDepth) {
     // A cancelled search unwinds at once; nobody reads what it found.
-    if (cancelled.load(std::memory_order_relaxed)) {
+    if (IsAbandoned()) {
         node.value = node.cost;
         return;
     }
@@ -202,54 +206,16 @@ void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& 
     if (home != expected && ofEitherSide) {
         haMove child = node.MakeChild(haMove::OtherSide);
         CreateMoveTree(model, being, child, nodeDepth);
-        Merge(node, child, nodeDepth);
+        if (!IsAbandoned()) Merge(node, child, nodeDepth);
         return;
     }
 
-    bool anyChild = false;
-    for (int slot = 0; slot < 2; ++slot) {
-        haAbility& ability = being->abilities[slot];
-        if (!ability.info) continue;
-        const int targets = model.map.targetCount[slot];
-        for (int i = 0; i < targets; ++i) {
-            haPosition* target = model.map.targetPositions[slot][i];
-            haMove child = node.MakeChild(haMove::UseAbility);
-            child.ability = &ability;
-            child.being = being;
-            child.target = target;
-
-            ScratchCopy copy(*this, model);
-            haGameModel& played = copy.model;
-            ++searchedNodes;
-            CopyTargets(model, played, slot);
-            haBeing* actor = played.GetBeing(being->runtimeId);
-            haAbilityController::Instance()->Apply(played, &actor->abilities[slot],
-                                                   played.map.GetPosition(target->x, target->y), actor);
-            played.queue.MoveQueue(TurnStartAfter(nodeDepth));
-            child.cost = GetMoveCost(played, actor, node.level) * AbilityWeight(ability, node.level) + node.cost;
-            anyChild = true;
-            if (Expand(played, child, node, nodeDepth)) return;
-            // Every target of a massive ability is hit alike: one try tells them all.
-            if (ability.info->purpose == haAbility::Purpose::Massive) break;
-        }
+    Child children[kMostChildren];
+    const int count = ListChildren(model, being, node, children);
+    if (count > 0) {
+        for (int i = 0; i < count && !ExpandChild(model, being, children[i], node, nodeDepth); ++i) {}
+        return;
     }
-
-    if (haSettingsManager::Instance()->gameMode == haSettingsManager::Mode::CaptureFlag) {
-        haPosition* flag = model.map.GetFlagPosition();
-        if (flag && flag->moveable && !flag->TopBeingAlive()) {
-            anyChild = true;
-            if (ExpandStep(model, being, flag, node, nodeDepth)) return;
-        }
-    }
-
-    if (haBeing* enemy = model.GetNearestEnemy(being)) {
-        if (haPosition* approach = model.GetNearestPosition(being, enemy)) {
-            anyChild = true;
-            if (ExpandStep(model, being, approach, node, nodeDepth)) return;
-        }
-    }
-
-    if (anyChild) return;
     if (node.kind == haMove::Root) nothingToDo = true;
     // Nothing to do: the turn passes and the search goes on with the next being. Past the depth
     // limit a being that cannot act ends the line instead, so a board of beings that all
@@ -258,8 +224,8 @@ void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& 
         node.value = node.cost;
         return;
     }
-    ScratchCopy copy(*this, model);
-    haGameModel& passed = copy.model;
+    CopyMark mark(*this);
+    haGameModel& passed = AcquireCopy(model);
     ++searchedNodes;
     passed.queue.MoveQueue();
     haBeing* next = passed.queue.GetBeingFromQueue();
@@ -270,10 +236,75 @@ void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& 
     CreateMoveTree(passed, next, node, nodeDepth + 1);
 }
 
-haAIController::ScratchCopy::ScratchCopy(haAIController& controller, haGameModel& source)
-    : owner(controller), model(controller.AcquireCopy(source)) {}
+int haAIController::ListChildren(haGameModel& model, haBeing* being, const haMove& node, Child* children) const {
+    int count = 0;
+    // A deeper search tries the best move of the shallower one first: it sets the bar at once,
+    // so the other moves are cut sooner.
+    const bool firstKnown = firstAtRoot.valid && node.kind == haMove::Root &&
+                            (firstAtRoot.kind == haMove::UseAbility || firstAtRoot.kind == haMove::MoveTo);
+    const haMove* first = firstKnown ? &firstAtRoot : nullptr;
+    if (first) {
+        const bool use = first->kind == haMove::UseAbility;
+        children[count++] = {first->kind, use ? first->ability->slot : 0, use ? first->target : first->position};
+    }
+    for (int slot = 0; slot < 2; ++slot) {
+        haAbility& ability = being->abilities[slot];
+        if (!ability.info) continue;
+        const int targets = model.map.targetCount[slot];
+        for (int i = 0; i < targets; ++i) {
+            haPosition* target = model.map.targetPositions[slot][i];
+            const bool tried = first && first->kind == haMove::UseAbility && first->ability == &ability &&
+                               first->target == target;
+            if (!tried) children[count++] = {haMove::UseAbility, slot, target};
+            // Every target of a massive ability is hit alike: one try tells them all.
+            if (ability.info->purpose == haAbility::Purpose::Massive) break;
+        }
+    }
 
-haAIController::ScratchCopy::~ScratchCopy() { --owner.copiesInUse; }
+    auto addStep = [&](haPosition* destination) {
+        if (!(first && first->kind == haMove::MoveTo && first->position == destination))
+            children[count++] = {haMove::MoveTo, 0, destination};
+    };
+    if (haSettingsManager::Instance()->gameMode == haSettingsManager::Mode::CaptureFlag) {
+        haPosition* flag = model.map.GetFlagPosition();
+        if (flag && flag->moveable && !flag->TopBeingAlive()) addStep(flag);
+    }
+    if (haBeing* enemy = model.GetNearestEnemy(being))
+        if (haPosition* approach = model.GetNearestPosition(being, enemy)) addStep(approach);
+    return count;
+}
+
+bool haAIController::ExpandChild(haGameModel& model, haBeing* being, const Child& what, haMove& node, int nodeDepth) {
+    CopyMark mark(*this);
+    haMove child;
+    haGameModel& played = Play(model, being, what, node, nodeDepth, child);
+    return Expand(played, child, node, nodeDepth);
+}
+
+haGameModel& haAIController::Play(haGameModel& model, haBeing* being, const Child& what, haMove& node, int nodeDepth,
+                                  haMove& child) {
+    haGameModel& played = AcquireCopy(model);
+    ++searchedNodes;
+    haBeing* actor = played.GetBeing(being->runtimeId);
+    haPosition* where = played.map.GetPosition(what.where->x, what.where->y);
+    child = node.MakeChild(static_cast<haMove::Kind>(what.kind));
+    child.being = being;
+    if (what.kind == haMove::UseAbility) {
+        haAbility& ability = being->abilities[what.slot];
+        child.ability = &ability;
+        child.target = what.where;
+        CopyTargets(model, played, what.slot);
+        haAbilityController::Instance()->Apply(played, &actor->abilities[what.slot], where, actor);
+        played.queue.MoveQueue(TurnStartAfter(nodeDepth));
+        child.cost = GetMoveCost(played, actor, node.level) * AbilityWeight(ability, node.level) + node.cost;
+    } else {
+        child.position = what.where;
+        actor->Move(where, false);
+        played.queue.MoveQueue(TurnStartAfter(nodeDepth));
+        child.cost = GetMoveCost(played, actor, node.level) + node.cost;
+    }
+    return played;
+}
 
 haGameModel& haAIController::AcquireCopy(haGameModel& source) {
     // Assigning keeps the queue's removed-cursor flag where copying clears it; such a source
@@ -286,22 +317,6 @@ haGameModel& haAIController::AcquireCopy(haGameModel& source) {
         *copies[copiesInUse] = source;
     }
     return *copies[copiesInUse++];
-}
-
-bool haAIController::ExpandStep(haGameModel& model, haBeing* being, haPosition* destination, haMove& node,
-                                int nodeDepth) {
-    haMove child = node.MakeChild(haMove::MoveTo);
-    child.position = destination;
-    child.being = being;
-
-    ScratchCopy copy(*this, model);
-    haGameModel& played = copy.model;
-    ++searchedNodes;
-    haBeing* actor = played.GetBeing(being->runtimeId);
-    actor->Move(played.map.GetPosition(destination->x, destination->y), false);
-    played.queue.MoveQueue(TurnStartAfter(nodeDepth));
-    child.cost = GetMoveCost(played, actor, node.level) + node.cost;
-    return Expand(played, child, node, nodeDepth);
 }
 
 // The budget rule: once more nodes have been played out than the budget allows, no child is
@@ -325,6 +340,8 @@ bool haAIController::Expand(haGameModel& played, haMove& child, haMove& node, in
     } else {
         child.value = child.cost;
     }
+    // A child whose search was abandoned has no value to merge.
+    if (IsAbandoned()) return true;
     Merge(node, child, nodeDepth);
     return Cut(&node);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "haBeing.h"
+#include "haMap.h"
 #include "haMove.h"
 #include "haPathManager.h"
 #include "haQueue.h"
@@ -28,12 +29,13 @@ public:
     // millions (abilities aimed at any of 50-63 cells, at every ply) stop at the budget.
     // Easy's budget, and the one the tests pin searches with.
     static constexpr long kNodeBudget = 16000;
-    // Medium answers at once.
-    static constexpr long kMediumBudget = 3000;
+    // Medium answers at once; a search it cuts short at this budget scores its remaining
+    // moves by their cost after one ply.
+    static constexpr long kMediumBudget = 1000;
     // Hard thinks while the pause before its move runs: once its own depth is searched within
-    // this budget it searches again a ply deeper, up to kHardExtraPlies times, and keeps the
-    // deepest search that finished within the budget. Its slowest decisions take about 250 ms
-    // on a desktop machine.
+    // this budget it searches again a ply deeper, up to kHardExtraPlies times, while the budget
+    // lasts, and plays the best move the deepest of them searched to the end. Its slowest
+    // decisions take about 250 ms on a desktop machine.
     static constexpr long kHardBudget = 64000;
     static constexpr int kHardExtraPlies = 3;
     // The budget of a level (1 Easy, 2 Medium, 3 Hard).
@@ -110,16 +112,16 @@ private:
     void AdoptBestMove();
     void JoinWorker();
 
-    // A copy of a model for one level of the search. The copies come from a pool that grows
-    // only while the first searches of a battle go deeper than any before, so the search
-    // itself does not allocate.
-    struct ScratchCopy {
-        ScratchCopy(haAIController& owner, haGameModel& source);
-        ~ScratchCopy();
-        ScratchCopy(const ScratchCopy&) = delete;
-        ScratchCopy& operator=(const ScratchCopy&) = delete;
+    // The copies of the models searched come from a pool that grows only while the first
+    // searches of a battle go deeper than any before, so the search itself does not allocate
+    // them. A mark gives back every copy taken since it was made.
+    struct CopyMark {
+        explicit CopyMark(haAIController& controller) : owner(controller), mark(controller.copiesInUse) {}
+        ~CopyMark() { owner.copiesInUse = mark; }
+        CopyMark(const CopyMark&) = delete;
+        CopyMark& operator=(const CopyMark&) = delete;
         haAIController& owner;
-        haGameModel& model;
+        size_t mark;
     };
     haGameModel& AcquireCopy(haGameModel& source);
 
@@ -128,14 +130,31 @@ private:
     bool IsLeafBelow(int nodeDepth) const;
     // A child that is only scored skips the reach and targets its turn start would build.
     haQueue::TurnStart TurnStartAfter(int nodeDepth) const;
+    // A deeper search stops where its budget runs out instead of scoring the rest short, and a
+    // cancelled one stops at once: what they were searching is thrown away.
+    bool IsAbandoned() const {
+        return cancelled.load(std::memory_order_relaxed) || (deepening && IsBudgetSpent());
+    }
     // Searches a child below `node` (or scores it as a leaf), merges it and tells whether the
     // rest of `node` can be cut.
     bool Expand(haGameModel& played, haMove& child, haMove& node, int nodeDepth);
     // Adopts the child's value if it is better for the node's level; at the root the child
     // becomes the best move.
     void Merge(haMove& node, const haMove& child, int nodeDepth);
-    // The step onto `destination`, played out in a copy.
-    bool ExpandStep(haGameModel& model, haBeing* being, haPosition* destination, haMove& node, int nodeDepth);
+    // One move a being can make: an ability (slot) on a target, or a step onto a cell.
+    struct Child {
+        int kind = haMove::MoveTo;
+        int slot = 0;
+        haPosition* where = nullptr;
+    };
+    // Every target of both abilities and two steps.
+    static constexpr int kMostChildren = 2 * haMap::kCells + 2;
+    // The moves of `being` at `node`, in the order they are searched without ordering.
+    int ListChildren(haGameModel& model, haBeing* being, const haMove& node, Child* children) const;
+    // Plays `what` out in a copy of `model` taken from the pool and fills in `child`.
+    haGameModel& Play(haGameModel& model, haBeing* being, const Child& what, haMove& node, int nodeDepth, haMove& child);
+    // Plays one child and searches it; tells whether the rest of `node` can be cut.
+    bool ExpandChild(haGameModel& model, haBeing* being, const Child& what, haMove& node, int nodeDepth);
     // A copy of a model starts with empty lists, but a massive or neighbour ability hits what
     // its slot's list holds: the copy gets the list the being would use in play.
     static void CopyTargets(const haGameModel& from, haGameModel& to, int slot);
@@ -154,6 +173,10 @@ private:
     // Written by the search, read once it has been joined.
     bool nothingToDo = false;
     double searchMilliseconds = 0.0;
+    // While a search goes deeper than its level: the move its root tries first, and that a
+    // spent budget abandons it.
+    haMove firstAtRoot;
+    bool deepening = false;
     long searchedNodes = 0;
     long nodeBudget = kNodeBudget;
     long budgetOverride = -1;

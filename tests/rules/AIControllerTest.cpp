@@ -145,7 +145,7 @@ TEST_F(AIControllerTest, EachLevelAddsOnePly) {
     EXPECT_NEAR(SearchRoot(model, 0, Side::Afoul).value, 40.0f / 30.0f * 1.1f, 1e-4f);
 }
 
-TEST_F(AIControllerTest, WhileTheBudgetLastsTheSearchGoesDeeperAndACutShortDeeperSearchDoesNotCount) {
+TEST_F(AIControllerTest, WhileTheBudgetLastsTheSearchGoesDeeperAndACutShortDeeperSearchCountsWhatItFinished) {
     haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulArcher}});
     const float fourPlies = SearchRoot(model, 3, Side::Afoul).value;
     const float fivePlies = SearchRoot(model, 4, Side::Afoul).value;
@@ -159,13 +159,23 @@ TEST_F(AIControllerTest, WhileTheBudgetLastsTheSearchGoesDeeperAndACutShortDeepe
     };
     const long ownDepth = decide(1000000, 0);
     EXPECT_NEAR(ai->bestMove.value, fourPlies, 1e-4f);
+    const haMove ownMove = ai->bestMove;
     const long oneDeeper = decide(1000000, 1);
     EXPECT_NEAR(ai->bestMove.value, fivePlies, 1e-4f);
     EXPECT_GT(oneDeeper, 2 * ownDepth);
-    // A budget that runs out in the deeper search: the move of the finished one stands.
-    decide((ownDepth + oneDeeper) / 2, 1);
+    // A budget that runs out before the deeper search has finished any move: the move of the
+    // finished one stands.
+    decide(ownDepth + 1, 1);
     EXPECT_TRUE(ai->IsBudgetSpent());
     EXPECT_NEAR(ai->bestMove.value, fourPlies, 1e-4f);
+    EXPECT_EQ(ai->bestMove.target, ownMove.target);
+    EXPECT_EQ(ai->bestMove.position, ownMove.position);
+    // One node short of the end: the deeper search tried the finished move first and has
+    // searched the best one to the end, so its move counts.
+    decide(oneDeeper - 1, 1);
+    EXPECT_TRUE(ai->IsBudgetSpent());
+    EXPECT_LE(ai->GetSearchedNodes(), oneDeeper);
+    EXPECT_NEAR(ai->bestMove.value, fivePlies, 1e-4f);
     // The game's own Hard goes deeper by itself.
     EXPECT_GT(decide(-1, 0), oneDeeper);
     EXPECT_EQ(ai->GetNodeBudget(), haAIController::kHardBudget);
@@ -554,17 +564,17 @@ INSTANTIATE_TEST_SUITE_P(
         PinnedBattle{"KillAllEasy", Mode::KillAll, kPlainMap, 1,
                      "U3:1@2,8 M9@2,6 U1:0@3,8 M0@2,2 M7@1,6 U8:0@2,2 U10:0@3,0 U2:0@1,6 U3:1@2,6 M9@2,4 798"},
         PinnedBattle{"KillAllMedium", Mode::KillAll, kPlainMap, 2,
-                     "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@1,8 U10:0@3,0 U2:1@0,6 U3:1@0,6 4303"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@1,8 U10:0@3,0 U2:1@0,6 U3:1@0,6 2720"},
         PinnedBattle{"KillAllHard", Mode::KillAll, kPlainMap, 3,
-                     "U3:1@3,8 U9:1@2,8 U1:0@3,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@1,8 U10:0@3,0 U2:0@3,8 U3:1@2,8 640416"},
+                     "U3:1@2,8 M9@2,6 U1:0@3,8 U0:1@0,0 M7@0,6 U8:0@0,0 U10:1@3,0 U2:1@2,6 U9:1@3,8 U1:0@2,6 637755"},
         PinnedBattle{"KillKingMedium", Mode::KillKing, kPlainMap, 2,
-                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@0,2 U2:0@2,8 U3:1@2,8 4345"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@0,2 U2:0@2,8 U3:1@2,8 2762"},
         PinnedBattle{"KillKingHard", Mode::KillKing, kPlainMap, 3,
-                     "U3:1@2,8 U9:1@0,8 U1:0@2,8 U0:1@2,0 M7@0,6 U8:0@0,0 U9:1@3,8 U10:1@0,0 U2:1@2,8 M3@1,2 594769"},
+                     "U3:1@0,8 U9:1@0,8 U1:0@2,8 U0:1@1,0 M7@0,6 U8:0@0,0 U9:1@2,8 U10:1@0,0 U2:0@2,8 U3:1@2,8 619519"},
         PinnedBattle{"CaptureFlagMedium", Mode::CaptureFlag, kFlagMap, 2,
-                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@0,6 U10:0@0,0 U2:0@0,6 U3:1@0,6 4028"},
+                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@0,6 U10:0@0,0 U2:0@0,6 U3:1@0,6 2445"},
         PinnedBattle{"CaptureFlagHard", Mode::CaptureFlag, kFlagMap, 3,
-                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@0,6 U10:0@0,0 U2:0@0,6 U3:1@0,6 587488"}),
+                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@0,6 U10:0@0,0 U2:0@0,6 U3:1@0,6 587258"}),
     [](const ::testing::TestParamInfo<PinnedBattle>& info) { return std::string(info.param.name); });
 
 }  // namespace
