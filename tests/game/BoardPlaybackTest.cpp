@@ -67,9 +67,11 @@ TEST_F(BoardPlaybackTest, AKillByAnArrowShowsTheArrowFirstThenTheNumberAndTheBon
     PassTurn();
     ASSERT_EQ(Acting()->runtimeId, kArcher);
     haBeing* goblin = Model().GetBeing(kGoblin);
-    // Worn down beforehand, out of the board's sight.
+    // Worn down beforehand, out of the board's sight, to what one arrow surely takes, whatever
+    // the goblin's full health.
+    constexpr float kLeft = 24.0f;
     goblin->listener = nullptr;
-    goblin->ChangeHealth(-49, 200);
+    goblin->ChangeHealth(kLeft - goblin->health, 200);
     goblin->listener = board;
     Tap(AbilityPoint(0));
     eng::AudioEngine::shared().clearRecord();
