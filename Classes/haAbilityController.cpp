@@ -472,9 +472,7 @@ void haAbilityController::Perforate(haGameModel& model, haBeing* caster, const I
 }
 
 void haAbilityController::Explode(haGameModel& model, haBeing* caster, const Info& record, haPosition* position) {
-    static constexpr int kOffsets[9][2] = {{0, 0},  {-1, 0}, {1, 0},  {0, -1}, {0, 1},
-                                           {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
-    for (const auto& offset : kOffsets) {
+    for (const auto& offset : kExplosionSquare) {
         haPosition* cell = model.map.GetPosition(position->x + offset[0], position->y + offset[1]);
         if (cell && cell->TopBeingAlive()) Hit(caster, record, cell->GetBeing(), false);
     }

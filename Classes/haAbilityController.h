@@ -21,6 +21,10 @@ public:
     // Luck and morale are chances out of this: a lucky hit or a morale bonus comes with
     // probability stat ÷ 20, and 20 makes it certain.
     static constexpr float kChanceScale = 20.0f;
+    // The cells an explosion hits, as offsets from the cell it is aimed at, in the order it hits
+    // them: the cell itself, its four sides, its four corners.
+    static constexpr int kExplosionSquare[9][2] = {{0, 0},   {-1, 0}, {1, 0},  {0, -1}, {0, 1},
+                                                   {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 
     // The whole use of `ability` on `position` in `actor`'s turn.
     void Apply(haGameModel& model, haAbility* ability, haPosition* position, haBeing* actor);

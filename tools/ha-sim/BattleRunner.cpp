@@ -57,20 +57,6 @@ bool IsNeighbour(const haPosition* a, const haPosition* b) {
     return a->x - b->x >= -1 && a->x - b->x <= 1 && a->y - b->y >= -1 && a->y - b->y <= 1;
 }
 
-// Living beings a use reaches as it is chosen: the whole target list for an area ability, the
-// listed cells around the target for one that strikes every neighbour, else the target itself.
-int ReachedBeings(const haMap& map, const haAbility& ability, const haPosition* target) {
-    const haAbility::Purpose purpose = ability.info->purpose;
-    if (purpose != haAbility::Purpose::Massive && purpose != haAbility::Purpose::Neighbor)
-        return target->TopBeingAlive() ? 1 : 0;
-    int reached = 0;
-    for (int i = 0; i < map.targetCount[ability.slot]; ++i) {
-        const haPosition* cell = map.targetPositions[ability.slot][i];
-        if (purpose == haAbility::Purpose::Neighbor && !IsNeighbour(cell, target)) continue;
-        if (cell->TopBeingAlive()) ++reached;
-    }
-    return reached;
-}
 
 const char* SideName(haBeing::Side side) { return side == haBeing::Side::Humans ? "humans" : "afoul"; }
 
@@ -120,6 +106,27 @@ void ForceBeing(int* slots, int& king, int beingId) {
 }
 
 }  // namespace
+
+int BattleRunner::ReachedBeings(const haMap& map, const haAbility& ability, const haPosition* target) {
+    const haAbility::Purpose purpose = ability.info->purpose;
+    if (ability.info->type == haAbility::Type::Explosion) {
+        int reached = 0;
+        for (const auto& offset : haAbilityController::kExplosionSquare) {
+            const haPosition* cell = map.GetPosition(target->x + offset[0], target->y + offset[1]);
+            if (cell && cell->TopBeingAlive()) ++reached;
+        }
+        return reached;
+    }
+    if (purpose != haAbility::Purpose::Massive && purpose != haAbility::Purpose::Neighbor)
+        return target->TopBeingAlive() ? 1 : 0;
+    int reached = 0;
+    for (int i = 0; i < map.targetCount[ability.slot]; ++i) {
+        const haPosition* cell = map.targetPositions[ability.slot][i];
+        if (purpose == haAbility::Purpose::Neighbor && !IsNeighbour(cell, target)) continue;
+        if (cell->TopBeingAlive()) ++reached;
+    }
+    return reached;
+}
 
 uint64_t BattleRunner::BattleSeed(uint64_t baseSeed, int index) {
     uint64_t state = baseSeed ^ (0xD1B54A32D192ED03ull * static_cast<uint64_t>(index + 1));

@@ -13,6 +13,8 @@
 #include "haSettingsManager.h"
 
 class haGameModel;
+class haMap;
+class haPosition;
 
 // What one simulated battle is: a campaign mission or a random quick game, who plays each
 // side, its seed and how long it may last.
@@ -99,6 +101,10 @@ public:
 
     // Counts the broken model invariants of `model`, describing the first few in `messages`.
     static int CheckInvariants(haGameModel& model, std::vector<std::string>* messages);
+    // Living beings a use reaches as it is chosen: the whole target list for an area ability, the
+    // listed cells around the target for one that strikes every neighbour, the square around the
+    // aimed cell for an explosion, else the target itself.
+    static int ReachedBeings(const haMap& map, const haAbility& ability, const haPosition* target);
     // A digest of where every being stands and how it fares, and of the queue.
     static uint64_t Fingerprint(haGameModel& model);
     // The seed of battle `index` of a run with seed `baseSeed`, whatever process plays it.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BattleRunner.h"
+#include "haAbilityTestBoard.h"
 #include "core/Assets.h"
 #include "haResourceManager.h"
 #include "haTestContent.h"
@@ -204,6 +205,35 @@ TEST_F(RunnerTest, ContentWithoutTheChosenBeingsIsReported) {
         Setup(haSettingsManager::Mode::KillAll, haSettingsManager::Player::Easy, haSettingsManager::Player::Easy, 1));
     EXPECT_EQ(outcome.end, BattleOutcome::End::BadContent);
     EXPECT_EQ(outcome.problem.rfind("being ", 0), 0u) << outcome.problem;
+}
+
+// The statistics count what a use reaches: an explosion aimed at an empty cell still hits the
+// square around it, friend and foe alike, and one aimed at a corner stays on the board.
+class ReachTest : public haAbilityTestBoard {};
+
+TEST_F(ReachTest, AUseCountsTheLivingBeingsItReaches) {
+    using namespace haAbilityTest;
+    Start({{Squire, Scout}}, {{Brute, Grunt}});
+    haAbility* explosion = Arm(Human(0), OfTypeId(haAbility::Type::Explosion));
+    haAbility* strike = Arm(Human(1), Strike);
+    Place(Afoul(0), 2, 4);
+    Place(Afoul(1), 4, 5);
+    Place(Human(1), 2, 3);
+    Place(Human(0), 0, 8);
+    struct Case {
+        const haAbility* ability;
+        int x, y;
+        int reached;
+    } cases[] = {
+        {explosion, 3, 4, 3},  // an empty centre: both foes and the ally beside them
+        {explosion, 0, 0, 0},  // a corner with nobody near, and no cell off the board
+        {explosion, 1, 7, 1},  // the caster itself stands in the square
+        {strike, 2, 4, 1},     // a single target
+        {strike, 3, 4, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BattleRunner::ReachedBeings(model->map, *c.ability, At(c.x, c.y)), c.reached)
+            << c.ability->info->id << " at " << c.x << "," << c.y;
 }
 
 }  // namespace
