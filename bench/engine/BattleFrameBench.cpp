@@ -106,8 +106,8 @@ void BattleFrameInWindow(benchmark::State& state) {
     PlayBattleFrames(state);
 }
 
-// Easy and Medium: the search of a harder player still runs inside a frame, and would measure
-// the search rather than the drawing.
+// Easy and Medium: a harder player's search would take cores from the drawing here, and in a
+// build without threads it runs inside the frame: either would measure the search, not the drawing.
 BENCHMARK(BattleFrame)
     ->Arg(static_cast<int>(haSettingsManager::Player::Easy))
     ->Arg(static_cast<int>(haSettingsManager::Player::Medium))
