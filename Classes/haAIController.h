@@ -31,7 +31,7 @@ public:
     static constexpr long kNodeBudget = 16000;
     // Medium answers at once; a search it cuts short at this budget scores its remaining
     // moves by their cost after one ply.
-    static constexpr long kMediumBudget = 1000;
+    static constexpr long kMediumBudget = 3000;
     // Hard thinks while the pause before its move runs: once its own depth is searched within
     // this budget it searches again a ply deeper, up to kHardExtraPlies times, while the budget
     // lasts, and plays the best move the deepest of them searched to the end. Its slowest
