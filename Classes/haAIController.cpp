@@ -167,6 +167,9 @@ void haAIController::AdoptBestMove() {
 }
 
 void haAIController::Move() {
+    // A being that can do nothing plays nothing: its turn passes, as a person's does with the
+    // pass button.
+    if (nothingToDo) return;
     ENG_CHECK(bestMove.valid, kMoveNotValid);
     if (!bestMove.valid) return;
     haGameModel& live = *haGameModel::Instance();

@@ -59,7 +59,8 @@ public:
     void WaitForSearch();
     // Stops a running search and forgets it: no move from it is ever played.
     void CancelSearch();
-    // Plays the best move of the last search on the live model.
+    // Plays the best move of the last search on the live model; nothing when the being can do
+    // nothing.
     void Move();
     // Whether the being the last search was for can do nothing at all (frozen or hemmed in, no
     // ability with a target): the search found no move, and its turn passes as a person passes it.

@@ -191,9 +191,8 @@ void haGameController::update(float dt) {
         aiTime = 0.0f;
         opponent->FindMove(ControllerOf(side), static_cast<haBeing::Side>(side));
     } else if (aiTime > ComputerPause && opponent->IsSearchDone()) {
-        // The pause ran while the computer thought; its move plays once both are over. A being
-        // that can do nothing just passes, as a person would with the pass button.
-        if (!opponent->HasNothingToDo()) opponent->Move();
+        // The pause ran while the computer thought; its move plays once both are over.
+        opponent->Move();
         aiMoveFound = false;
         SwitchMove();
     }
