@@ -6,6 +6,8 @@
 #include "haLocalizationManager.h"
 #include "haScreenManager.h"
 #include "scene/AudioEngine.h"
+#include "scene/ComposedNode.h"
+#include "scene/Director.h"
 #include "scene/Label.h"
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
@@ -17,8 +19,11 @@ bool haGameScreen::init() {
     if (!eng::Layer::init()) return false;
     const haAligmentManager* metrics = haAligmentManager::Instance();
     const eng::Vec2 boardCentre = metrics->At(0.5f, 0.5f);
-    // Under the menu button and the ability frames, which leave the map alone.
-    addChild(haBoard::CreateBackdrop(boardCentre), 0);
+    // Under the menu button and the ability frames, which leave the map alone. Composed while
+    // the battle loads: drawn first in the middle of the fade in, it would make that frame drop.
+    eng::ComposedNode* backdrop = haBoard::CreateBackdrop(boardCentre);
+    backdrop->compose(eng::Director::shared().getRenderBackend());
+    addChild(backdrop, 0);
 
     // Not the shared button: the battle's sounds must stop before the click, not after it.
     eng::MenuItem* menuButton = eng::MenuItem::create("interface/middleButton.png", "interface/middleButtonOver.png",

@@ -11,18 +11,22 @@ bool ComposedNode::init(const Size& size) {
     return true;
 }
 
-void ComposedNode::drawWithChildren(RenderBackend& renderer, const AffineTransform& nodeToWorld, float opacity) {
+bool ComposedNode::compose(RenderBackend& renderer) {
     const float scale = renderer.getPixelScale();
-    if (!picture_ || composedScale_ != scale) {
-        picture_ = renderer.beginComposing(getContentSize());
-        if (!picture_) {
-            Node::drawWithChildren(renderer, nodeToWorld, opacity);
-            return;
-        }
-        // The node's own space is the picture's: its children land where they would on screen.
-        Node::drawWithChildren(renderer, AffineTransform(), 1);
-        renderer.endComposing();
-        composedScale_ = scale;
+    if (picture_ && composedScale_ == scale) return true;
+    picture_ = renderer.beginComposing(getContentSize());
+    if (!picture_) return false;
+    // The node's own space is the picture's: its children land where they would on screen.
+    Node::drawWithChildren(renderer, AffineTransform(), 1);
+    renderer.endComposing();
+    composedScale_ = scale;
+    return true;
+}
+
+void ComposedNode::drawWithChildren(RenderBackend& renderer, const AffineTransform& nodeToWorld, float opacity) {
+    if (!compose(renderer)) {
+        Node::drawWithChildren(renderer, nodeToWorld, opacity);
+        return;
     }
     if (opacity <= 0) return;
     const Size& pixels = picture_->getPixelSize();

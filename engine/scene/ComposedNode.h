@@ -18,6 +18,10 @@ public:
     bool init(const Size& size);
 
     void invalidate() { picture_ = nullptr; }
+    // Composes the picture now unless it is composed at the renderer's pixel scale already;
+    // false when the renderer cannot compose. Whoever builds the node while a load is going on
+    // anyway calls it, so that its first frame does not pay for the picture as well.
+    bool compose(RenderBackend& renderer);
     // The picture drawn last (tests); null before the first frame or after invalidate().
     Texture* getPicture() const { return picture_.get(); }
 

@@ -349,6 +349,39 @@ TEST_F(EngineDrawingTest, AComposedStackIsDrawnAsOnePictureUntilInvalidated) {
     EXPECT_TRUE(Shows(shot->at(160, 240), kBlue)) << "the cover through the moved hole";
 }
 
+TEST_F(EngineDrawingTest, AStackComposedAheadIsNotComposedAgainByItsFirstFrame) {
+    eng::ComposedNode* backdrop = eng::ComposedNode::create(director().getWinSize());
+    eng::Sprite* cover = eng::Sprite::create("quadrants.png");
+    cover->setAnchorPoint({0, 0});
+    cover->setScale(40, 60);
+    backdrop->addChild(cover);
+
+    long copies = backend().getCopyCount();
+    ASSERT_TRUE(backdrop->compose(director().getRenderBackend()));
+    EXPECT_EQ(backend().getCopyCount(), copies + 1) << "its one layer, into the picture";
+    const eng::Texture* picture = backdrop->getPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(backdrop->compose(director().getRenderBackend()));
+    EXPECT_EQ(backdrop->getPicture(), picture) << "composed already at this pixel scale";
+
+    scene->addChild(backdrop);
+    copies = backend().getCopyCount();
+    Step();
+    EXPECT_EQ(backend().getCopyCount(), copies + 1) << "the picture alone, copied to the screen";
+    EXPECT_EQ(backdrop->getPicture(), picture);
+    auto shot = Screenshot();
+    EXPECT_TRUE(Shows(shot->at(100, 900), kRed)) << "the cover's top left, as composed";
+    EXPECT_TRUE(Shows(shot->at(600, 100), kWhite)) << "the cover's far corner";
+
+    // A renderer that cannot compose leaves the layers to be drawn one by one.
+    eng::RenderBackend* composing = &director().getRenderBackend();
+    director().setRenderBackend(nullptr);
+    backdrop->invalidate();
+    EXPECT_FALSE(backdrop->compose(director().getRenderBackend()));
+    EXPECT_EQ(backdrop->getPicture(), nullptr);
+    director().setRenderBackend(composing);
+}
+
 TEST_F(EngineDrawingTest, AComposedPictureIsClearedUnlessItsFirstLayerCoversItOpaquely) {
     struct Case {
         const char* name;

@@ -5,6 +5,7 @@
 #include "haGameScreen.h"
 #include "haPauseScreen.h"
 #include "haScreenTest.h"
+#include "scene/ComposedNode.h"
 #include "scene/Sprite.h"
 
 namespace {
@@ -146,6 +147,20 @@ TEST_F(GameScreenTest, TheBoardSitsAtTheCentreOverTheSlotFrames) {
         EXPECT_EQ(haBoard::AbilitySlotAt(sprite->getPosition()), path == "interface/abilitySlot01.png" ? 0 : 1);
     }
     EXPECT_EQ(frames, 2);
+}
+
+TEST_F(GameScreenTest, TheBackdropIsComposedWhileTheBattleIsBuilt) {
+    Launch();
+    haScreenManager::Instance()->SetScene(Scenes::GameScene);
+    eng::ComposedNode* backdrop = nullptr;
+    for (eng::Node* child : Game()->getChildren())
+        if (auto* composed = dynamic_cast<eng::ComposedNode*>(child)) backdrop = composed;
+    ASSERT_NE(backdrop, nullptr);
+    // Built, not drawn yet: its first frame, halfway through the fade, only copies the picture.
+    const eng::Texture* picture = backdrop->getPicture();
+    EXPECT_NE(picture, nullptr);
+    Settle();
+    EXPECT_EQ(backdrop->getPicture(), picture) << "composed again when first drawn";
 }
 
 }  // namespace
