@@ -243,6 +243,7 @@ bool haBoard::init() {
     OnSwitchMove();
     moveActions.reserve(20);
     BuildTitle();
+    BuildTurnSigns();
     BuildPanelBacking();
     return true;
 }
@@ -730,21 +731,39 @@ void haBoard::RefreshAbilityLooks() {
     }
 }
 
-void haBoard::ShowTurnSign(const haBeing& actor, bool computerSide) {
+void haBoard::BuildTurnSigns() {
+    const haSettingsManager& settings = *haSettingsManager::Instance();
+    TurnSignFor(TurnSignString(haBeing::Side::Humans, settings.humans != haSettingsManager::Player::Person));
+    TurnSignFor(TurnSignString(haBeing::Side::Afoul, settings.afoul != haSettingsManager::Player::Person));
+}
+
+int haBoard::TurnSignString(haBeing::Side side, bool computerSide) {
     const haSettingsManager& settings = *haSettingsManager::Instance();
     const bool bothPersons = settings.humans == haSettingsManager::Player::Person &&
                              settings.afoul == haSettingsManager::Player::Person;
+    if (bothPersons) return side == haBeing::Side::Afoul ? kAfoulTurnString : kHumansTurnString;
+    return computerSide ? kComputerTurnString : kYourTurnString;
+}
+
+eng::Label* haBoard::TurnSignFor(int text) {
+    if (auto made = turnSigns.find(text); made != turnSigns.end()) return made->second.get();
+    eng::Label* sign = eng::Label::create(haLocalizationManager::Instance()->GetString(text), haButtons::kTextFont,
+                                          kTurnSignSizeFactor * F() * S());
+    sign->setAnchorPoint({0, 0});
+    sign->setPosition(turnSignLeft, 0.462f * H());
+    haButtons::ShrinkToFit(sign, kTurnSignRightFraction * W() - turnSignLeft);
+    haButtons::AddBacking(sign, -0.05f, 1.0f);
+    turnSigns.emplace(text, sign);
+    return sign;
+}
+
+void haBoard::ShowTurnSign(const haBeing& actor, bool computerSide) {
     const haBeing::Side side = actor.GetSide();
-    int text = computerSide ? kComputerTurnString : kYourTurnString;
-    if (bothPersons) text = side == haBeing::Side::Afoul ? kAfoulTurnString : kHumansTurnString;
+    // Taken off and put back even when it stays the same, so it keeps drawing over what was
+    // added at its height since, as a sign made anew each turn did.
     if (turnSign) removeChild(turnSign, true);
-    turnSign = eng::Label::create(haLocalizationManager::Instance()->GetString(text), haButtons::kTextFont,
-                                  kTurnSignSizeFactor * F() * S());
-    turnSign->setAnchorPoint({0, 0});
+    turnSign = TurnSignFor(TurnSignString(side, computerSide));
     turnSign->setColor(SideColour(side));
-    turnSign->setPosition(turnSignLeft, 0.462f * H());
-    haButtons::ShrinkToFit(turnSign, kTurnSignRightFraction * W() - turnSignLeft);
-    haButtons::AddBacking(turnSign, -0.05f, 1.0f);
     addChild(turnSign, kControlsZ);
 }
 

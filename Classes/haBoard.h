@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "haTargetRefusal.h"
 #include "scene/Layer.h"
 #include "scene/MenuItem.h"
+#include "scene/RefPtr.h"
 #include "scene/Sprite.h"
 
 namespace eng {
@@ -274,6 +276,9 @@ private:
     int armedSlot = -1;
     // "Your turn", "Computer's turn" or the acting side's name, in the strip above the board.
     eng::Label* turnSign = nullptr;
+    // Every sign shown or to be shown in this battle, by string id: laying a text out takes a
+    // few milliseconds, which the board pays while it is built, not in the frame a turn begins.
+    std::map<int, eng::RefPtr<eng::Label>> turnSigns;
     // Why the last touch did nothing, while it is shown.
     eng::Label* refusalNotice = nullptr;
     eng::Sprite* actingHalo = nullptr;
@@ -376,6 +381,11 @@ private:
     void RemoveAbilityIcons();
     // The armed button lifted and framed, the other one dimmed; both plain when none is armed.
     void RefreshAbilityLooks();
+    void BuildTurnSigns();
+    // The string of the sign for a turn of the side, played by the computer or by a person.
+    static int TurnSignString(haBeing::Side side, bool computerSide);
+    // The sign with that string, made the first time it is asked for.
+    eng::Label* TurnSignFor(int text);
     void ShowTurnSign(const haBeing& actor, bool computerSide);
     void RefreshTurnOrder();
     // A lit frame on the cell for a moment, in the colour of the acting side.

@@ -315,6 +315,7 @@ TextImage SdlRenderBackend::renderText(const TextRequest& request) {
     SdlTexture* texture = adopt(handle, request.fontPath, pixels, size, false,
                                 [this, request, lines, size, scale] { return rasterise(request, lines, size, scale, nullptr); });
     texts_.emplace(std::move(key), CachedText{texture, size});
+    ++laidOutTextCount_;
     return {texture, size};
 }
 

@@ -67,6 +67,8 @@ public:
     // Bytes of pixels held now, and how many released pictures or texts were made again.
     std::size_t getResidentBytes() const;
     long getRemadeCount() const { return remadeCount_; }
+    // Texts laid out and rasterised because the cache did not hold them (tests).
+    long getLaidOutTextCount() const { return laidOutTextCount_; }
 
     void forget(SdlTexture* texture) { live_.erase(texture); }
 
@@ -144,6 +146,7 @@ private:
     long frame_ = 0;
     bool residentChanged_ = false;
     long remadeCount_ = 0;
+    long laidOutTextCount_ = 0;
     std::set<std::string> missing_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::set<std::string> missingFonts_;

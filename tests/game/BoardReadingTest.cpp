@@ -5,6 +5,7 @@
 #include "haBoardTestBattle.h"
 #include "haRefusalNotice.h"
 #include "scene/Label.h"
+#include "sdl/SdlRenderBackend.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ const eng::Label* PreviewOf(const eng::Sprite* sprite) {
 
 class BoardReadingTest : public haBoardDuelTest {
 protected:
+    static long LaidOutTexts() {
+        auto* backend = dynamic_cast<eng::SdlRenderBackend*>(&eng::Director::shared().getRenderBackend());
+        return backend ? backend->getLaidOutTextCount() : -1;
+    }
     const eng::Label* Notice() const { return board->GetView().RefusalNotice(); }
     void TapBeing(int runtimeId) { Tap(CellPoint(Model().GetBeing(runtimeId)->position)); }
 };
@@ -141,10 +146,18 @@ TEST_F(BoardReadingTest, TheTurnSignNamesWhoActs) {
                           Case{Easy, Person, "Computer's turn", "Your turn"}}) {
         SCOPED_TRACE(c.humansTurn);
         StartBattle(kHumans, kAfoul, c.humans, c.afoul);
+        ASSERT_EQ(board->GetView().TurnSign(), nullptr) << "no turn has begun yet";
+        const long laidOut = LaidOutTexts();
         // Whoever acts first (the goblin), then the humans' archer.
         ASSERT_TRUE(StepUntil([] { return Acting() && Acting()->runtimeId == kGoblin; }));
         ASSERT_NE(board->GetView().TurnSign(), nullptr);
         EXPECT_EQ(board->GetView().TurnSign()->getString(), c.afoulTurn);
+        // Both signs were laid out with the board, not in the frame a turn begins: the first
+        // one shown made no text, and the other one's text is made already.
+        EXPECT_EQ(LaidOutTexts(), laidOut) << "the first sign";
+        eng::Label::create(c.humansTurn, board->GetView().TurnSign()->getFontPath(),
+                           board->GetView().TurnSign()->getFontSize());
+        EXPECT_EQ(LaidOutTexts(), laidOut) << "the other side's sign";
         if (c.afoul == Person) {
             ASSERT_TRUE(WaitForPersonTurn());
             Tap(NextPoint());
