@@ -9,37 +9,21 @@
 #include <algorithm>
 #include <vector>
 
+#include "BattleSetup.h"
 #include "BenchSetup.h"
 #include "core/Clock.h"
 #include "haAppDelegate.h"
-#include "haScreenManager.h"
-#include "haSettingsManager.h"
 #include "scene/Director.h"
-#include "sdl/SdlRenderBackend.h"
 
 namespace {
 
-constexpr int kWidth = 720;
-constexpr int kHeight = 1080;
 constexpr float kFrame = 1.0f / 60;
 
 using Scenes = haScreenManager::Scenes;
 
 void SetUpBattle(haSettingsManager::Player level) {
-    haSettingsManager* settings = haSettingsManager::Instance();
-    settings->SetMission(-1);
-    settings->SetGameMode(haSettingsManager::Mode::KillAll);
-    settings->SetHumans(level);
-    settings->SetAfoul(level);
-    settings->ClearBeings();
-    for (int being = 100; being < 107; ++being) settings->AddHumansBeing(being);
-    for (int being = 128; being < 135; ++being) settings->AddAfoulBeing(being);
-    settings->SetHumansKing(100);
-    settings->SetAfoulKing(128);
-    settings->map = 501;
-    haScreenManager* screens = haScreenManager::Instance();
-    screens->RenewScene(Scenes::GameScene);
-    screens->SetScene(Scenes::GameScene);
+    ChooseComputerBattle(level);
+    EnterBattleScreen();
 }
 
 // Steps the battle one frame an iteration, on whatever renderer the director has.
@@ -49,6 +33,10 @@ void PlayBattleFrames(benchmark::State& state) {
     {
         haAppDelegate application;
         application.applicationDidFinishLaunching();
+        // The game shows its menus before any battle: the window's first frame, which touches
+        // its fresh pixels for the first time (some 7 ms at this size), is the start's, not a
+        // battle's, and stays out of the timing.
+        director.step(kFrame);
         const auto level = static_cast<haSettingsManager::Player>(state.range(0));
         SetUpBattle(level);
         haScreenManager* screens = haScreenManager::Instance();
@@ -73,21 +61,16 @@ void PlayBattleFrames(benchmark::State& state) {
 void BattleFrame(benchmark::State& state) {
     GameBenchScratch scratch;
     eng::SdlRuntime runtime(HeadlessOptions());
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!scratch.ok() || !runtime.ok() || !renderer) {
-        state.SkipWithError(!scratch.ok() ? "no temporary folder for the store"
-                            : runtime.ok() ? SDL_GetError() : runtime.error().c_str());
+    if (!scratch.ok() || !runtime.ok()) {
+        state.SkipWithError(scratch.ok() ? runtime.error().c_str() : "no temporary folder for the store");
         return;
     }
-    {
-        eng::SdlRenderBackend backend(renderer);
-        eng::Director::shared().setRenderBackend(&backend);
-        PlayBattleFrames(state);
-        eng::Director::shared().setRenderBackend(nullptr);
+    PhoneSurface phone;
+    if (!phone.ok()) {
+        state.SkipWithError(SDL_GetError());
+        return;
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    PlayBattleFrames(state);
 }
 
 // The same in a window of that size, shown each frame: the renderer SDL picks for the machine
@@ -95,8 +78,8 @@ void BattleFrame(benchmark::State& state) {
 void BattleFrameInWindow(benchmark::State& state) {
     GameBenchScratch scratch;
     eng::SdlRuntimeOptions options;
-    options.windowWidth = kWidth;
-    options.windowHeight = kHeight;
+    options.windowWidth = kPhoneWidth;
+    options.windowHeight = kPhoneHeight;
     options.audio = false;
     eng::SdlRuntime runtime(options);
     if (!scratch.ok() || !runtime.ok()) {

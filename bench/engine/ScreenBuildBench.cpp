@@ -3,7 +3,9 @@
 // makes that the game has not made before. The game has built it once when the battle ended.
 #include <benchmark/benchmark.h>
 
+#include "BattleSetup.h"
 #include "BenchSetup.h"
+#include "core/Clock.h"
 #include "haAppDelegate.h"
 #include "haResultsScreen.h"
 #include "haScreenManager.h"
@@ -43,5 +45,42 @@ void ResultsScreenBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(ResultsScreenBuild)->Unit(benchmark::kMillisecond);
+
+// Building the battle's screen as the game does when a battle starts, on a phone's screen drawn
+// by the software renderer: the frame that builds it composes its backdrop and lays out its
+// texts too. The first build also reads every picture of the battle (first_ms); the ones after
+// find them cached, as the next battle does.
+void BattleScreenBuild(benchmark::State& state) {
+    GameBenchScratch scratch;
+    eng::SdlRuntime runtime(HeadlessOptions());
+    if (!scratch.ok() || !runtime.ok()) {
+        state.SkipWithError(scratch.ok() ? runtime.error().c_str() : "no temporary folder for the store");
+        return;
+    }
+    PhoneSurface phone;
+    if (!phone.ok()) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    eng::Director& director = eng::Director::shared();
+    double first = -1;
+    {
+        haAppDelegate application;
+        application.applicationDidFinishLaunching();
+        director.step(1.0f / 60);  // the menu, shown before any battle
+        ChooseComputerBattle(haSettingsManager::Player::Easy);
+        for (auto _ : state) {
+            const double start = eng::Clock::monotonicSeconds();
+            EnterBattleScreen();
+            if (first < 0) first = eng::Clock::monotonicSeconds() - start;
+            state.PauseTiming();
+            director.step(1.0f / 60);  // lets go of what the build before left to release
+            state.ResumeTiming();
+        }
+        director.purge();
+    }
+    state.counters["first_ms"] = first * 1000;
+}
+BENCHMARK(BattleScreenBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
