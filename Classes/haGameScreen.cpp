@@ -20,7 +20,8 @@ bool haGameScreen::init() {
     const haAligmentManager* metrics = haAligmentManager::Instance();
     const eng::Vec2 boardCentre = metrics->At(0.5f, 0.5f);
     // Under the menu button and the ability frames, which leave the map alone. Composed while
-    // the battle loads: drawn first in the middle of the fade in, it would make that frame drop.
+    // the battle is built: composed when first drawn, halfway through the fade, it made that
+    // frame drop.
     eng::ComposedNode* backdrop = haBoard::CreateBackdrop(boardCentre);
     backdrop->compose(eng::Director::shared().getRenderBackend());
     addChild(backdrop, 0);

@@ -22,7 +22,7 @@ public:
     // false when the renderer cannot compose. Whoever builds the node while a load is going on
     // anyway calls it, so that its first frame does not pay for the picture as well.
     bool compose(RenderBackend& renderer);
-    // The picture drawn last (tests); null before the first frame or after invalidate().
+    // The picture drawn last (tests); null until it is composed and after invalidate().
     Texture* getPicture() const { return picture_.get(); }
 
 protected:
