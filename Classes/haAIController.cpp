@@ -63,6 +63,7 @@ int haAIController::FindMove(int level, haBeing::Side computerSide) {
     CancelSearch();
     depth = level;
     nodeBudget = budgetOverride >= 0 ? budgetOverride : BudgetOf(level);
+    weighsMore = level == 3;
     const int ownExtraPlies = level == 3 ? kHardExtraPlies : 0;
     const int extraPlies = budgetOverride >= 0 ? extraPliesOverride : ownExtraPlies;
     side = computerSide;
@@ -272,8 +273,14 @@ int haAIController::ListChildren(haGameModel& model, haBeing* being, const haMov
         haPosition* flag = model.map.GetFlagPosition();
         if (flag && flag->moveable && !flag->TopBeingAlive()) addStep(flag);
     }
-    if (haBeing* enemy = model.GetNearestEnemy(being))
-        if (haPosition* approach = model.GetNearestPosition(being, enemy)) addStep(approach);
+    if (haBeing* enemy = model.GetNearestEnemy(being)) {
+        haPosition* approach = model.GetNearestPosition(being, enemy);
+        if (approach) addStep(approach);
+        if (weighsMore && being->king && haSettingsManager::Instance()->gameMode == haSettingsManager::Mode::KillKing) {
+            haPosition* retreat = model.GetFarthestPosition(enemy);
+            if (retreat && retreat != approach) addStep(retreat);
+        }
+    }
     return count;
 }
 
@@ -382,10 +389,11 @@ float haAIController::GetMoveCost(haGameModel& model, haBeing* being, haMove::Le
     switch (haSettingsManager::Instance()->gameMode) {
         case haSettingsManager::Mode::CaptureFlag: {
             haPosition* flag = model.map.GetFlagPosition();
-            if (!flag || !flag->TopBeingAlive()) return 0.0f;
+            const float armies = weighsMore ? ArmiesCost(model, own) : 0.0f;
+            if (!flag || !flag->TopBeingAlive()) return sign * armies;
             const haBeing* holder = flag->GetBeing();
             const float owner = holder->GetSide() == own ? kTerminalBonus : -kTerminalBonus;
-            return sign * (static_cast<float>(model.map.captureCounter) + kEpsilon) * owner * holder->health;
+            return sign * ((static_cast<float>(model.map.captureCounter) + kEpsilon) * owner * holder->health + armies);
         }
         case haSettingsManager::Mode::KillKing: {
             haBeing* ownKing = ArmyOf(model, own).GetKing();
@@ -402,10 +410,16 @@ float haAIController::GetMoveCost(haGameModel& model, haBeing* being, haMove::Le
         default:
             break;
     }
+    return sign * ArmiesCost(model, own);
+}
+
+float haAIController::ArmiesCost(haGameModel& model, haBeing::Side own) {
     const float denominator = ArmyHealth(ArmyOf(model, haBeing::Opposite(own)));
-    ENG_CHECK(denominator > 0.0f, kMoveNotValid);
-    if (!(denominator > 0.0f)) return 0.0f;
-    return sign * ArmyHealth(ArmyOf(model, own)) / denominator;
+    if (!(denominator > 0.0f)) {
+        eng::failedCheck(kMoveNotValid, __FILE__, "GetMoveCost", __LINE__);
+        return 0.0f;
+    }
+    return ArmyHealth(ArmyOf(model, own)) / denominator;
 }
 
 void haAIController::CopyTargets(const haGameModel& from, haGameModel& to, int slot) {

@@ -148,8 +148,8 @@ private:
         int slot = 0;
         haPosition* where = nullptr;
     };
-    // Every target of both abilities and two steps.
-    static constexpr int kMostChildren = 2 * haMap::kCells + 2;
+    // Every target of both abilities and three steps (the flag, towards the enemy and away).
+    static constexpr int kMostChildren = 2 * haMap::kCells + 3;
     // The moves of `being` at `node`, in the order they are searched without ordering.
     int ListChildren(haGameModel& model, haBeing* being, const haMove& node, Child* children) const;
     // Plays `what` out in a copy of `model` taken from the pool and fills in `child`.
@@ -161,6 +161,8 @@ private:
     static void CopyTargets(const haGameModel& from, haGameModel& to, int slot);
     static float AbilityWeight(const haAbility& ability, haMove::Level level);
     static float ArmyHealth(const haPlayer& army);
+    // The health of the `own` side's army over the other's: the score of a battle to kill all.
+    static float ArmiesCost(haGameModel& model, haBeing::Side own);
 
     haAIControllerListener* listener = nullptr;
     // The search's own copy of the live model, its path finder and its thread.
@@ -183,6 +185,11 @@ private:
     long budgetOverride = -1;
     int extraPliesOverride = 0;
     long searches = 0;
+    // Hard weighs more than the other levels do. In a battle to kill the king its search also lets
+    // a king step away from the nearest enemy: a king that can only strike or walk up to the enemy
+    // walks into the blow that ends the battle. In capture the flag it scores the armies besides
+    // the holder: while the flag is free the holder's score is nothing and every move would tie.
+    bool weighsMore = false;
     std::vector<std::unique_ptr<haGameModel>> copies;
     size_t copiesInUse = 0;
 };

@@ -174,20 +174,29 @@ haBeing* haGameModel::GetNearestEnemy(haBeing* being) {
     return nearest;
 }
 
-haPosition* haGameModel::GetNearestPosition(haBeing*, haBeing* enemy) {
+template <typename Better>
+haPosition* haGameModel::FreePositionBy(haBeing* enemy, int bound, Better better) {
     if (!enemy || !enemy->position) return nullptr;
-    haPosition* nearest = nullptr;
-    int best = haMap::kSearchBound;
+    haPosition* found = nullptr;
+    int best = bound;
     for (int i = 0; i < map.moveableCount; ++i) {
         haPosition* candidate = map.moveablePositions[i];
         if (candidate->TopBeingAlive()) continue;
-        int distance = SquaredDistance(candidate, enemy->position);
-        if (distance < best) {
+        const int distance = SquaredDistance(candidate, enemy->position);
+        if (better(distance, best)) {
             best = distance;
-            nearest = candidate;
+            found = candidate;
         }
     }
-    return nearest;
+    return found;
+}
+
+haPosition* haGameModel::GetNearestPosition(haBeing*, haBeing* enemy) {
+    return FreePositionBy(enemy, haMap::kSearchBound, [](int distance, int best) { return distance < best; });
+}
+
+haPosition* haGameModel::GetFarthestPosition(haBeing* enemy) {
+    return FreePositionBy(enemy, -1, [](int distance, int best) { return distance > best; });
 }
 
 haPosition* haGameModel::GetFreePosition(haBeing* being) {

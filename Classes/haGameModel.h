@@ -35,6 +35,9 @@ public:
     haBeing* GetNearestEnemy(haBeing* being);
     // The moveable position not held by a living being nearest to `enemy`.
     haPosition* GetNearestPosition(haBeing* being, haBeing* enemy);
+    // The moveable position not held by a living being farthest from `enemy`; the first of
+    // equals wins.
+    haPosition* GetFarthestPosition(haBeing* enemy);
     // The first moveable position with no living neighbour other than `being` itself.
     haPosition* GetFreePosition(haBeing* being);
 
@@ -65,6 +68,10 @@ private:
     // board's, not the rules'.
     void ClearBoardState();
     haBeing* FindBeing(int runtimeId);
+    // The free moveable position whose squared distance to `enemy` is `better` than every other's
+    // and than `bound`.
+    template <typename Better>
+    haPosition* FreePositionBy(haBeing* enemy, int bound, Better better);
     void PlaceArmy(haPlayer& army, const int* beingIds, int kingId, int homeRow);
     void AssignRuntimeIds();
 };

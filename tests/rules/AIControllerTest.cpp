@@ -395,6 +395,51 @@ TEST_F(AIControllerTest, EvaluationWeighsArmiesKingsOrTheFlagHolder) {
         EXPECT_NEAR(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Max), -2.0f * 100.0f * 40.0f, 0.01f);
         EXPECT_NEAR(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Min), 2.0f * 100.0f * 40.0f, 0.01f);
     }
+    {
+        // Hard weighs the armies besides the holder, so a free flag does not leave every move tied.
+        haGameModel& model = Start(kFlagMap, {{kHumansArcher}}, {{kAfoulArcher, kAfoulWeakArcher}}, Mode::CaptureFlag,
+                                   Player::Hard, Player::Hard);
+        haAIController* ai = haAIController::Instance();
+        ai->FindMove(3, Side::Afoul);
+        ai->WaitForSearch();
+        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), 45.0f / 40.0f);
+        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Max), 40.0f / 45.0f);
+        model.GetBeing(7)->Move(model.map.GetFlagPosition(), true);
+        model.map.captureCounter = 2;
+        EXPECT_NEAR(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), 2.0f * 100.0f * 40.0f + 45.0f / 40.0f,
+                    0.01f);
+    }
+}
+
+TEST_F(AIControllerTest, OnlyHardStepsAKingAwayFromTheBlowThatWouldEndTheBattle) {
+    // The afoul king, one blow from death, has nobody within reach of its blows: it can only walk
+    // up to the humans king, whose reply would end the battle, or away from it, out of its reach.
+    // Both levels search their own depth at the tests' budget.
+    for (const int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        const Player player = static_cast<Player>(level);
+        haGameModel& model = Start(kPlainMap, {{103}, 103}, {{kAfoulBrawler}, kAfoulBrawler}, Mode::KillKing, player,
+                                   player);
+        haBeing* enemy = model.GetBeing(0);
+        haBeing* king = model.GetBeing(7);
+        Place(model, enemy, 3, 3);
+        Place(model, king, 3, 7);
+        king->health = 1.0f;
+        model.queue.MoveQueue();
+        ASSERT_EQ(model.queue.GetBeingFromQueue(), king);
+        ASSERT_EQ(model.map.targetCount[0] + model.map.targetCount[1], 0);
+        haPosition* away = model.GetFarthestPosition(enemy);
+        ASSERT_NE(away, nullptr);
+        haAIController* ai = haAIController::Instance();
+        ai->SetNodeBudget(haAIController::kNodeBudget);
+
+        ai->FindMove(level, Side::Afoul);
+        ai->WaitForSearch();
+
+        ASSERT_TRUE(ai->bestMove.valid);
+        ASSERT_EQ(ai->bestMove.kind, haMove::MoveTo);
+        EXPECT_EQ(ai->bestMove.position == away, level == 3);
+    }
 }
 
 TEST_F(AIControllerTest, ABoardOfCellAimedAbilitiesStaysWithinTheNodeBudget) {
@@ -570,11 +615,11 @@ INSTANTIATE_TEST_SUITE_P(
         PinnedBattle{"KillKingMedium", Mode::KillKing, kPlainMap, 2,
                      "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@0,2 U2:0@2,8 U3:1@2,8 4345"},
         PinnedBattle{"KillKingHard", Mode::KillKing, kPlainMap, 3,
-                     "U3:1@0,8 U9:1@0,8 U1:0@2,8 U0:1@1,0 M7@0,6 U8:0@0,0 U9:1@2,8 U10:1@0,0 U2:0@2,8 U3:1@2,8 619519"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@1,8 U10:0@0,0 U2:1@1,8 U3:1@2,8 635289"},
         PinnedBattle{"CaptureFlagMedium", Mode::CaptureFlag, kFlagMap, 2,
                      "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@0,6 U10:0@0,0 U2:0@0,6 U3:1@0,6 4028"},
         PinnedBattle{"CaptureFlagHard", Mode::CaptureFlag, kFlagMap, 3,
-                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@0,6 U10:0@0,0 U2:0@0,6 U3:1@0,6 587258"}),
+                     "U3:1@2,8 M9@2,6 U1:0@3,8 U0:1@0,0 M7@0,6 U8:0@0,0 U10:0@3,0 U2:1@2,6 M9@3,4 U1:0@3,4 640010"}),
     [](const ::testing::TestParamInfo<PinnedBattle>& info) { return std::string(info.param.name); });
 
 }  // namespace
