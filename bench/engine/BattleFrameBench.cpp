@@ -59,18 +59,8 @@ void PlayBattleFrames(benchmark::State& state) {
 }
 
 void BattleFrame(benchmark::State& state) {
-    GameBenchScratch scratch;
-    eng::SdlRuntime runtime(HeadlessOptions());
-    if (!scratch.ok() || !runtime.ok()) {
-        state.SkipWithError(scratch.ok() ? runtime.error().c_str() : "no temporary folder for the store");
-        return;
-    }
-    PhoneSurface phone;
-    if (!phone.ok()) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    PlayBattleFrames(state);
+    HeadlessPhone phone(state);
+    if (phone.ok()) PlayBattleFrames(state);
 }
 
 // The same in a window of that size, shown each frame: the renderer SDL picks for the machine

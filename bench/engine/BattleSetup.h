@@ -2,9 +2,12 @@
 // The battle the game's benchmarks play: two computer players of one level, seven beings a
 // side, on a phone's portrait screen of 720 x 1080 drawn by SDL's software renderer.
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
+#include "BenchSetup.h"
 #include "haScreenManager.h"
 #include "haSettingsManager.h"
 #include "scene/Director.h"
@@ -62,4 +65,27 @@ private:
     SDL_Surface* surface_;
     SDL_Renderer* renderer_;
     std::unique_ptr<eng::SdlRenderBackend> backend_;
+};
+
+// What a benchmark of the game's screens on that surface needs, in the order it needs them: the
+// game's store and assets, SDL without a window, the surface. Skips the benchmark with the reason
+// when any is missing.
+class HeadlessPhone {
+public:
+    explicit HeadlessPhone(benchmark::State& state) : runtime_(HeadlessOptions()) {
+        if (!scratch_.ok()) {
+            state.SkipWithError("no temporary folder for the store");
+        } else if (!runtime_.ok()) {
+            state.SkipWithError(runtime_.error().c_str());
+        } else {
+            phone_.emplace();
+            if (!phone_->ok()) state.SkipWithError(SDL_GetError());
+        }
+    }
+    bool ok() const { return phone_ && phone_->ok(); }
+
+private:
+    GameBenchScratch scratch_;
+    eng::SdlRuntime runtime_;
+    std::optional<PhoneSurface> phone_;
 };

@@ -51,17 +51,8 @@ BENCHMARK(ResultsScreenBuild)->Unit(benchmark::kMillisecond);
 // texts too. The first build also reads every picture of the battle (first_ms); the ones after
 // find them cached, as the next battle does.
 void BattleScreenBuild(benchmark::State& state) {
-    GameBenchScratch scratch;
-    eng::SdlRuntime runtime(HeadlessOptions());
-    if (!scratch.ok() || !runtime.ok()) {
-        state.SkipWithError(scratch.ok() ? runtime.error().c_str() : "no temporary folder for the store");
-        return;
-    }
-    PhoneSurface phone;
-    if (!phone.ok()) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
+    HeadlessPhone phone(state);
+    if (!phone.ok()) return;
     eng::Director& director = eng::Director::shared();
     double first = -1;
     {
