@@ -299,20 +299,21 @@ haGameModel& haAIController::Play(haGameModel& model, haBeing* being, const Chil
     haPosition* where = played.map.GetPosition(what.where->x, what.where->y);
     child = node.MakeChild(static_cast<haMove::Kind>(what.kind));
     child.being = being;
+    // A step is scored as it stands; an ability's score is weighed by what it does.
+    float weight = 1.0f;
     if (what.kind == haMove::UseAbility) {
         haAbility& ability = being->abilities[what.slot];
         child.ability = &ability;
         child.target = what.where;
+        weight = AbilityWeight(ability, node.level);
         CopyTargets(model, played, what.slot);
         haAbilityController::Instance()->Apply(played, &actor->abilities[what.slot], where, actor);
-        played.queue.MoveQueue(TurnStartAfter(nodeDepth));
-        child.cost = GetMoveCost(played, actor, node.level) * AbilityWeight(ability, node.level) + node.cost;
     } else {
         child.position = what.where;
         actor->Move(where, false);
-        played.queue.MoveQueue(TurnStartAfter(nodeDepth));
-        child.cost = GetMoveCost(played, actor, node.level) + node.cost;
     }
+    played.queue.MoveQueue(TurnStartAfter(nodeDepth));
+    child.cost = GetMoveCost(played, actor, node.level) * weight + node.cost;
     return played;
 }
 

@@ -451,33 +451,30 @@ void SdlRenderBackend::applyClip() {
 }
 
 void SdlRenderBackend::clearUnlessCovered(const SDL_FRect* opaqueCover) {
-    if (composing_) {
-        const bool covered = opaqueCover && covers(*opaqueCover, composingView_.width, composingView_.height);
-        if (covered) composingCovered_ = true;
-        if (composingClearPending_) {
-            composingClearPending_ = false;
-            // A stack that starts with an opaque picture over all of it needs no clear under it:
-            // on the software renderer that clear is a pass over every pixel of a new picture.
-            if (covered)
-                ++skippedClearCount_;
-            else
-                clearComposing();
-        }
-        return;
-    }
+    // A frame's drawing past its clear needs no check; a composed picture is opaque when any of
+    // its layers covers it, so every layer is checked.
+    if (!clearPending_ && !composing_) return;
+    const bool covered = opaqueCover && coversTarget(*opaqueCover);
+    if (covered && composing_) composingCovered_ = true;
     if (!clearPending_) return;
     clearPending_ = false;
+    // On the software renderer a clear is a pass over every pixel of the target.
+    if (covered) {
+        ++skippedClearCount_;
+        return;
+    }
+    // A new picture starts transparent, a frame black. SDL clears the whole target whatever the clip.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, composing_ ? 0 : 255);
+    SDL_RenderClear(renderer_);
+}
+
+bool SdlRenderBackend::coversTarget(const SDL_FRect& cover) const {
+    if (composing_) return covers(cover, composingView_.width, composingView_.height);
     Viewport view = viewport();
     // Borders lie outside the design area's clip, so only a design area that fills the output
     // can cover it.
     const bool noBorders = view.offsetX < 0.5f && view.offsetY < 0.5f;
-    if (opaqueCover && noBorders && covers(*opaqueCover, view.width, view.height)) {
-        ++skippedClearCount_;
-        return;
-    }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    // SDL clears the whole output whatever the clip.
-    SDL_RenderClear(renderer_);
+    return noBorders && covers(cover, view.width, view.height);
 }
 
 void SdlRenderBackend::drawTexture(Texture* texture, const Rect& source, const Size& size,
@@ -642,21 +639,18 @@ Texture* SdlRenderBackend::beginComposing(const Size& size) {
     }
     composingView_ = Viewport{scale, 0, 0, width, height, size.height};
     composingCovered_ = false;
-    composingClearPending_ = true;
+    // The new picture waits for its clear as a frame does; the frame's own wait resumes after.
+    frameClearPending_ = clearPending_;
+    clearPending_ = true;
     composing_ = adopt(handle, "", Size(width, height), size, false, nullptr);
     return composing_;
-}
-
-void SdlRenderBackend::clearComposing() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
 }
 
 void SdlRenderBackend::endComposing() {
     if (!composing_) return;
     // Nothing drawn: the picture is transparent.
-    if (composingClearPending_) clearComposing();
-    composingClearPending_ = false;
+    clearUnlessCovered(nullptr);
+    clearPending_ = frameClearPending_;
     composing_->setOpaque(composingCovered_);
     composing_ = nullptr;
     SDL_SetRenderTarget(renderer_, nullptr);

@@ -92,13 +92,12 @@ private:
     static void appendCut(std::vector<SDL_Vertex>& triangles, std::vector<TexturedVertex> polygon, const Viewport& view,
                           const Color4B& color);
     void renderTriangles(SDL_Texture* handle, const std::vector<SDL_Vertex>& triangles);
-    // The frame's clear waits for its first drawing: an opaque picture over the whole output
-    // makes it needless. Anything else clears first.
-    // While composing, it notes whether the picture composed is covered, and clears a new
-    // picture to transparency at its first drawing unless that covers it opaquely.
+    // The clear of the target drawn to, a frame or a picture being composed, waits for its first
+    // drawing: an opaque picture over the whole target makes it needless. Anything else clears
+    // first. While composing, it also notes whether the picture composed is covered.
     void clearUnlessCovered(const SDL_FRect* opaqueCover);
-    // Clears the picture being composed to transparency.
-    void clearComposing();
+    // Whether `cover` hides the whole of the target drawn to.
+    bool coversTarget(const SDL_FRect& cover) const;
     void clipToDesignArea();
     void pushClip(const Rect& designRect) override;
     void popClip() override;
@@ -154,6 +153,7 @@ private:
     long copyCount_ = 0;
     long geometryCount_ = 0;
     long skippedClearCount_ = 0;
+    // The target drawn to has not been cleared yet.
     bool clearPending_ = false;
     // While composing: the picture drawn into and the view onto it.
     SdlTexture* composing_ = nullptr;
@@ -164,8 +164,8 @@ private:
     std::vector<ClipRect> clips_;
     Viewport composingView_;
     bool composingCovered_ = false;
-    // The new picture is cleared at its first drawing unless that covers it opaquely.
-    bool composingClearPending_ = false;
+    // Whether the frame still waited for its clear when composing began.
+    bool frameClearPending_ = false;
     bool composingFailed_ = false;
 };
 

@@ -57,7 +57,6 @@ bool IsNeighbour(const haPosition* a, const haPosition* b) {
     return a->x - b->x >= -1 && a->x - b->x <= 1 && a->y - b->y >= -1 && a->y - b->y <= 1;
 }
 
-
 const char* SideName(haBeing::Side side) { return side == haBeing::Side::Humans ? "humans" : "afoul"; }
 
 const char* PlayerName(haSettingsManager::Player player) {
@@ -108,22 +107,18 @@ void ForceBeing(int* slots, int& king, int beingId) {
 }  // namespace
 
 int BattleRunner::ReachedBeings(const haMap& map, const haAbility& ability, const haPosition* target) {
+    const auto alive = [](const haPosition* cell) { return cell && cell->TopBeingAlive() ? 1 : 0; };
     const haAbility::Purpose purpose = ability.info->purpose;
+    int reached = 0;
     if (ability.info->type == haAbility::Type::Explosion) {
-        int reached = 0;
-        for (const auto& offset : haAbilityController::kExplosionSquare) {
-            const haPosition* cell = map.GetPosition(target->x + offset[0], target->y + offset[1]);
-            if (cell && cell->TopBeingAlive()) ++reached;
-        }
+        for (const auto& offset : haAbilityController::kExplosionSquare)
+            reached += alive(map.GetPosition(target->x + offset[0], target->y + offset[1]));
         return reached;
     }
-    if (purpose != haAbility::Purpose::Massive && purpose != haAbility::Purpose::Neighbor)
-        return target->TopBeingAlive() ? 1 : 0;
-    int reached = 0;
+    if (purpose != haAbility::Purpose::Massive && purpose != haAbility::Purpose::Neighbor) return alive(target);
     for (int i = 0; i < map.targetCount[ability.slot]; ++i) {
         const haPosition* cell = map.targetPositions[ability.slot][i];
-        if (purpose == haAbility::Purpose::Neighbor && !IsNeighbour(cell, target)) continue;
-        if (cell->TopBeingAlive()) ++reached;
+        if (purpose != haAbility::Purpose::Neighbor || IsNeighbour(cell, target)) reached += alive(cell);
     }
     return reached;
 }
