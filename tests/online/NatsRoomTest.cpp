@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "NatsRoom.h"
+#include "haNatsServer.h"
+
+namespace {
+
+class NatsRoomTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ha-nats-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        server = std::make_unique<haNatsServer>(folder);
+        ASSERT_TRUE(server->Ready()) << "nats-server did not start; its log is in " << folder;
+    }
+    void TearDown() override {
+        server.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::unique_ptr<NatsRoom> Open(const std::string& room, uint64_t from = 1) {
+        std::string error;
+        auto opened = NatsRoom::Open(server->Url(), room, from, &error);
+        EXPECT_TRUE(opened) << error;
+        return opened;
+    }
+    // What the room delivers until `count` messages came, or five seconds passed.
+    static std::vector<NatsRoom::Received> Read(NatsRoom& room, size_t count) {
+        std::vector<NatsRoom::Received> all;
+        for (int wait = 0; wait < 500 && all.size() < count; ++wait) {
+            for (auto& received : room.Poll()) all.push_back(std::move(received));
+            if (all.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return all;
+    }
+    static std::string Text(const std::vector<NatsRoom::Received>& messages) {
+        std::string text;
+        for (const auto& m : messages) text += m.side + ":" + m.data + "@" + std::to_string(m.sequence) + " ";
+        return text;
+    }
+
+    std::string folder;
+    std::unique_ptr<haNatsServer> server;
+};
+
+TEST_F(NatsRoomTest, BothDevicesReadTheRoomInOneOrderAndARetriedWriteIsKeptOnce) {
+    auto first = Open("ROOM1");
+    auto second = Open("ROOM1");
+    auto elsewhere = Open("ROOM2");
+    ASSERT_TRUE(first && second && elsewhere);
+    ASSERT_TRUE(first->Publish("humans", "0-1", "a"));
+    ASSERT_TRUE(second->Publish("afoul", "1-1", "b"));
+    bool duplicate = false;
+    ASSERT_TRUE(first->Publish("humans", "0-1", "a", &duplicate));
+    EXPECT_TRUE(duplicate) << "the server knew the id";
+    ASSERT_TRUE(first->Publish("humans", "0-2", "c", &duplicate));
+    EXPECT_FALSE(duplicate);
+
+    const std::string expected = "humans:a@1 afoul:b@2 humans:c@3 ";
+    EXPECT_EQ(Text(Read(*first, 3)), expected);
+    EXPECT_EQ(Text(Read(*second, 3)), expected);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(first->Poll().empty()) << "the retried write came through once";
+    EXPECT_TRUE(elsewhere->Poll().empty()) << "another room hears nothing of this one";
+}
+
+TEST_F(NatsRoomTest, ADeviceThatComesBackReadsOnFromWhereItStopped) {
+    auto staying = Open("ROOM1");
+    ASSERT_TRUE(staying);
+    {
+        auto leaving = Open("ROOM1");
+        ASSERT_TRUE(staying->Publish("humans", "0-1", "one"));
+        ASSERT_EQ(Read(*leaving, 1).size(), 1u);
+    }
+    ASSERT_TRUE(staying->Publish("afoul", "1-1", "two"));
+    ASSERT_TRUE(staying->Publish("humans", "0-2", "three"));
+    auto back = Open("ROOM1", 2);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(Text(Read(*back, 2)), "afoul:two@2 humans:three@3 ");
+}
+
+TEST_F(NatsRoomTest, WhatTheServerAcknowledgedOutlivesItsCrash) {
+    auto writer = Open("ROOM1");
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->Publish("humans", "0-1", "before"));
+    server->Stop(SIGKILL);
+    server->Start();
+    ASSERT_TRUE(server->Ready());
+    // The writer's connection comes back by itself; the write waits for it.
+    ASSERT_TRUE(writer->Publish("afoul", "1-1", "after"));
+    auto reader = Open("ROOM1");
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(Text(Read(*reader, 2)), "humans:before@1 afoul:after@2 ");
+}
+
+TEST_F(NatsRoomTest, ANameCannotReachBeyondItsRoom) {
+    for (const char* room : {"ROOM1.*", ">", "a b", "", "ROOM.1"}) {
+        std::string error;
+        EXPECT_FALSE(NatsRoom::Open(server->Url(), room, 1, &error)) << room;
+        EXPECT_EQ(error, "a room name is letters and digits only") << room;
+    }
+    auto room = Open("ROOM1");
+    ASSERT_TRUE(room);
+    EXPECT_FALSE(room->Publish("humans.x", "0-1", "a"));
+    EXPECT_FALSE(room->Publish("*", "0-1", "a"));
+}
+
+TEST(NatsRoomWithoutServer, NoServerIsToldNotHungOn) {
+    std::string error;
+    EXPECT_FALSE(NatsRoom::Open("nats://127.0.0.1:1", "ROOM1", 1, &error));
+    EXPECT_NE(error.find("cannot reach the server"), std::string::npos) << error;
+}
+
+}  // namespace
