@@ -20,6 +20,7 @@ constexpr int64_t kDuplicateWindowNs = int64_t(10) * 60 * 1000 * 1000 * 1000;
 // A room lives a day after its last message at most; the stream is its whole record.
 constexpr int64_t kRoomLifetimeNs = int64_t(24) * 3600 * 1000 * 1000 * 1000;
 constexpr int64_t kAckWaitMs = 2000;
+constexpr int64_t kHeartbeatNs = int64_t(1000) * 1000 * 1000;
 
 std::string Describe(natsStatus status, jsErrCode code) {
     std::string text = natsStatus_GetText(status);
@@ -93,7 +94,7 @@ bool NatsRoom::IsName(const std::string& name) {
 }
 
 std::unique_ptr<NatsRoom> NatsRoom::Open(const std::string& url, const std::string& room, uint64_t fromSequence,
-                                         std::string* error) {
+                                         std::string* error, int replicas) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<NatsRoom> {
         if (error) *error = why;
         eng::Log::error("online: cannot open room %s: %s", room.c_str(), why.c_str());
@@ -104,7 +105,17 @@ std::unique_ptr<NatsRoom> NatsRoom::Open(const std::string& url, const std::stri
     opened->room = room;
     Client& c = *opened->client;
     natsStatus status = natsOptions_Create(&c.options);
-    if (status == NATS_OK) status = natsOptions_SetURL(c.options, url.c_str());
+    std::vector<std::string> servers;
+    for (size_t start = 0; start <= url.size();) {
+        size_t comma = std::min(url.find(',', start), url.size());
+        if (comma > start) servers.push_back(url.substr(start, comma - start));
+        start = comma + 1;
+    }
+    std::vector<const char*> serverList;
+    for (const std::string& server : servers) serverList.push_back(server.c_str());
+    if (serverList.empty()) return fail("no server address");
+    if (status == NATS_OK)
+        status = natsOptions_SetServers(c.options, serverList.data(), static_cast<int>(serverList.size()));
     // A phone that loses its radio comes back whenever it can: never give up reconnecting.
     if (status == NATS_OK) status = natsOptions_SetMaxReconnect(c.options, -1);
     if (status == NATS_OK) status = natsOptions_SetReconnectWait(c.options, 250);
@@ -129,6 +140,7 @@ std::unique_ptr<NatsRoom> NatsRoom::Open(const std::string& url, const std::stri
     config.Storage = js_FileStorage;
     config.Duplicates = kDuplicateWindowNs;
     config.MaxAge = kRoomLifetimeNs;
+    config.Replicas = replicas;
     jsErrCode code = jsErrCode(0);
     jsStreamInfo* info = nullptr;
     status = js_AddStream(&info, c.jetStream, &config, nullptr, &code);
@@ -143,6 +155,9 @@ std::unique_ptr<NatsRoom> NatsRoom::Open(const std::string& url, const std::stri
     // An ordered consumer follows the stream without gaps or repeats and is made anew by the
     // library after a reconnect or a lost node, from the last sequence it delivered.
     subOpts.Ordered = true;
+    // Its consumer lives on one node: a missed heartbeat is how the library learns that node
+    // is gone and makes the consumer again elsewhere. The default of 5 s is long in a turn.
+    subOpts.Config.Heartbeat = kHeartbeatNs;
     if (fromSequence > 1) {
         subOpts.Config.DeliverPolicy = js_DeliverByStartSequence;
         subOpts.Config.OptStartSeq = fromSequence;
@@ -186,6 +201,12 @@ bool NatsRoom::Publish(const std::string& side, const std::string& messageId, co
     eng::Log::error("online: the server did not keep message %s of room %s: %s", messageId.c_str(), room.c_str(),
                     Describe(status, code).c_str());
     return false;
+}
+
+std::string NatsRoom::ConnectedServer() const {
+    char url[256] = "";
+    natsConnection_GetConnectedUrl(client->connection, url, sizeof url);
+    return url;
 }
 
 std::vector<NatsRoom::Received> NatsRoom::Poll() {

@@ -24,9 +24,10 @@ public:
     // The room's stream is made if the server does not have it yet. `url` may name several
     // servers of one cluster, separated by commas. `room` and the sides are letters and digits
     // only: they become parts of the server's subject names, where a dot or a wildcard would
-    // reach other rooms. Null, with the reason in `error`, when the room cannot be opened.
+    // reach other rooms. A room made on a cluster keeps `replicas` copies of its stream, so it
+    // outlives the loss of a node. Null, with the reason in `error`, when the room cannot be opened.
     static std::unique_ptr<NatsRoom> Open(const std::string& url, const std::string& room,
-                                          uint64_t fromSequence, std::string* error);
+                                          uint64_t fromSequence, std::string* error, int replicas = 1);
     ~NatsRoom();
     NatsRoom(const NatsRoom&) = delete;
     NatsRoom& operator=(const NatsRoom&) = delete;
@@ -39,6 +40,8 @@ public:
                  bool* duplicate = nullptr, int patienceMs = 15000);
     // What arrived since the last call, in the stream's order.
     std::vector<Received> Poll();
+    // The server of the cluster this device is on now, for the log.
+    std::string ConnectedServer() const;
 
     static bool IsName(const std::string& name);
 

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -112,6 +113,63 @@ TEST_F(NatsRoomTest, ANameCannotReachBeyondItsRoom) {
     ASSERT_TRUE(room);
     EXPECT_FALSE(room->Publish("humans.x", "0-1", "a"));
     EXPECT_FALSE(room->Publish("*", "0-1", "a"));
+}
+
+// Three servers of one cluster on this machine, the room's stream kept on all three.
+TEST(NatsRoomCluster, ABattleGoesOnWhenTheNodeADeviceIsOnDies) {
+    char pattern[] = "/tmp/ha-nats-cluster-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const int routes[3] = {haNatsServer::FreePort(), haNatsServer::FreePort(), haNatsServer::FreePort()};
+    std::vector<std::unique_ptr<haNatsServer>> nodes;
+    std::string urls;
+    for (int n = 0; n < 3; ++n) {
+        const std::string node = folder + "/n" + std::to_string(n);
+        std::filesystem::create_directories(node);
+        std::string more = "server_name: n" + std::to_string(n) + "\ncluster { name: ha, host: 127.0.0.1, port: " +
+                           std::to_string(routes[n]) + ", routes: [";
+        for (int other = 0; other < 3; ++other)
+            if (other != n) more += " \"nats-route://127.0.0.1:" + std::to_string(routes[other]) + "\",";
+        more += " ] }\n";
+        nodes.push_back(std::make_unique<haNatsServer>(node, more));
+        ASSERT_TRUE(nodes.back()->Ready()) << "node " << n << " did not start; its log is in " << node;
+        urls += (urls.empty() ? "" : ",") + nodes.back()->Url();
+    }
+    // The cluster elects its leader for streams in a few seconds after it forms.
+    std::unique_ptr<NatsRoom> writer, reader;
+    for (int attempt = 0; attempt < 40 && !writer; ++attempt) {
+        writer = NatsRoom::Open(urls, "ROOM1", 1, nullptr, 3);
+        if (!writer) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    ASSERT_TRUE(writer) << "the cluster never took the room";
+    std::string error;
+    reader = NatsRoom::Open(urls, "ROOM1", 1, &error, 3);
+    ASSERT_TRUE(reader) << error;
+
+    std::string expected;
+    for (int turn = 1; turn <= 10; ++turn) {
+        if (turn == 6) {
+            const std::string on = writer->ConnectedServer();
+            for (auto& node : nodes)
+                if (node && on.find(node->Url().substr(node->Url().rfind(':'))) != std::string::npos) node.reset();
+            ASSERT_EQ(std::count(nodes.begin(), nodes.end(), nullptr), 1) << "the writer was on " << on;
+        }
+        const std::string side = turn % 2 ? "humans" : "afoul";
+        ASSERT_TRUE(writer->Publish(side, side + std::to_string(turn), std::to_string(turn))) << "turn " << turn;
+        expected += side + ":" + std::to_string(turn) + "@" + std::to_string(turn) + " ";
+    }
+    std::vector<NatsRoom::Received> all;
+    for (int wait = 0; wait < 1000 && all.size() < 10; ++wait) {
+        for (auto& received : reader->Poll()) all.push_back(std::move(received));
+        if (all.size() < 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::string read;
+    for (const auto& m : all) read += m.side + ":" + m.data + "@" + std::to_string(m.sequence) + " ";
+    EXPECT_EQ(read, expected);
+    writer.reset();
+    reader.reset();
+    nodes.clear();
+    std::filesystem::remove_all(folder);
 }
 
 TEST(NatsRoomWithoutServer, NoServerIsToldNotHungOn) {

@@ -16,11 +16,14 @@
 
 class haNatsServer {
 public:
-    explicit haNatsServer(std::string folder) : folder_(std::move(folder)), port_(FreePort()) {
+    // `more` is added to the configuration as it is: a cluster block, a server name.
+    explicit haNatsServer(std::string folder, const std::string& more = "")
+        : folder_(std::move(folder)), port_(FreePort()) {
         {
             std::ofstream config(folder_ + "/nats.conf");
             config << "host: 127.0.0.1\nport: " << port_ << "\n"
-                   << "jetstream { store_dir: \"" << folder_ << "/store\" }\n";
+                   << "jetstream { store_dir: \"" << folder_ << "/store\" }\n"
+                   << more;
         }
         Start();
     }
@@ -55,7 +58,6 @@ public:
         pid_ = -1;
     }
 
-private:
     static int FreePort() {
         int s = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -67,6 +69,7 @@ private:
         ::close(s);
         return ntohs(address.sin_port);
     }
+private:
     bool Greets() const {
         int s = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
