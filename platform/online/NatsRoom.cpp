@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <thread>
 
 #include "core/Log.h"
@@ -38,6 +39,7 @@ struct NatsRoom::Client {
     std::mutex lifeLock;
     std::condition_variable lifeEnded;
     bool handlerDone = false;
+    Credentials credentials;
 
     ~Client() {
         if (subscription) {
@@ -53,6 +55,16 @@ struct NatsRoom::Client {
         jsCtx_Destroy(jetStream);
         natsConnection_Destroy(connection);
         natsOptions_Destroy(options);
+        // The secret key does not linger in freed memory.
+        std::fill(credentials.seed.begin(), credentials.seed.end(), '\0');
+    }
+
+    static natsStatus GiveToken(char** token, char**, void* closure) {
+        *token = strdup(static_cast<Client*>(closure)->credentials.jwt.c_str());
+        return *token ? NATS_OK : NATS_NO_MEMORY;
+    }
+    static natsStatus SignNonce(char**, unsigned char** signature, int* length, const char* nonce, void* closure) {
+        return nats_Sign(static_cast<Client*>(closure)->credentials.seed.c_str(), nonce, signature, length);
     }
 
     static void OnComplete(void* closure) {
@@ -93,14 +105,20 @@ bool NatsRoom::IsName(const std::string& name) {
            });
 }
 
-std::unique_ptr<NatsRoom> NatsRoom::Open(const std::string& url, const std::string& room, uint64_t fromSequence,
-                                         std::string* error, int replicas) {
+std::unique_ptr<NatsRoom> NatsRoom::Open(const Options& options, std::string* error) {
+    const std::string& url = options.url;
+    const std::string& room = options.room;
     auto fail = [&](const std::string& why) -> std::unique_ptr<NatsRoom> {
         if (error) *error = why;
         eng::Log::error("online: cannot open room %s: %s", room.c_str(), why.c_str());
         return nullptr;
     };
     if (!IsName(room)) return fail("a room name is letters and digits only");
+    const std::string& inbox = options.credentials.inbox;
+    if (!options.credentials.jwt.empty() &&
+        (inbox.empty() || inbox.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") !=
+                              std::string::npos))
+        return fail("the credentials name no inbox of their own");
     std::unique_ptr<NatsRoom> opened(new NatsRoom());
     opened->room = room;
     Client& c = *opened->client;
@@ -120,6 +138,13 @@ std::unique_ptr<NatsRoom> NatsRoom::Open(const std::string& url, const std::stri
     if (status == NATS_OK) status = natsOptions_SetMaxReconnect(c.options, -1);
     if (status == NATS_OK) status = natsOptions_SetReconnectWait(c.options, 250);
     if (status == NATS_OK) status = natsOptions_SetRetryOnFailedConnect(c.options, false, nullptr, nullptr);
+    if (!options.credentials.jwt.empty()) {
+        c.credentials = options.credentials;
+        if (status == NATS_OK)
+            status = natsOptions_SetUserCredentialsCallbacks(c.options, Client::GiveToken, &c, Client::SignNonce, &c);
+        // The player's permissions allow replies only under its own prefix.
+        if (status == NATS_OK) status = natsOptions_SetCustomInboxPrefix(c.options, c.credentials.inbox.c_str());
+    }
     if (status == NATS_OK) status = natsConnection_Connect(&c.connection, c.options);
     if (status != NATS_OK) return fail("cannot reach the server: " + Describe(status, jsErrCode(0)));
 
@@ -140,7 +165,7 @@ std::unique_ptr<NatsRoom> NatsRoom::Open(const std::string& url, const std::stri
     config.Storage = js_FileStorage;
     config.Duplicates = kDuplicateWindowNs;
     config.MaxAge = kRoomLifetimeNs;
-    config.Replicas = replicas;
+    config.Replicas = options.replicas;
     jsErrCode code = jsErrCode(0);
     jsStreamInfo* info = nullptr;
     status = js_AddStream(&info, c.jetStream, &config, nullptr, &code);
@@ -158,9 +183,9 @@ std::unique_ptr<NatsRoom> NatsRoom::Open(const std::string& url, const std::stri
     // Its consumer lives on one node: a missed heartbeat is how the library learns that node
     // is gone and makes the consumer again elsewhere. The default of 5 s is long in a turn.
     subOpts.Config.Heartbeat = kHeartbeatNs;
-    if (fromSequence > 1) {
+    if (options.fromSequence > 1) {
         subOpts.Config.DeliverPolicy = js_DeliverByStartSequence;
-        subOpts.Config.OptStartSeq = fromSequence;
+        subOpts.Config.OptStartSeq = options.fromSequence;
     } else {
         subOpts.Config.DeliverPolicy = js_DeliverAll;
     }

@@ -15,19 +15,36 @@
 // frame takes it with Poll, so the game itself stays on one thread.
 class NatsRoom {
 public:
+    // What the room service hands one player: a user the server trusts (its signed token and
+    // the secret key it proves itself with) and the inbox prefix its permissions allow. Empty
+    // on a server that asks no one.
+    struct Credentials {
+        std::string jwt;
+        std::string seed;
+        std::string inbox;
+    };
+    struct Options {
+        // May name several servers of one cluster, separated by commas.
+        std::string url;
+        std::string room;
+        // The first message this device has not applied.
+        uint64_t fromSequence = 1;
+        // A room made on a cluster keeps this many copies of its stream, so it outlives the
+        // loss of a node.
+        int replicas = 1;
+        Credentials credentials{};
+    };
     struct Received {
         std::string side;
         std::string data;
         uint64_t sequence = 0;  // the message's place in the room's stream
     };
 
-    // The room's stream is made if the server does not have it yet. `url` may name several
-    // servers of one cluster, separated by commas. `room` and the sides are letters and digits
-    // only: they become parts of the server's subject names, where a dot or a wildcard would
-    // reach other rooms. A room made on a cluster keeps `replicas` copies of its stream, so it
-    // outlives the loss of a node. Null, with the reason in `error`, when the room cannot be opened.
-    static std::unique_ptr<NatsRoom> Open(const std::string& url, const std::string& room,
-                                          uint64_t fromSequence, std::string* error, int replicas = 1);
+    // The room's stream is made if the server does not have it yet. The room and the sides are
+    // letters and digits only: they become parts of the server's subject names, where a dot or
+    // a wildcard would reach other rooms. Null, with the reason in `error`, when the room cannot
+    // be opened.
+    static std::unique_ptr<NatsRoom> Open(const Options& options, std::string* error);
     ~NatsRoom();
     NatsRoom(const NatsRoom&) = delete;
     NatsRoom& operator=(const NatsRoom&) = delete;

@@ -30,7 +30,11 @@ protected:
 
     std::unique_ptr<NatsRoom> Open(const std::string& room, uint64_t from = 1) {
         std::string error;
-        auto opened = NatsRoom::Open(server->Url(), room, from, &error);
+        NatsRoom::Options options;
+        options.url = server->Url();
+        options.room = room;
+        options.fromSequence = from;
+        auto opened = NatsRoom::Open(options, &error);
         EXPECT_TRUE(opened) << error;
         return opened;
     }
@@ -106,7 +110,7 @@ TEST_F(NatsRoomTest, WhatTheServerAcknowledgedOutlivesItsCrash) {
 TEST_F(NatsRoomTest, ANameCannotReachBeyondItsRoom) {
     for (const char* room : {"ROOM1.*", ">", "a b", "", "ROOM.1"}) {
         std::string error;
-        EXPECT_FALSE(NatsRoom::Open(server->Url(), room, 1, &error)) << room;
+        EXPECT_FALSE(NatsRoom::Open({.url = server->Url(), .room = room}, &error)) << room;
         EXPECT_EQ(error, "a room name is letters and digits only") << room;
     }
     auto room = Open("ROOM1");
@@ -137,13 +141,14 @@ TEST(NatsRoomCluster, ABattleGoesOnWhenTheNodeADeviceIsOnDies) {
     }
     // The cluster elects its leader for streams in a few seconds after it forms.
     std::unique_ptr<NatsRoom> writer, reader;
+    const NatsRoom::Options options{.url = urls, .room = "ROOM1", .replicas = 3};
     for (int attempt = 0; attempt < 40 && !writer; ++attempt) {
-        writer = NatsRoom::Open(urls, "ROOM1", 1, nullptr, 3);
+        writer = NatsRoom::Open(options, nullptr);
         if (!writer) std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     ASSERT_TRUE(writer) << "the cluster never took the room";
     std::string error;
-    reader = NatsRoom::Open(urls, "ROOM1", 1, &error, 3);
+    reader = NatsRoom::Open(options, &error);
     ASSERT_TRUE(reader) << error;
 
     std::string expected;
@@ -174,7 +179,7 @@ TEST(NatsRoomCluster, ABattleGoesOnWhenTheNodeADeviceIsOnDies) {
 
 TEST(NatsRoomWithoutServer, NoServerIsToldNotHungOn) {
     std::string error;
-    EXPECT_FALSE(NatsRoom::Open("nats://127.0.0.1:1", "ROOM1", 1, &error));
+    EXPECT_FALSE(NatsRoom::Open({.url = "nats://127.0.0.1:1", .room = "ROOM1"}, &error));
     EXPECT_NE(error.find("cannot reach the server"), std::string::npos) << error;
 }
 
