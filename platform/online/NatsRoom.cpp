@@ -21,6 +21,7 @@ constexpr int64_t kDuplicateWindowNs = int64_t(10) * 60 * 1000 * 1000 * 1000;
 // A room lives a day after its last message at most; the stream is its whole record.
 constexpr int64_t kRoomLifetimeNs = int64_t(24) * 3600 * 1000 * 1000 * 1000;
 constexpr int64_t kAckWaitMs = 2000;
+constexpr int kTries = 3;
 constexpr int64_t kHeartbeatNs = int64_t(1000) * 1000 * 1000;
 
 std::string Describe(natsStatus status, jsErrCode code) {
@@ -167,9 +168,15 @@ std::unique_ptr<NatsRoom> NatsRoom::Open(const Options& options, std::string* er
     config.MaxAge = kRoomLifetimeNs;
     config.Replicas = options.replicas;
     jsErrCode code = jsErrCode(0);
-    jsStreamInfo* info = nullptr;
-    status = js_AddStream(&info, c.jetStream, &config, nullptr, &code);
-    jsStreamInfo_Destroy(info);
+    // A cluster that is electing a leader, or busy making many rooms, may let a request time
+    // out: a few more tries before the room counts as out of reach.
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        jsStreamInfo* info = nullptr;
+        code = jsErrCode(0);
+        status = js_AddStream(&info, c.jetStream, &config, nullptr, &code);
+        jsStreamInfo_Destroy(info);
+        if (status != NATS_TIMEOUT) break;
+    }
     // The other device made the room first; its stream is the one to use.
     if (status != NATS_OK && code != JSStreamNameExistErr)
         return fail("cannot make the room's stream: " + Describe(status, code));
@@ -189,9 +196,12 @@ std::unique_ptr<NatsRoom> NatsRoom::Open(const Options& options, std::string* er
     } else {
         subOpts.Config.DeliverPolicy = js_DeliverAll;
     }
-    code = jsErrCode(0);
-    status = js_Subscribe(&c.subscription, c.jetStream, subjects.c_str(), Client::OnMessage, opened.get(), nullptr,
-                          &subOpts, &code);
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        code = jsErrCode(0);
+        status = js_Subscribe(&c.subscription, c.jetStream, subjects.c_str(), Client::OnMessage, opened.get(),
+                              nullptr, &subOpts, &code);
+        if (status != NATS_TIMEOUT) break;
+    }
     if (status != NATS_OK) return fail("cannot follow the room: " + Describe(status, code));
     natsSubscription_SetOnCompleteCB(c.subscription, Client::OnComplete, &c);
     return opened;
