@@ -605,7 +605,8 @@ bool haBattleSave::Resume() {
     if (!saved) return false;
     haSettingsManager& settings = *haSettingsManager::Instance();
     const SavedSettings& from = saved->settings;
-    settings.mission = from.mission;
+    // Through SetMission, so that a mission resumed keeps the quick game's choice aside.
+    settings.SetMission(from.mission);
     settings.humans = static_cast<haSettingsManager::Player>(from.humans);
     settings.afoul = static_cast<haSettingsManager::Player>(from.afoul);
     settings.gameMode = static_cast<haSettingsManager::Mode>(from.mode);

@@ -26,7 +26,9 @@ constexpr int kDifficultyHeading = 1580;
 constexpr int kDifficultyNames[] = {1581, 1582, 1583};
 constexpr float kDifficultyX = 0.75f;
 constexpr float kDifficultyHeadingY = 0.135f;
-constexpr const char* kWonMark = "mission/missionWon.png";
+// A won mission's seal, by the hardest level it was won at: bronze, silver, gold.
+constexpr const char* kWonMarks[] = {"mission/missionWonNormal.png", "mission/missionWonVeteran.png",
+                                     "mission/missionWonHeroic.png"};
 
 std::string MissionPicture(const char* kind, int number) {
     char path[64];
@@ -78,7 +80,7 @@ void haCampaignScreen::AddMissionButtons(eng::Menu* menu, int first, float first
         item->setScale(metrics->scale);
         item->setPosition(haButtons::MenuPoint(kColumns[i % 4], i < 4 ? firstRow : secondRow));
         // On the shield's upper right corner, clear of its number.
-        eng::Sprite* mark = eng::Sprite::create(kWonMark);
+        eng::Sprite* mark = eng::Sprite::create(kWonMarks[0]);
         const eng::Size size = item->getContentSize();
         mark->setPosition({0.84f * size.width, 0.8f * size.height});
         mark->setVisible(false);
@@ -96,7 +98,9 @@ void haCampaignScreen::onEnter() {
     const haPlayerProfile* profile = haPlayerProfile::Instance();
     for (int number = 1; number <= haSettingsManager::kMissions; ++number) {
         missionItems[number - 1]->setEnabled(profile->IsMissionOpened(number));
-        missionItems[number - 1]->getChildByTag(kWonMarkTag)->setVisible(profile->IsMissionWon(number));
+        auto* mark = static_cast<eng::Sprite*>(missionItems[number - 1]->getChildByTag(kWonMarkTag));
+        mark->setVisible(profile->IsMissionWon(number));
+        mark->setTexture(kWonMarks[static_cast<int>(profile->WonLevel(number))]);
     }
     ShowDifficulty();
     eng::Layer::onEnter();

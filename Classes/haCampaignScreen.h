@@ -8,10 +8,10 @@ class MenuItem;
 }  // namespace eng
 
 // The sixteen missions in two chains of eight, humans then afoul; a mission's button is enabled
-// only while the profile has it open, and carries a mark once the mission was won. The afoul
-// buttons are built anew on every entry and removed on every exit, and every button's state is
-// read again on entry, so missions opened by the last battle show at once and entering many
-// times never stacks buttons. A button beside back chooses the campaign's difficulty.
+// only while the profile has it open, and carries a mark once the mission was won, in the metal
+// of the hardest level it was won at. The afoul buttons are built anew on every entry and
+// removed on every exit, and every button's state is read again on entry, so missions opened by
+// the last battle show at once and entering many times never stacks buttons. A button beside back chooses the campaign's difficulty.
 class haCampaignScreen : public eng::Layer {
 public:
     // The won mark is the child of a mission button with this tag.

@@ -235,6 +235,11 @@ const std::vector<int>& haContentCheck::InterfaceStringIds() {
         for (int id = 1400; id <= 1408; ++id) list.push_back(id);
         // The main menu's Continue.
         list.push_back(1500);
+        // The closing lines of each mission won and lost, try again, the element on the being panel.
+        for (int id = 1901; id <= 1916; ++id) list.push_back(id);
+        for (int id = 1921; id <= 1936; ++id) list.push_back(id);
+        for (int id = 1940; id <= 1941; ++id) list.push_back(id);
+        for (int id = 1950; id <= 1959; ++id) list.push_back(id);
         return list;
     }();
     return ids;

@@ -28,6 +28,12 @@ constexpr StatRow kStatRows[] = {
 };
 constexpr int kStatCount = sizeof kStatRows / sizeof kStatRows[0];
 constexpr int kEffectsTitleId = 54;
+// "Element: Faith": the caption, then the name of element e at kElementNames + e.
+constexpr int kElementCaptionId = 1941;
+constexpr int kElementNames = 1950;
+// The name keeps left of the numbers' column, where the element stands on the name's row.
+constexpr float kNameEndFraction = 0.05f;
+constexpr float kElementStartFraction = 0.06f;
 // Values end on this column (a fraction of the width from the page centre), right-aligned,
 // and keep clear of the captions' column.
 constexpr float kValueRoomFraction = 0.25f;
@@ -144,6 +150,17 @@ void haInfoMenu::BuildBeingCommon(int kind, int runtime) {
     eng::Label* name = AddText(commonPage, StringOf(kind), haButtons::kLabelFont, metrics->labelFontSize,
                                metrics->At(-0.4f, 0.09f));
     name->setAnchorPoint({0, 0});
+    // A being's element is its first ability's, which decides what its blows beat and what beats it.
+    if (const haAbility::Info* first = haResourceManager::Instance()->GetAbilityInfo(record->firstAbilityId)) {
+        const std::string text = std::string(StringOf(kElementCaptionId)) + ": " +
+                                 StringOf(kElementNames + static_cast<int>(first->element));
+        eng::Label* element = AddText(commonPage, text, haButtons::kTextFont, metrics->textFontSize,
+                                      metrics->At(kValueColumn, 0.1f));
+        element->setAnchorPoint({1, 0});
+        haButtons::ShrinkToFit(element, metrics->At(kValueColumn - kElementStartFraction, 0).x);
+        haButtons::ShrinkToFit(name, metrics->At(kNameEndFraction, 0).x - name->getPositionX());
+        elementLabel = element;
+    }
 
     float values[kStatCount] = {record->health, record->attack, record->defense,
                                 record->luck,   record->morale, record->speed};

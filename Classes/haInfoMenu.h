@@ -8,6 +8,7 @@
 class haBeing;
 
 namespace eng {
+class Label;
 class Sprite;
 class Touch;
 }  // namespace eng
@@ -82,6 +83,8 @@ public:
     float MinStripX() const;
 
     eng::Node* commonPage = nullptr;
+    // On the common page beside the name: the being's element.
+    eng::Label* elementLabel = nullptr;
     eng::Node* descriptionPage = nullptr;
     eng::Node* abilitiesPage = nullptr;
     eng::Node* effectsPage = nullptr;

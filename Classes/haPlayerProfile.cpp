@@ -14,8 +14,9 @@ namespace {
 
 constexpr const char* kCampaignLevelKey = "campaign_level";
 constexpr const char* kArmyHintSeenKey = "army_hint_seen";
+constexpr int kLastLevel = static_cast<int>(haPlayerProfile::CampaignLevel::Heroic);
 
-// "mission_opened_07", "mission_won_07".
+// "mission_opened_07", "mission_won_07", "mission_won_level_07".
 std::string MissionKey(const char* kind, int number) {
     char key[32];
     std::snprintf(key, sizeof key, "mission_%s_%02d", kind, number);
@@ -64,11 +65,20 @@ void haPlayerProfile::Load() {
     wonMissions.clear();
     for (int number = 1; number <= haSettingsManager::kMissions; ++number) {
         if (store.getBool(MissionKey("opened", number), number == 1)) openedMissions.push_back(number);
-        if (store.getBool(MissionKey("won", number), false)) wonMissions.push_back(number);
+        if (!store.getBool(MissionKey("won", number), false)) continue;
+        // A store from before the levels were kept holds only the win: it counts as Normal.
+        const int level = store.getInt(MissionKey("won_level", number), 0);
+        if (level < 0 || level > kLastLevel) {
+            eng::Log::error("stored level %d of won mission %d is none of 0..%d; Normal is used", level, number,
+                            kLastLevel);
+            wonMissions[number] = CampaignLevel::Normal;
+        } else {
+            wonMissions[number] = static_cast<CampaignLevel>(level);
+        }
     }
     const int level = store.getInt(kCampaignLevelKey, static_cast<int>(CampaignLevel::Normal));
     campaignLevel = CampaignLevel::Normal;
-    if (level >= static_cast<int>(CampaignLevel::Normal) && level <= static_cast<int>(CampaignLevel::Heroic))
+    if (level >= static_cast<int>(CampaignLevel::Normal) && level <= kLastLevel)
         campaignLevel = static_cast<CampaignLevel>(level);
     else
         eng::Log::error("stored campaign level %d is none of 0..2; Normal is used", level);
@@ -80,9 +90,11 @@ void haPlayerProfile::Save() {
     // serve only when those were never created (this runs from the destructor at shutdown too).
     if (haSettingsManager::Exists()) {
         const haSettingsManager* settings = haSettingsManager::Instance();
-        store.setInt("humans_player", static_cast<int>(settings->humans));
-        store.setInt("afoul_player", static_cast<int>(settings->afoul));
-        store.setInt("game_mode", static_cast<int>(settings->gameMode));
+        // A mission's controllers are the mission's; the store keeps the player's own.
+        const haSettingsManager::QuickGameChoice quickGame = settings->QuickGame();
+        store.setInt("humans_player", static_cast<int>(quickGame.humans));
+        store.setInt("afoul_player", static_cast<int>(quickGame.afoul));
+        store.setInt("game_mode", static_cast<int>(quickGame.mode));
         store.setBool("sound", settings->soundOn);
         store.setBool("music", settings->musicOn);
     } else {
@@ -98,6 +110,7 @@ void haPlayerProfile::Save() {
     for (int number = 1; number <= haSettingsManager::kMissions; ++number) {
         store.setBool(MissionKey("opened", number), IsMissionOpened(number));
         store.setBool(MissionKey("won", number), IsMissionWon(number));
+        store.setInt(MissionKey("won_level", number), static_cast<int>(WonLevel(number)));
     }
     store.setInt(kCampaignLevelKey, static_cast<int>(campaignLevel));
     store.setInt("animation_speed", static_cast<int>(animationSpeed));
@@ -124,11 +137,16 @@ void haPlayerProfile::AddOpenedMission(int number) {
     Save();
 }
 
-bool haPlayerProfile::IsMissionWon(int number) const { return Contains(wonMissions, number); }
+bool haPlayerProfile::IsMissionWon(int number) const { return wonMissions.count(number) != 0; }
 
-void haPlayerProfile::AddWonMission(int number) {
-    if (IsMissionWon(number)) return;
-    wonMissions.push_back(number);
+haPlayerProfile::CampaignLevel haPlayerProfile::WonLevel(int number) const {
+    const auto won = wonMissions.find(number);
+    return won == wonMissions.end() ? CampaignLevel::Normal : won->second;
+}
+
+void haPlayerProfile::AddWonMission(int number, CampaignLevel level) {
+    if (IsMissionWon(number) && WonLevel(number) >= level) return;
+    wonMissions[number] = level;
     Save();
 }
 

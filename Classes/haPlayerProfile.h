@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <vector>
 
 #include "haSingleton.h"
@@ -22,8 +23,10 @@ public:
     // Saves at once when the mission is newly opened.
     void AddOpenedMission(int number);
     bool IsMissionWon(int number) const;
-    // Saves at once when the mission is won for the first time.
-    void AddWonMission(int number);
+    // The hardest level the mission was won at; Normal for one never won.
+    CampaignLevel WonLevel(int number) const;
+    // Saves at once when the mission is won for the first time or at a harder level than before.
+    void AddWonMission(int number, CampaignLevel level);
     // Saves at once when the level changes.
     void SetCampaignLevel(CampaignLevel level);
 
@@ -40,7 +43,8 @@ public:
     static int DeviceLanguage();
 
     std::vector<int> openedMissions;
-    std::vector<int> wonMissions;
+    // Mission number to the hardest level it was won at.
+    std::map<int, CampaignLevel> wonMissions;
     CampaignLevel campaignLevel = CampaignLevel::Normal;
     int humansPlayer = 0;
     int afoulPlayer = 0;

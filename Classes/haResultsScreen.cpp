@@ -28,6 +28,8 @@ constexpr float kFirstFallenFraction = 0.16f;
 constexpr float kFlourishDelaySeconds = 0.4f;
 constexpr float kFlourishSeconds = 0.35f;
 constexpr float kFlourishStartScale = 0.55f;
+// Midway between the afoul's fallen and the buttons.
+constexpr float kClosingLineFraction = 0.212f;
 
 }  // namespace
 
@@ -52,7 +54,19 @@ bool haResultsScreen::init() {
                                         haButtons::kLabelFont, metrics->labelFontSize));
     haButtons::FitCaption(next);
     next->setPosition(metrics->At(0.25f, -0.44f));
-    haButtons::AddMenu(this)->addChild(next);
+    eng::Menu* menu = haButtons::AddMenu(this);
+    menu->addChild(next);
+
+    const haSettingsManager* settings = haSettingsManager::Instance();
+    if (haSettingsManager::IsMissionNumber(settings->mission)) {
+        const bool won = settings->IsMissionWon();
+        AddClosingLine((won ? kWonLineBase : kLostLineBase) + settings->mission);
+        if (!won) {
+            tryAgainItem = haButtons::MakeSmallButton(kTryAgainCaption, [this] { tryAgainCallback(); });
+            tryAgainItem->setPosition(haButtons::MenuPoint(0.25f, 0.06f));
+            menu->addChild(tryAgainItem);
+        }
+    }
 
     AddLossesCaption(kHumansLossesCaption, 0.75f);
     AddLossesCaption(kAfoulLossesCaption, 0.45f);
@@ -70,6 +84,16 @@ void haResultsScreen::AddLossesCaption(int stringId, float heightFraction) {
     caption->setAnchorPoint({0, 0.5f});
     caption->setPosition(haAligmentManager::Instance()->At(0.1f, heightFraction));
     addChild(caption, 1);
+}
+
+void haResultsScreen::AddClosingLine(int stringId) {
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    closingLine = eng::Label::create(haLocalizationManager::Instance()->GetString(stringId), haButtons::kTextFont,
+                                     metrics->textFontSize * metrics->scale,
+                                     eng::Size(kLineWidth * metrics->scale, kLineHeight * metrics->scale),
+                                     eng::TextAlignment::Center, eng::VerticalTextAlignment::Center);
+    closingLine->setPosition(metrics->At(0.5f, kClosingLineFraction));
+    addChild(closingLine, 1);
 }
 
 eng::Node* haResultsScreen::AddFallenRow(const haPlayer* army, float heightFraction) {
@@ -111,4 +135,13 @@ void haResultsScreen::nextCallback() {
     }
     settings->SetMission(-1);
     haScreenManager::Instance()->SetScene(haScreenManager::Scenes::CampaignScene);
+}
+
+void haResultsScreen::tryAgainCallback() {
+    haSettingsManager* settings = haSettingsManager::Instance();
+    // Afresh: the campaign's level may have changed the computer since the mission began.
+    settings->SetMission(settings->mission);
+    haScreenManager* screens = haScreenManager::Instance();
+    screens->RenewScene(haScreenManager::Scenes::GameScene);
+    screens->SetScene(haScreenManager::Scenes::GameScene);
 }

@@ -220,22 +220,31 @@ haBeing::Side haSettingsManager::MissionSide(int number) {
 
 bool haSettingsManager::IsLastOfChain(int number) { return number == kChainLength || number == kMissions; }
 
-bool haSettingsManager::IsMissionWon() const {
-    return mission >= 1 && mission <= kMissions && winner == MissionSide(mission);
-}
+bool haSettingsManager::IsMissionWon() const { return IsMissionNumber(mission) && winner == MissionSide(mission); }
 
 bool haSettingsManager::IsChainEnded() const { return IsMissionWon() && IsLastOfChain(mission); }
 
 void haSettingsManager::RecordMissionResult() const {
     if (!IsMissionWon()) return;
     haPlayerProfile* profile = haPlayerProfile::Instance();
-    profile->AddWonMission(mission);
+    profile->AddWonMission(mission, profile->campaignLevel);
     if (mission < kMissions) profile->AddOpenedMission(mission + 1);
 }
 
+haSettingsManager::QuickGameChoice haSettingsManager::QuickGame() const {
+    return IsMissionNumber(mission) ? keptQuickGame : QuickGameChoice{humans, afoul, gameMode};
+}
+
 void haSettingsManager::SetMission(int number) {
+    const bool leaving = IsMissionNumber(mission) && !IsMissionNumber(number);
+    if (!IsMissionNumber(mission) && IsMissionNumber(number)) keptQuickGame = QuickGame();
     mission = number;
-    if (number < 1 || number > kMissions) return;
+    if (leaving) {
+        SetHumans(keptQuickGame.humans);
+        SetAfoul(keptQuickGame.afoul);
+        SetGameMode(keptQuickGame.mode);
+    }
+    if (!IsMissionNumber(number)) return;
     const Mission& setup = kMissionTable[number - 1];
     ClearBeings();
     for (int i = 0; i < kArmySlots; ++i) afoulBeings[i] = setup.afoul[i];

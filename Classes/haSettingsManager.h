@@ -55,8 +55,10 @@ public:
     // Random armies, kings and map; controllers and mode stay.
     void GenerateFastGame();
     // 1..16 set that mission up, the computer at the profile's campaign difficulty; any other
-    // number is only stored.
+    // number is only stored. Entering a mission sets the quick game's controllers and mode aside,
+    // leaving it for a number outside 1..16 brings them back.
     void SetMission(int number);
+    static bool IsMissionNumber(int number) { return number >= 1 && number <= kMissions; }
     // The computer's level in a mission at a campaign difficulty.
     static Player MissionComputer(haPlayerProfile::CampaignLevel level);
     // The side the person plays in mission `number` (1..16).
@@ -73,6 +75,15 @@ public:
     // What a side's controller does to the damage it deals: a computer at Easy deals less, at
     // Hard more; a person, Medium and a side at full power deal plain damage.
     float DamageFactor(haBeing::Side side) const;
+
+    // What the player chose for quick games: the live controllers and mode outside a mission,
+    // the ones set aside while a mission plays with its own.
+    struct QuickGameChoice {
+        Player humans;
+        Player afoul;
+        Mode mode;
+    };
+    QuickGameChoice QuickGame() const;
 
     Player humans = Player::Person;
     Player afoul = Player::Person;
@@ -96,6 +107,7 @@ public:
     bool afoulFullPower = false;
 
 private:
+    QuickGameChoice keptQuickGame = {Player::Person, Player::Person, Mode::KillAll};
     static bool AddTo(int* army, int id);
     static bool RemoveFrom(int* army, int id);
     static bool Contains(const int* army, int id);

@@ -161,6 +161,14 @@ void haTour::Visit() {
     Shoot(Scenes::ResultsScene);
 
     VisitPersonBattle();
+
+    // A mission lost: its closing line and the way to try again.
+    settings->SetMission(1);
+    settings->winner = haBeing::Side::Afoul;
+    Enter(Scenes::ResultsScene, true);
+    Step(1.0f);
+    ShootState("mission-lost");
+    settings->SetMission(-1);
 }
 
 bool haTour::WaitForPersonTurn() {
@@ -226,6 +234,7 @@ void haTour::VisitPersonBattle() {
     Step(0.6f);
     director.sendTouch(eng::TouchPhase::Ended, 0, actorPoint);
     Step(0.1f);
+    ShootState("battle-card");
     director.sendTouch(eng::TouchPhase::Began, 0, metrics.At(0.8f, 0.5f));
     for (int move = 1; move <= 30; ++move) {
         director.step(kFrame);

@@ -8,7 +8,7 @@
 // Plays the game through all fifteen screens, each in a state a player would see (a battle
 // under way, a briefing, an army half chosen, the results of a battle that ended), and writes
 // one picture per screen, DIR/scene-NN.png by scene id; and moments worth a look of their own,
-// DIR/state-NAME.png (kStates): an empty army with its hint, then a person's battle.
+// DIR/state-NAME.png (kStates): an empty army with its hint, a person's battle, a lost mission.
 // HA_TOUR_LANGUAGE (0 Russian, 1 English, 2 Belarusian) picks the language of a tour. Runs the
 // whole game itself, on a store of its own, so the player's settings and progress stay as they
 // were. Needs the renderer of an SdlRuntime.
@@ -24,8 +24,8 @@ public:
     // Turns the person's battle may pass looking for a being with targets.
     static constexpr int kPersonTurns = 8;
     // The moments of a person's battle, in the order they are shot.
-    static constexpr const char* kStates[] = {"army-hint", "battle-armed", "battle-refused", "battle-panel",
-                                                 "battle-following"};
+    static constexpr const char* kStates[] = {"army-hint",   "battle-armed",     "battle-refused", "battle-card",
+                                                 "battle-panel", "battle-following", "mission-lost"};
     static constexpr int kStateCount = sizeof kStates / sizeof kStates[0];
 
     explicit haTour(std::string directory);

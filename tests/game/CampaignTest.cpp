@@ -171,6 +171,29 @@ TEST_F(CampaignTest, OnlyAMissionWonByThePlayersSideIsMarked) {
     EXPECT_FALSE(MarkedWon(4)) << "the next mission opens, it is not won";
 }
 
+TEST_F(CampaignTest, TheWonMarkShowsTheHardestLevelEachMissionWasWonAt) {
+    using Level = haPlayerProfile::CampaignLevel;
+    haPlayerProfile* profile = haPlayerProfile::Instance();
+    profile->AddWonMission(2, Level::Veteran);
+    profile->AddWonMission(3, Level::Normal);
+    profile->AddWonMission(11, Level::Heroic);
+    profile->AddWonMission(2, Level::Normal);
+    Launch();
+    Open(Scenes::CampaignScene);
+    const std::pair<int, const char*> marks[] = {{2, "mission/missionWonVeteran.png"},
+                                                 {3, "mission/missionWonNormal.png"},
+                                                 {11, "mission/missionWonHeroic.png"}};
+    for (const auto& [mission, picture] : marks) {
+        SCOPED_TRACE(mission);
+        ASSERT_TRUE(MarkedWon(mission));
+        const auto* mark =
+            static_cast<eng::Sprite*>(Campaign()->missionItems[mission - 1]->getChildByTag(haCampaignScreen::kWonMarkTag));
+        ASSERT_NE(mark->getTexture(), nullptr) << "the picture is missing";
+        EXPECT_EQ(mark->getTexture()->getPath(), picture);
+    }
+    EXPECT_FALSE(MarkedWon(4));
+}
+
 TEST_F(CampaignTest, BackOnTheBriefingGivesTheMissionUpAndKeepsTheCampaign) {
     Launch();
     Open(Scenes::CampaignScene);

@@ -1,5 +1,8 @@
 #include <set>
 
+#include "haBoard.h"
+#include "haCampaignScreen.h"
+#include "haGameScreen.h"
 #include "haGameSettingsMenu.h"
 #include "haGameSettingsScreen.h"
 #include "haRandom.h"
@@ -245,6 +248,50 @@ TEST_F(GameSettingsTest, BackAndNextLeadOnWithAClick) {
         EXPECT_TRUE(haScreenManager::Instance()->IsFilled(leave.to));
         EXPECT_EQ(haScreenManager::Instance()->GetLayer(Scenes::GameSettingsScene), before)
             << "the setup screen is kept";
+    }
+}
+
+// A mission plays with its own controllers and mode; the quick game afterwards shows, keeps and
+// starts what the player chose for it, won or lost, Continue or not.
+TEST_F(GameSettingsTest, AfterAMissionTheQuickGameShowsKeepsAndStartsThePlayersOwnChoice) {
+    for (haBeing::Side winner : {haBeing::Side::Afoul, haBeing::Side::Humans}) {
+        SCOPED_TRACE(winner == haBeing::Side::Afoul ? "mission won" : "mission lost");
+        haPlayerProfile::Instance()->AddOpenedMission(9);
+        Enter(Scenes::GameSettingsScene);
+        Tap(CentreOnScreen(Options()->humansItems[0]));
+        Tap(CentreOnScreen(Options()->afoulItems[3]));
+        Tap(CentreOnScreen(Options()->modeItems[1]));
+        ASSERT_EQ(Shown(), "0/3/1");
+
+        haScreenManager::Instance()->SetScene(Scenes::CampaignScene);
+        Settle();
+        Tap(CentreOnScreen(ScreenOf<haCampaignScreen>(Scenes::CampaignScene)->missionItems[8]));
+        Settle();
+        TapButton(kPlayCaption);
+        Settle();
+        ASSERT_EQ(Settings()->humans, Player::Easy) << "the mission's own controllers";
+        Settings()->winner = winner;
+        ScreenOf<haGameScreen>(Scenes::GameScene)->board->OnGameEnd();
+        Settle();
+        EXPECT_EQ(eng::KeyValueStore(StorePath()).getInt("afoul_player", -1), static_cast<int>(Player::Hard))
+            << "the store keeps the player's own choice through the mission";
+        TapButton(haButtons::kNextCaption);
+        Settle();
+
+        haScreenManager::Instance()->SetScene(Scenes::MainMenuScene);
+        Settle();
+        TapButton(kSkirmishCaption);
+        Settle();
+        ASSERT_EQ(Current(), Scenes::GameSettingsScene);
+        EXPECT_EQ(Shown(), "0/3/1");
+        TapButton(kRandomCaption);
+        EXPECT_EQ(Current(), Scenes::GameScene);
+        EXPECT_EQ(Settings()->mission, -1);
+        EXPECT_EQ(Settings()->humans, Player::Person);
+        EXPECT_EQ(Settings()->afoul, Player::Hard);
+        EXPECT_EQ(Settings()->gameMode, Mode::KillKing);
+        application.reset();
+        eng::Director::shared().purge();
     }
 }
 

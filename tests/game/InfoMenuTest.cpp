@@ -278,6 +278,26 @@ TEST_F(InfoMenuTest, OutsideABattleThreePagesScrollAndNoTouchClosesThePanel) {
     EXPECT_FLOAT_EQ(StripX(panel), -2 * At(1, 0).x);
 }
 
+// The element that decides which blows hurt a being most is its first ability's, told on the
+// first page beside the name: the four that beat each other in a ring, and a flyer's air.
+TEST_F(InfoMenuTest, TheFirstPageNamesTheBeingsElement) {
+    struct Case {
+        int kind;
+        int elementName;
+    };
+    const Case cases[] = {{105, 1950}, {135, 1951}, {100, 1952}, {141, 1953}, {119, 1956}};
+    haLocalizationManager* strings = haLocalizationManager::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        haInfoMenu* panel = ShowAlone(c.kind);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->elementLabel, nullptr);
+        EXPECT_FALSE(std::string(strings->GetString(c.elementName)).empty());
+        EXPECT_EQ(panel->elementLabel->getString(),
+                  std::string(strings->GetString(1941)) + ": " + strings->GetString(c.elementName));
+    }
+}
+
 TEST_F(InfoMenuTest, BadIdsAreLoggedAndShowNothingFalse) {
     EXPECT_EQ(haInfoMenu::CreateForKind(199), nullptr);
     EXPECT_EQ(log.CountContaining("no being kind 199"), 1);

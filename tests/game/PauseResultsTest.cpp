@@ -194,4 +194,65 @@ TEST_F(PauseResultsTest, NextLeadsToTheCampaignAfterAMissionElseToTheMainMenu) {
     }
 }
 
+// After a mission the results close with its line of story, the won one or the lost one; only a
+// lost mission offers to try again; a quick game has neither.
+TEST_F(PauseResultsTest, AMissionClosesWithItsLineAndOnlyALostOneCanBeTriedAgain) {
+    struct Case {
+        int mission;
+        haBeing::Side winner;
+        int line;
+        bool tryAgain;
+    };
+    const Case cases[] = {
+        {1, haBeing::Side::Humans, 1901, false}, {1, haBeing::Side::Afoul, 1921, true},
+        {12, haBeing::Side::Afoul, 1912, false}, {16, haBeing::Side::Humans, 1936, true},
+        {-1, haBeing::Side::Afoul, 0, false},
+    };
+    Launch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mission " << c.mission << " won by " << static_cast<int>(c.winner));
+        haSettingsManager::Instance()->SetMission(c.mission);
+        haSettingsManager::Instance()->winner = c.winner;
+        ShowResults();
+        const eng::Label* line = Results()->closingLine;
+        if (c.line == 0) {
+            EXPECT_EQ(line, nullptr);
+        } else {
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->getString(), haLocalizationManager::Instance()->GetString(c.line));
+            EXPECT_FALSE(line->getString().empty());
+        }
+        EXPECT_EQ(Results()->tryAgainItem != nullptr, c.tryAgain);
+    }
+}
+
+// Trying again sets the mission up afresh, at the campaign's level of now, and plays it at once;
+// the battle is the mission's, not the one just lost.
+TEST_F(PauseResultsTest, TryAgainPlaysTheLostMissionAfresh) {
+    Launch();
+    haSettingsManager* settings = haSettingsManager::Instance();
+    settings->SetMission(9);
+    haScreenManager::Instance()->RenewScene(Scenes::GameScene);
+    haScreenManager::Instance()->SetScene(Scenes::GameScene);
+    Settle();
+    settings->winner = haBeing::Side::Humans;
+    ASSERT_TRUE(haGameModel::Exists());
+    haBeing& wounded = haGameModel::Instance()->humans.beings[1];
+    wounded.health = 1;
+    settings->SetAfoul(haSettingsManager::Player::Hard);
+    haPlayerProfile::Instance()->campaignLevel = haPlayerProfile::CampaignLevel::Veteran;
+    ShowResults();
+    ASSERT_NE(Results()->tryAgainItem, nullptr);
+    Tap(CentreOnScreen(Results()->tryAgainItem));
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::GameScene);
+    EXPECT_EQ(settings->mission, 9) << "the end of the battle needs it";
+    EXPECT_EQ(settings->afoul, haSettingsManager::Player::Person);
+    EXPECT_EQ(settings->humans, haSettingsManager::Player::Medium);
+    ASSERT_TRUE(haGameModel::Exists());
+    EXPECT_EQ(haGameModel::Instance()->afoul.beings[3].info->id, 140) << "the mission's Dark Prince";
+    const haBeing& archer = haGameModel::Instance()->humans.beings[1];
+    EXPECT_EQ(archer.health, archer.info->health) << "a new battle, not the lost one";
+    haPlayerProfile::Instance()->campaignLevel = haPlayerProfile::CampaignLevel::Normal;
+}
+
 }  // namespace

@@ -312,9 +312,14 @@ TEST_F(ResumeTest, GoingToTheBackgroundWritesTheTurnStartAgain) {
     application->applicationWillEnterForeground();
 }
 
+// The quick game's own controllers come back on quitting and wait aside again while the
+// continued mission plays with its own.
 TEST_F(ResumeTest, AMissionQuitFromThePauseScreenContinuesAsThatMission) {
     Launch();
-    haSettingsManager::Instance()->SetMission(1);
+    haSettingsManager* settings = haSettingsManager::Instance();
+    settings->SetHumans(Player::Medium);
+    settings->SetAfoul(Player::Hard);
+    settings->SetMission(1);
     EnterGameScreen();
     PlayUntilSaved(2);
     ASSERT_TRUE(fs::exists(SavePath()));
@@ -323,11 +328,21 @@ TEST_F(ResumeTest, AMissionQuitFromThePauseScreenContinuesAsThatMission) {
     TapButton(kQuitCaption);
     Settle();
     ASSERT_EQ(haScreenManager::Instance()->current, Scenes::MainMenuScene);
-    EXPECT_EQ(haSettingsManager::Instance()->mission, -1) << "the next quick game is no mission";
+    EXPECT_EQ(settings->mission, -1) << "the next quick game is no mission";
+    EXPECT_EQ(settings->humans, Player::Medium);
+    EXPECT_EQ(settings->afoul, Player::Hard);
+    // A new choice for the quick game before the mission is continued.
+    settings->SetAfoul(Player::Medium);
     ASSERT_TRUE(ContinueShown());
     PressContinue();
     ASSERT_EQ(haScreenManager::Instance()->current, Scenes::GameScene);
-    EXPECT_EQ(haSettingsManager::Instance()->mission, 1);
+    EXPECT_EQ(settings->mission, 1);
+    EXPECT_EQ(settings->humans, Person);
+    EXPECT_EQ(settings->afoul, Easy);
+    EXPECT_EQ(settings->QuickGame().afoul, Player::Medium);
+    settings->SetMission(-1);
+    EXPECT_EQ(settings->humans, Player::Medium);
+    EXPECT_EQ(settings->afoul, Player::Medium);
 }
 
 TEST_F(ResumeTest, ANewBattleReplacesTheSave) {

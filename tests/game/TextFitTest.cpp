@@ -13,6 +13,9 @@
 #include "haButtons.h"
 #include "haGameSettingsMenu.h"
 #include "haGameSettingsScreen.h"
+#include "haInfoMenu.h"
+#include "haResourceManager.h"
+#include "haResultsScreen.h"
 #include "haScreenTest.h"
 #include "haSettingsMenu.h"
 #include "haSettingsScreen.h"
@@ -267,6 +270,61 @@ TEST_F(TextFitTest, CreditsLinesKeepTheirOrderWithoutRunningIntoEachOtherAndTheL
         EXPECT_GT(OnScreen(lines.back()).getMinY(), OnScreen(logo).getMaxY());
         // The three fonts and their licences read as one list, at one size.
         for (size_t i : {6u, 7u}) EXPECT_NEAR(OnScreen(lines[i]).size.height, OnScreen(lines[8]).size.height, kTolerance);
+    }
+}
+
+// Every mission's closing line, won and lost, inside its box and clear of the buttons; the try
+// again caption on its button; the element beside every being's name at a readable size.
+TEST_F(TextFitTest, ClosingLinesTryAgainAndTheElementFitInEveryLanguage) {
+    for (Language language : {Language::Ru, Language::En, Language::By}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        LaunchIn(language);
+        haSettingsManager* settings = haSettingsManager::Instance();
+        for (int mission = 1; mission <= haSettingsManager::kMissions; ++mission) {
+            for (haBeing::Side winner : {haBeing::Side::Humans, haBeing::Side::Afoul}) {
+                SCOPED_TRACE(testing::Message() << "mission " << mission << " won by " << static_cast<int>(winner));
+                settings->SetMission(mission);
+                settings->winner = winner;
+                Show(Scenes::ResultsScene);
+                const haResultsScreen* results = ScreenOf<haResultsScreen>(Scenes::ResultsScene);
+                const eng::Label* line = results->closingLine;
+                ASSERT_NE(line, nullptr);
+                EXPECT_LE(line->getTextSize().height, line->getContentSize().height + kTolerance) << line->getString();
+                EXPECT_LE(line->getTextSize().width, line->getContentSize().width + kTolerance) << line->getString();
+                const eng::Rect box = OnScreen(line);
+                EXPECT_GE(box.getMinX(), haButtons::kFrameMarginFraction * W() - kTolerance);
+                EXPECT_LE(box.getMaxX(), (1 - haButtons::kFrameMarginFraction) * W() + kTolerance);
+                // The afoul's fallen stand centred at 0.35 H, 0.85 of a cell tall.
+                EXPECT_LE(box.getMidY() + line->getTextSize().height / 2, 0.35f * H() - 0.85f * 88 / 2 + kTolerance)
+                    << "runs into the fallen: " << line->getString();
+                if (eng::MenuItem* again = results->tryAgainItem) {
+                    EXPECT_LE(OnScreen(again->getCaption()).size.width,
+                              haButtons::kCaptionWidthFraction * OnScreen(again->getNormalImage()).size.width + kTolerance);
+                    EXPECT_GT(box.getMidY() - line->getTextSize().height / 2, OnScreen(again->getNormalImage()).getMaxY())
+                        << "runs into try again: " << line->getString();
+                }
+            }
+        }
+        settings->SetMission(-1);
+        for (int kind = haResourceManager::kHumansFirst; kind < haResourceManager::kAfoulFirst + haResourceManager::kSideBeings;
+             ++kind) {
+            if (!haResourceManager::Instance()->GetBeingInfo(kind)) continue;
+            SCOPED_TRACE(kind);
+            haInfoMenu* panel = haInfoMenu::CreateForKind(kind);
+            ASSERT_NE(panel, nullptr);
+            ASSERT_NE(panel->elementLabel, nullptr);
+            const eng::Label* element = panel->elementLabel;
+            EXPECT_GE(element->getScaleX(), 0.7f) << "shrunk past reading: " << element->getString();
+            const eng::Label* name = nullptr;
+            ForEachNode(panel->commonPage, [&](eng::Node* node) {
+                auto* label = dynamic_cast<eng::Label*>(node);
+                if (label && label->getString() == Text(kind)) name = label;
+            });
+            ASSERT_NE(name, nullptr);
+            EXPECT_GE(name->getScaleX(), 0.7f) << "shrunk past reading: " << name->getString();
+            EXPECT_LT(OnScreen(name).getMaxX(), OnScreen(element).getMinX()) << name->getString();
+        }
+        ShutDown();
     }
 }
 

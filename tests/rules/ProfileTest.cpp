@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -145,26 +146,47 @@ TEST_F(ProfileTest, DestroyingTheProfileSavesIt) {
     EXPECT_FALSE(OnDisk().getBool("music", true));
 }
 
-TEST_F(ProfileTest, CampaignLevelAndWonMissionsAreStoredAtOnceAndSurviveARestart) {
+TEST_F(ProfileTest, CampaignLevelAndWonMissionsWithTheirHardestLevelAreStoredAtOnceAndSurviveARestart) {
+    using Level = haPlayerProfile::CampaignLevel;
     haPlayerProfile* profile = haPlayerProfile::Instance();
-    EXPECT_EQ(profile->campaignLevel, haPlayerProfile::CampaignLevel::Normal);
+    EXPECT_EQ(profile->campaignLevel, Level::Normal);
     EXPECT_FALSE(profile->IsMissionWon(1));
 
-    profile->SetCampaignLevel(haPlayerProfile::CampaignLevel::Heroic);
+    profile->SetCampaignLevel(Level::Heroic);
     EXPECT_EQ(OnDisk().getInt("campaign_level", -1), 2);
-    profile->AddWonMission(3);
-    profile->AddWonMission(16);
-    profile->AddWonMission(3);
+    // A harder win raises the mark; an easier one after it keeps it.
+    const std::pair<int, Level> wins[] = {
+        {3, Level::Normal}, {16, Level::Heroic}, {3, Level::Veteran}, {16, Level::Normal}, {3, Level::Veteran}};
+    for (const auto& [mission, level] : wins) profile->AddWonMission(mission, level);
+    const std::map<int, Level> won = {{3, Level::Veteran}, {16, Level::Heroic}};
     EXPECT_TRUE(OnDisk().getBool("mission_won_03", false));
+    EXPECT_EQ(OnDisk().getInt("mission_won_level_03", -1), 1);
     EXPECT_TRUE(OnDisk().getBool("mission_won_16", false));
+    EXPECT_EQ(OnDisk().getInt("mission_won_level_16", -1), 2);
     EXPECT_FALSE(OnDisk().getBool("mission_won_04", true));
-    EXPECT_EQ(profile->wonMissions, (std::vector<int>{3, 16}));
+    EXPECT_EQ(profile->wonMissions, won);
     Restart();
 
     profile = haPlayerProfile::Instance();
-    EXPECT_EQ(profile->campaignLevel, haPlayerProfile::CampaignLevel::Heroic);
-    EXPECT_EQ(profile->wonMissions, (std::vector<int>{3, 16}));
+    EXPECT_EQ(profile->campaignLevel, Level::Heroic);
+    EXPECT_EQ(profile->wonMissions, won);
+    EXPECT_EQ(profile->WonLevel(16), Level::Heroic);
     EXPECT_FALSE(profile->IsMissionOpened(3)) << "winning marks a mission; opening the next is the board's";
+}
+
+TEST_F(ProfileTest, AWonMissionWithoutAStoredLevelCountsAsNormalAndAnUnknownLevelIsLogged) {
+    // Gone first: a profile saves its own marks as it goes.
+    haPlayerProfile::Discard();
+    eng::KeyValueStore& store = eng::KeyValueStore::shared();
+    store.setBool("mission_won_02", true);
+    store.setBool("mission_won_05", true);
+    store.setInt("mission_won_level_05", 7);
+    store.flush();
+    haLogCapture log;
+    const haPlayerProfile* profile = haPlayerProfile::Instance();
+    using Level = haPlayerProfile::CampaignLevel;
+    EXPECT_EQ(profile->wonMissions, (std::map<int, Level>{{2, Level::Normal}, {5, Level::Normal}}));
+    EXPECT_EQ(log.CountContaining("level 7 of won mission 5"), 1);
 }
 
 TEST_F(ProfileTest, AnOlderStoreWithoutTheCampaignKeysReadsAsBefore) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/KeyValueStore.h"
 #include "haGameSettingsListener.h"
 #include "haKingListener.h"
 #include "haPlayerProfile.h"
@@ -120,19 +122,30 @@ TEST_F(SettingsTest, EveryMissionSetsItsArmiesKingsControllersModeAndMap) {
     haPlayerProfile::Instance()->campaignLevel = Level::Normal;
 }
 
+// Leaving a mission keeps its armies, kings and map; only the quick game's controllers and mode
+// come back.
 TEST_F(SettingsTest, MissionNumbersOutsideTheCampaignAreOnlyStored) {
+    settings->SetHumans(Player::Medium);
+    settings->SetAfoul(Player::Person);
+    settings->SetGameMode(Mode::CaptureFlag);
     settings->SetMission(16);
     for (int number : {0, 17, -1}) {
         settings->SetMission(number);
         EXPECT_EQ(settings->mission, number);
-        EXPECT_EQ(settings->gameMode, Mode::KillKing);
+        EXPECT_EQ(settings->gameMode, Mode::CaptureFlag);
         EXPECT_EQ(settings->map, 501);
         EXPECT_EQ(settings->humansKing, 107);
         EXPECT_EQ(settings->humansBeings[0], 100);
+        EXPECT_EQ(settings->humans, Player::Medium);
         EXPECT_EQ(settings->afoul, Player::Person);
     }
+    settings->SetMission(16);
+    EXPECT_EQ(settings->gameMode, Mode::KillKing);
     settings->SetMission(1);
     EXPECT_EQ(settings->gameMode, Mode::KillAll);
+    settings->SetMission(-1);
+    settings->SetHumans(Player::Person);
+    settings->SetGameMode(Mode::KillAll);
 }
 
 TEST_F(SettingsTest, MissionSetUpNotifiesKingsThenControllersThenMode) {
@@ -296,14 +309,15 @@ TEST_F(SettingsTest, AWonMissionOpensTheNextAndTheLastOfItsChainEndsIt) {
         int mission;
         Side winner;
         std::vector<int> opened;
-        std::vector<int> won;
+        std::map<int, haPlayerProfile::CampaignLevel> won;
         bool chainEnded;
     };
+    constexpr auto Normal = haPlayerProfile::CampaignLevel::Normal;
     const Case cases[] = {
-        {1, Side::Humans, {1, 2}, {1}, false},  {1, Side::Afoul, {1}, {}, false},
-        {8, Side::Humans, {1, 9}, {8}, true},   {8, Side::Afoul, {1}, {}, false},
-        {9, Side::Afoul, {1, 10}, {9}, false},  {12, Side::Humans, {1}, {}, false},
-        {16, Side::Afoul, {1}, {16}, true},     {16, Side::Humans, {1}, {}, false},
+        {1, Side::Humans, {1, 2}, {{1, Normal}}, false},  {1, Side::Afoul, {1}, {}, false},
+        {8, Side::Humans, {1, 9}, {{8, Normal}}, true},   {8, Side::Afoul, {1}, {}, false},
+        {9, Side::Afoul, {1, 10}, {{9, Normal}}, false},  {12, Side::Humans, {1}, {}, false},
+        {16, Side::Afoul, {1}, {{16, Normal}}, true},     {16, Side::Humans, {1}, {}, false},
         {-1, Side::Humans, {1}, {}, false},     {0, Side::Humans, {1}, {}, false},
         {17, Side::Afoul, {1}, {}, false},
     };
@@ -319,4 +333,62 @@ TEST_F(SettingsTest, AWonMissionOpensTheNextAndTheLastOfItsChainEndsIt) {
         EXPECT_EQ(profile->openedMissions, c.opened);
         EXPECT_EQ(profile->wonMissions, c.won);
     }
+    // The win is marked at the level the mission was played at.
+    settings->SetMission(-1);
+    profile->campaignLevel = haPlayerProfile::CampaignLevel::Heroic;
+    settings->SetMission(5);
+    settings->winner = Side::Humans;
+    settings->RecordMissionResult();
+    EXPECT_EQ(profile->WonLevel(5), haPlayerProfile::CampaignLevel::Heroic);
+    profile->campaignLevel = haPlayerProfile::CampaignLevel::Normal;
+}
+
+// A mission plays with its own controllers and mode; the player's quick game choice waits aside,
+// is what the profile stores meanwhile, and comes back, heard by the quick game's screen, when
+// the mission is left, however many missions were played in between.
+TEST_F(SettingsTest, AMissionSetsTheQuickGameChoiceAsideAndLeavingItBringsItBack) {
+    settings->SetHumans(Player::Person);
+    settings->SetAfoul(Player::Hard);
+    settings->SetGameMode(Mode::CaptureFlag);
+    struct Step {
+        int mission;
+        Player humans, afoul;
+        Mode mode;
+    };
+    const Step steps[] = {
+        {9, Player::Easy, Player::Person, Mode::KillAll},
+        {16, Player::Easy, Player::Person, Mode::KillKing},
+        {2, Player::Person, Player::Easy, Mode::KillAll},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.mission);
+        settings->SetMission(step.mission);
+        EXPECT_EQ(settings->humans, step.humans);
+        EXPECT_EQ(settings->afoul, step.afoul);
+        EXPECT_EQ(settings->gameMode, step.mode);
+        const haSettingsManager::QuickGameChoice kept = settings->QuickGame();
+        EXPECT_EQ(kept.humans, Player::Person);
+        EXPECT_EQ(kept.afoul, Player::Hard);
+        EXPECT_EQ(kept.mode, Mode::CaptureFlag);
+    }
+    haPlayerProfile::Instance()->Save();
+    const eng::KeyValueStore& store = eng::KeyValueStore::shared();
+    EXPECT_EQ(store.getInt("humans_player", -1), static_cast<int>(Player::Person));
+    EXPECT_EQ(store.getInt("afoul_player", -1), static_cast<int>(Player::Hard));
+    EXPECT_EQ(store.getInt("game_mode", -1), static_cast<int>(Mode::CaptureFlag));
+
+    Listen();
+    settings->SetMission(-1);
+    EXPECT_EQ(events.heard, (std::vector<std::string>{"humans 0", "afoul 3", "mode 30"}));
+    EXPECT_EQ(settings->afoul, Player::Hard);
+    EXPECT_EQ(settings->gameMode, Mode::CaptureFlag);
+    // Outside a mission, leaving none changes nothing.
+    settings->SetAfoul(Player::Medium);
+    events.heard.clear();
+    settings->SetMission(-1);
+    EXPECT_TRUE(events.heard.empty());
+    EXPECT_EQ(settings->QuickGame().afoul, Player::Medium);
+    // The profile would save these choices into the store the next tests read.
+    settings->SetAfoul(Player::Person);
+    settings->SetGameMode(Mode::KillAll);
 }

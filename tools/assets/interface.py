@@ -141,23 +141,36 @@ def mission_button(n, side, state):
     return document(w, h, body, defs)
 
 
-def mission_won_mark():
-    """The mark on a won mission's button: a brass seal with a laurel and a tick."""
+# The metals of a won mission's seal by the hardest level it was won at: light, middle, dark
+# and the rim's ink; and how far round the laurel grows (none, the lower half, the whole ring).
+WON_LEVELS = (
+    ("Normal", ("#ffe2c4", "#b8723e", "#5e3216", "#3e1f0c"), ()),
+    ("Veteran", ("#ffffff", "#b9c2cc", "#56606a", "#2c3238"), (15, 37, 59, 121, 143, 165)),
+    ("Heroic", ("#fff3b0", P.BRASS, "#7a5410", "#4a3208"), tuple(range(15, 360, 22))),
+)
+
+
+def mission_won_marks():
+    """The marks on a won mission's button: a seal with a tick, bronze, silver or gold, the
+    harder levels also wreathed in laurel, so the level reads without telling the metals apart."""
     w = h = 44
-    defs = Defs()
-    seal = defs.linear([(0, "#fff3b0"), (0.5, P.BRASS), (1, "#7a5410")])
-    body = circle(22, 22, 19, fill=seal, stroke="#4a3208", stroke_width=2, filter=defs.shadow(0, 1.5, 1.2, 0.6))
-    body += circle(22, 22, 14, fill="none", stroke="#4a3208", stroke_opacity=0.5, stroke_width=1)
-    # Two sprigs of laurel around the lower half.
-    for degrees in (15, 37, 59, 121, 143, 165):
-        a = math.radians(degrees)
-        cx, cy = 22 + 16 * math.cos(a), 22 + 16 * math.sin(a)
-        body += ellipse(cx, cy, 3.4, 1.7, fill="#2f6b2a", transform="rotate(%s %s %s)" % (f(degrees + 90), f(cx), f(cy)))
-    body += path("M13 22 L19.5 28.5 L31 15", fill="none", stroke="#ffffff", stroke_width=4.5,
-                 stroke_linecap="round", stroke_linejoin="round")
-    body += path("M13 22 L19.5 28.5 L31 15", fill="none", stroke="#1f4f1c", stroke_width=2.5,
-                 stroke_linecap="round", stroke_linejoin="round")
-    return [("mission/missionWon.png", document(w, h, body, defs))]
+    out = []
+    for name, (light, middle, dark, rim), laurel in WON_LEVELS:
+        defs = Defs()
+        seal = defs.linear([(0, light), (0.5, middle), (1, dark)])
+        body = circle(22, 22, 19, fill=seal, stroke=rim, stroke_width=2, filter=defs.shadow(0, 1.5, 1.2, 0.6))
+        body += circle(22, 22, 14, fill="none", stroke=rim, stroke_opacity=0.5, stroke_width=1)
+        for degrees in laurel:
+            a = math.radians(degrees)
+            cx, cy = 22 + 16 * math.cos(a), 22 + 16 * math.sin(a)
+            body += ellipse(cx, cy, 3.4, 1.7, fill="#2f6b2a",
+                            transform="rotate(%s %s %s)" % (f(degrees + 90), f(cx), f(cy)))
+        body += path("M13 22 L19.5 28.5 L31 15", fill="none", stroke="#ffffff", stroke_width=4.5,
+                     stroke_linecap="round", stroke_linejoin="round")
+        body += path("M13 22 L19.5 28.5 L31 15", fill="none", stroke="#1f4f1c", stroke_width=2.5,
+                     stroke_linecap="round", stroke_linejoin="round")
+        out.append(("mission/missionWon%s.png" % name, document(w, h, body, defs)))
+    return out
 
 
 # ---------------------------------------------------------------- board markers
@@ -522,6 +535,6 @@ def page_dot():
 
 
 def all_pictures():
-    return (buttons() + turn_buttons() + mission_buttons() + mission_won_mark() + markers() + grid() + map_frame() +
+    return (buttons() + turn_buttons() + mission_buttons() + mission_won_marks() + markers() + grid() + map_frame() +
             rings() + shadow() + bones() + crowns() + timers() + bars() + stat_pictures() + projectiles() +
             ability_frames() + panel() + page_dot())
