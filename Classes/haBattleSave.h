@@ -55,8 +55,6 @@ public:
     // Told when the battle ends (the desktop program's --autoplay quits then).
     void SetFinishedHook(std::function<void()> hook) { finishedHook = std::move(hook); }
 
-    int GetTurn() const { return turn; }
-
 private:
     struct Saved;
     // Writes `text`; false (logged) when the file could not be replaced.
