@@ -5,10 +5,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "core/Clock.h"
 #include "core/Log.h"
@@ -25,6 +27,12 @@ constexpr int kHeadlessWidth = 640;
 constexpr int kHeadlessHeight = 960;
 // The mouse is touch 0; fingers get the ids from 1 up.
 constexpr int kMouseTouchId = 0;
+// A page without threads opens its audio in the frame; it is quick there.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kAudioOffTheFrame = false;
+#else
+constexpr bool kAudioOffTheFrame = true;
+#endif
 
 // Without a GPU, SDL's GL renderer and its GL window framebuffer run on a software GL that
 // maps some eighty megabytes; SDL's own software renderer draws the same in a fraction.
@@ -52,6 +60,9 @@ struct SdlRuntime::State {
     std::unique_ptr<SdlRenderBackend> renderBackend;
     std::unique_ptr<SdlAudioBackend> audioBackend;
     bool audioWanted = false;
+    std::thread audioOpener;
+    std::unique_ptr<SdlAudioBackend> openedAudio;
+    std::atomic<bool> audioOpenerDone{false};
     double started = 0;
     bool mouseDown = false;
     std::map<SDL_FingerID, int> fingers;
@@ -85,16 +96,36 @@ struct SdlRuntime::State {
         return renderBackend->windowToView(x * size.width, y * size.height, size.width, size.height);
     }
 
-    // Opening an audio device can take a tenth of a second: it waits until the first frame is
-    // on screen, and the music asked for meanwhile starts then.
+    // Opening an audio device can take a tenth of a second: it starts once the first frame is
+    // on screen, on a thread of its own so that no frame waits for it, and the music asked for
+    // meanwhile starts when it is open.
     void openAudio() {
         if (!audioWanted) return;
         audioWanted = false;
-        audioBackend = std::make_unique<SdlAudioBackend>();
-        if (audioBackend->isOpen())
+        if (!kAudioOffTheFrame) {
+            openedAudio = std::make_unique<SdlAudioBackend>();
+            useOpenedAudio();
+            return;
+        }
+        audioOpener = std::thread([this] {
+            openedAudio = std::make_unique<SdlAudioBackend>();
+            audioOpenerDone = true;
+        });
+    }
+
+    // On the frame's thread, which alone plays sounds.
+    void takeOpenedAudio() {
+        if (!audioOpenerDone.exchange(false)) return;
+        audioOpener.join();
+        useOpenedAudio();
+    }
+
+    void useOpenedAudio() {
+        if (openedAudio->isOpen()) {
+            audioBackend = std::move(openedAudio);
             AudioEngine::shared().setBackend(audioBackend.get());
-        else
-            audioBackend.reset();
+        }
+        openedAudio.reset();
     }
 
     void enterBackground(Application* application) {
@@ -181,6 +212,8 @@ SdlRuntime::SdlRuntime(const SdlRuntimeOptions& options) : state_(std::make_uniq
 
 SdlRuntime::~SdlRuntime() {
     State& s = *state_;
+    if (s.audioOpener.joinable()) s.audioOpener.join();
+    s.openedAudio.reset();
     if (s.audioBackend) {
         AudioEngine::shared().setBackend(nullptr);
         s.audioBackend.reset();
@@ -280,6 +313,7 @@ SdlRuntime::Frame SdlRuntime::frame(Application& application) {
     State& s = *state_;
     Director& director = Director::shared();
     if (!pumpEvents(&application)) return Frame::Ended;
+    s.takeOpenedAudio();
     const double frameStart = Clock::monotonicSeconds();
     if (!director.isAnimating()) {
         s.previous = frameStart;
