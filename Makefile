@@ -50,7 +50,7 @@ $(TSAN_BUILD)/Makefile: | deps
 
 tsan: deps $(TSAN_BUILD)/Makefile
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target ha-rules-tests ha-game-tests
-	$(TSAN_BUILD)/bin/ha-rules-tests --gtest_filter='AIControllerTest.*:*PinnedMovesTest.*:SearchThreadTest.*:FrameDriverTest.*:HistoryTest.*'
+	$(TSAN_BUILD)/bin/ha-rules-tests --gtest_filter='AIControllerTest.*:*PinnedMovesTest.*:SearchThreadTest.*:FrameDriverTest.*:HistoryTest.*:FileWriter.*'
 	$(TSAN_BUILD)/bin/ha-game-tests --gtest_filter='BoardSimulatorTest.*:BoardTest.ThePauseScreenDropsTheComputersSearch*:BoardPlaybackTest.TwoComputerSides*:ResumeTest.*'
 
 bench: build

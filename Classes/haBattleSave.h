@@ -57,8 +57,9 @@ public:
 
 private:
     struct Saved;
-    // Writes `text`; false (logged) when the file could not be replaced.
-    bool Write(const std::string& text);
+    // Hands `text` to the file writer; `done` is told whether it replaced the file (a failure
+    // is logged).
+    void Write(const std::string& text, std::function<void(bool)> done = {});
     void WriteLive();
     // Reads and checks the file; null (with the file moved aside and logged) when it is unusable.
     std::unique_ptr<Saved> Read();

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "core/Clock.h"
+#include "core/FileWriter.h"
 #include "core/Log.h"
 #include "scene/Application.h"
 #include "scene/AudioEngine.h"
@@ -207,11 +208,15 @@ SdlRuntime::SdlRuntime(const SdlRuntimeOptions& options) : state_(std::make_uniq
     s.renderBackend = std::make_unique<SdlRenderBackend>(s.renderer);
     Director::shared().setRenderBackend(s.renderBackend.get());
     s.audioWanted = options.audio && !options.headless;
+    // A window's frames never wait for the disk; headless runs write at once, in the order
+    // their checks read the files back.
+    if (!options.headless) FileWriter::shared().setThreaded(true);
     s.ok = true;
 }
 
 SdlRuntime::~SdlRuntime() {
     State& s = *state_;
+    FileWriter::shared().setThreaded(false);
     if (s.audioOpener.joinable()) s.audioOpener.join();
     s.openedAudio.reset();
     if (s.audioBackend) {
