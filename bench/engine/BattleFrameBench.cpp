@@ -63,21 +63,29 @@ void BattleFrame(benchmark::State& state) {
     if (phone.ok()) PlayBattleFrames(state);
 }
 
+// A window of the phone's size, as the program opens it: with sound.
+eng::SdlRuntimeOptions PhoneWindow() {
+    eng::SdlRuntimeOptions options;
+    options.windowWidth = kPhoneWidth;
+    options.windowHeight = kPhoneHeight;
+    return options;
+}
+
+// False, with the reason given to the benchmark, when the store's folder or the window is missing.
+bool Ready(benchmark::State& state, const GameBenchScratch& scratch, const eng::SdlRuntime& runtime) {
+    if (scratch.ok() && runtime.ok()) return true;
+    state.SkipWithError(scratch.ok() ? runtime.error().c_str() : "no folder for the store");
+    return false;
+}
+
 // The same in a window of that size, shown each frame: the renderer SDL picks for the machine
 // (without a GPU, its software renderer). As the game has it, with sound and with the store on
 // a disk (a temporary folder may be in memory, where saving a battle costs nothing). Needs a
 // display; skipped without one.
 void BattleFrameInWindow(benchmark::State& state) {
     GameBenchScratch scratch(GameBenchScratch::Where::OnDisk);
-    eng::SdlRuntimeOptions options;
-    options.windowWidth = kPhoneWidth;
-    options.windowHeight = kPhoneHeight;
-    eng::SdlRuntime runtime(options);
-    if (!scratch.ok() || !runtime.ok()) {
-        state.SkipWithError(scratch.ok() ? runtime.error().c_str() : "no temporary folder for the store");
-        return;
-    }
-    PlayBattleFrames(state);
+    eng::SdlRuntime runtime(PhoneWindow());
+    if (Ready(state, scratch, runtime)) PlayBattleFrames(state);
 }
 
 // The game's start in a window as the program runs it, sound and all: each iteration launches
@@ -87,14 +95,8 @@ void GameStartInWindow(benchmark::State& state) {
     GameBenchScratch scratch(GameBenchScratch::Where::OnDisk);
     double frames[3] = {};
     for (auto _ : state) {
-        eng::SdlRuntimeOptions options;
-        options.windowWidth = kPhoneWidth;
-        options.windowHeight = kPhoneHeight;
-        eng::SdlRuntime runtime(options);
-        if (!scratch.ok() || !runtime.ok()) {
-            state.SkipWithError(scratch.ok() ? runtime.error().c_str() : "no folder for the store");
-            return;
-        }
+        eng::SdlRuntime runtime(PhoneWindow());
+        if (!Ready(state, scratch, runtime)) return;
         haAppDelegate application;
         if (!runtime.launch(application)) {
             state.SkipWithError("the game did not start");
