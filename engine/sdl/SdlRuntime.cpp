@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <thread>
 
 #include "core/Clock.h"
 #include "core/FileWriter.h"
@@ -28,12 +27,6 @@ constexpr int kHeadlessWidth = 640;
 constexpr int kHeadlessHeight = 960;
 // The mouse is touch 0; fingers get the ids from 1 up.
 constexpr int kMouseTouchId = 0;
-// A page without threads opens its audio in the frame; it is quick there.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kAudioOffTheFrame = false;
-#else
-constexpr bool kAudioOffTheFrame = true;
-#endif
 
 // Without a GPU, SDL's GL renderer and its GL window framebuffer run on a software GL that
 // maps some eighty megabytes; SDL's own software renderer draws the same in a fraction.
@@ -61,7 +54,9 @@ struct SdlRuntime::State {
     std::unique_ptr<SdlRenderBackend> renderBackend;
     std::unique_ptr<SdlAudioBackend> audioBackend;
     bool audioWanted = false;
-    std::thread audioOpener;
+    // An SDL thread: SDL keeps data of its own per thread (its error text) and frees it only
+    // for the threads it made.
+    SDL_Thread* audioOpener = nullptr;
     std::unique_ptr<SdlAudioBackend> openedAudio;
     std::atomic<bool> audioOpenerDone{false};
     double started = 0;
@@ -103,21 +98,30 @@ struct SdlRuntime::State {
     void openAudio() {
         if (!audioWanted) return;
         audioWanted = false;
-        if (!kAudioOffTheFrame) {
-            openedAudio = std::make_unique<SdlAudioBackend>();
-            useOpenedAudio();
-            return;
-        }
-        audioOpener = std::thread([this] {
-            openedAudio = std::make_unique<SdlAudioBackend>();
-            audioOpenerDone = true;
-        });
+        audioOpener = SDL_CreateThread(
+            [](void* state) {
+                auto& s = *static_cast<State*>(state);
+                s.openedAudio = std::make_unique<SdlAudioBackend>();
+                s.audioOpenerDone = true;
+                return 0;
+            },
+            "audio opener", this);
+        if (audioOpener) return;
+        // No threads (the page): the frame waits this once.
+        openedAudio = std::make_unique<SdlAudioBackend>();
+        useOpenedAudio();
+    }
+
+    void joinAudioOpener() {
+        if (!audioOpener) return;
+        SDL_WaitThread(audioOpener, nullptr);
+        audioOpener = nullptr;
     }
 
     // On the frame's thread, which alone plays sounds.
     void takeOpenedAudio() {
         if (!audioOpenerDone.exchange(false)) return;
-        audioOpener.join();
+        joinAudioOpener();
         useOpenedAudio();
     }
 
@@ -217,7 +221,7 @@ SdlRuntime::SdlRuntime(const SdlRuntimeOptions& options) : state_(std::make_uniq
 SdlRuntime::~SdlRuntime() {
     State& s = *state_;
     FileWriter::shared().setThreaded(false);
-    if (s.audioOpener.joinable()) s.audioOpener.join();
+    s.joinAudioOpener();
     s.openedAudio.reset();
     if (s.audioBackend) {
         AudioEngine::shared().setBackend(nullptr);
