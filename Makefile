@@ -43,13 +43,15 @@ test: deps $(TEST_BUILD)/Makefile
 check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'soak|case|assets-fresh'
 
-# The computer's search and its cancelling under ThreadSanitizer; the rules tests only, so it stays short.
+# The computer's search and its cancelling under ThreadSanitizer: the rules tests of the search,
+# and the game tests that run it through the board, so it stays short.
 $(TSAN_BUILD)/Makefile: | deps
-	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHA_TSAN=ON -DHA_WITH_GAME=OFF -DHA_WITH_BENCH=OFF -DHA_WERROR=ON
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHA_TSAN=ON -DHA_WITH_BENCH=OFF -DHA_WERROR=ON
 
 tsan: deps $(TSAN_BUILD)/Makefile
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target ha-rules-tests
-	$(TSAN_BUILD)/bin/ha-rules-tests --gtest_filter='AIControllerTest.*:*PinnedMovesTest.*:SearchThreadTest.*:FrameDriverTest.*:HistoryTest.*'
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target ha-rules-tests ha-game-tests
+	$(TSAN_BUILD)/bin/ha-rules-tests --gtest_filter='AIControllerTest.*:*PinnedMovesTest.*:SearchThreadTest.*:FrameDriverTest.*:HistoryTest.*:FileWriter.*'
+	$(TSAN_BUILD)/bin/ha-game-tests --gtest_filter='BoardSimulatorTest.*:BoardTest.ThePauseScreenDropsTheComputersSearch*:BoardPlaybackTest.TwoComputerSides*:ResumeTest.*'
 
 bench: build
 	$(BUILD)/bin/ha-bench

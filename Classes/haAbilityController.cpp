@@ -122,6 +122,7 @@ void haAbilityController::Apply(haGameModel& model, haAbility* ability, haPositi
     const Info& main = *ability->info;
     const bool harmful = main.influence == haAbility::Influence::Negative;
 
+    haPosition* const chosen = position;
     haBeing* target = position->GetBeing();
     if (target && target->IsPostEff(Type::Reflection) && main.tactic == haAbility::Tactic::Magic && harmful &&
         caster->position) {
@@ -144,12 +145,26 @@ void haAbilityController::Apply(haGameModel& model, haAbility* ability, haPositi
         }
     }
 
-    if (caster->IsPostEff(Type::DoubleAttack) && position->TopBeingAlive()) {
-        ParsePurpose(model, ability, ability->info, position);
-        if (ability->addonInfo) ParsePurpose(model, ability, ability->addonInfo, position);
+    // A blow turned aside lands where it was turned: a near striker walks up to the being it
+    // chose, never on across the board to the one that takes the blow.
+    const Reach reach = position == chosen ? Reach::WalkUp : Reach::InPlace;
+    const bool walks = main.tactic == haAbility::Tactic::Near || main.purpose == haAbility::Purpose::Neighbor;
+    if (reach == Reach::InPlace && walks && chosen->TopBeingAlive() && !caster->IsMoveNeighbor(chosen)) {
+        if (!Approach(model, caster, chosen)) return;
+        NewEffectsLayer(model);
+        if (!IsAlive(caster)) {
+            FinishTheFallen(model);
+            return;
+        }
     }
-    ParsePurpose(model, ability, ability->info, position);
-    if (ability->addonInfo && position->GetBeing()) ParsePurpose(model, ability, ability->addonInfo, position);
+
+    if (caster->IsPostEff(Type::DoubleAttack) && position->TopBeingAlive()) {
+        ParsePurpose(model, ability, ability->info, position, reach);
+        if (ability->addonInfo) ParsePurpose(model, ability, ability->addonInfo, position, reach);
+    }
+    ParsePurpose(model, ability, ability->info, position, reach);
+    if (ability->addonInfo && position->GetBeing())
+        ParsePurpose(model, ability, ability->addonInfo, position, reach);
 
     if (caster->valid && main.type == Type::Health && actor->info) {
         if (Random01() < actor->info->morale / kChanceScale) {
@@ -161,7 +176,7 @@ void haAbilityController::Apply(haGameModel& model, haAbility* ability, haPositi
 }
 
 void haAbilityController::ParsePurpose(haGameModel& model, haAbility* ability, const Info* record,
-                                       haPosition* position) {
+                                       haPosition* position, Reach reach) {
     if (!ability || !ability->owner || !record || !position) return;
     haBeing* caster = ability->owner;
     const int slot = ability->slot;
@@ -173,10 +188,10 @@ void haAbilityController::ParsePurpose(haGameModel& model, haAbility* ability, c
     switch (record->purpose) {
         case haAbility::Purpose::Dotted:
             UseEffects(model, record, ability, position->GetBeing());
-            ParseType(model, caster, *record, position);
+            ParseType(model, caster, *record, position, reach);
             break;
         case haAbility::Purpose::Neighbor:
-            if (!caster->IsMoveNeighbor(position)) {
+            if (reach == Reach::WalkUp && !caster->IsMoveNeighbor(position)) {
                 if (!Approach(model, caster, position)) return;
                 NewEffectsLayer(model);
             }
@@ -186,8 +201,8 @@ void haAbilityController::ParsePurpose(haGameModel& model, haAbility* ability, c
             }
             UseEffects(model, record, ability, position->GetBeing());
             for (int i = 0; i < areaCount; ++i) {
-                if (caster->IsMoveNeighbor(area[i]) && area[i]->TopBeingAlive())
-                    ParseType(model, caster, *record, area[i]);
+                if ((reach == Reach::InPlace || caster->IsMoveNeighbor(area[i])) && area[i]->TopBeingAlive())
+                    ParseType(model, caster, *record, area[i], reach);
             }
             break;
         case haAbility::Purpose::Massive:
@@ -206,11 +221,13 @@ void haAbilityController::ParsePurpose(haGameModel& model, haAbility* ability, c
     NewEffectsLayer(model);
 }
 
-void haAbilityController::ParseType(haGameModel& model, haBeing* caster, Info record, haPosition* position) {
+void haAbilityController::ParseType(haGameModel& model, haBeing* caster, Info record, haPosition* position,
+                                    Reach reach) {
     if (!IsAlive(caster) || !position) return;
 
     haBeing* target = position->GetBeing();
-    if (record.tactic == haAbility::Tactic::Near && IsAlive(target) && !caster->IsMoveNeighbor(position)) {
+    if (reach == Reach::WalkUp && record.tactic == haAbility::Tactic::Near && IsAlive(target) &&
+        !caster->IsMoveNeighbor(position)) {
         if (!Approach(model, caster, position)) return;
         if (record.purpose != haAbility::Purpose::Neighbor) NewEffectsLayer(model);
         if (!IsAlive(caster)) {

@@ -26,14 +26,19 @@ public:
     static constexpr int kExplosionSquare[9][2] = {{0, 0},   {-1, 0}, {1, 0},  {0, -1}, {0, 1},
                                                    {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 
+    // Whether a near record first walks its caster up to the position, or lands where it is
+    // aimed without a step (a blow turned aside to another being).
+    enum class Reach { WalkUp, InPlace };
+
     // The whole use of `ability` on `position` in `actor`'s turn.
     void Apply(haGameModel& model, haAbility* ability, haPosition* position, haBeing* actor);
     // Applies one record (main or add-on) of `ability` over its area.
     void ParsePurpose(haGameModel& model, haAbility* ability, const haAbility::Info* record,
-                      haPosition* position);
+                      haPosition* position, Reach reach = Reach::WalkUp);
     // Applies one record to one position; the record is a copy the type may adjust before it
     // is stored as a lasting effect.
-    void ParseType(haGameModel& model, haBeing* caster, haAbility::Info record, haPosition* position);
+    void ParseType(haGameModel& model, haBeing* caster, haAbility::Info record, haPosition* position,
+                   Reach reach = Reach::WalkUp);
     // Announces the projectile or picture of a record flying from the caster to its targets.
     void UseEffects(haGameModel& model, const haAbility::Info* record, haAbility* ability,
                     haBeing* target);

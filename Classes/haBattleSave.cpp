@@ -13,6 +13,7 @@
 
 #include "core/KeyValueStore.h"
 #include "core/Log.h"
+#include "core/FileWriter.h"
 #include "core/SafeFile.h"
 #include "haGameController.h"
 #include "haGameModel.h"
@@ -481,7 +482,8 @@ void haBattleSave::FinishBattle() {
 void haBattleSave::GiveUpBattle() {
     lastWritten.clear();
     pending.reset();
-    std::remove(Path().c_str());
+    // After the writes still on their way, which would bring the file back.
+    eng::FileWriter::shared().remove(Path());
 }
 
 void haBattleSave::SaveTurnStart() {
@@ -496,9 +498,13 @@ void haBattleSave::SaveRestartedTurn() { WriteLive(); }
 
 void haBattleSave::SaveAgain() {
     if (!lastWritten.empty()) Write(lastWritten);
+    // In the background the program may be stopped at any moment.
+    eng::FileWriter::shared().flush();
 }
 
-bool haBattleSave::Write(const std::string& text) { return eng::writeFileAtomically(Path(), text, "battle save"); }
+void haBattleSave::Write(const std::string& text, std::function<void(bool)> done) {
+    eng::FileWriter::shared().write(Path(), text, "battle save", std::move(done));
+}
 
 void haBattleSave::WriteLive() {
     haGameModel& live = *haGameModel::Instance();
@@ -530,13 +536,15 @@ void haBattleSave::WriteLive() {
     out.Line();
     WriteEvents(out, history.GetPreviousEvents());
     WriteEvents(out, history.GetCurrentEvents());
-    std::string text = Sealed(out.text);
-    if (!Write(text)) return;
-    lastWritten = std::move(text);
-    eng::Log::info("battle saved at turn %d, fingerprint %s", turn, Hex(Fingerprint(live)).c_str());
+    lastWritten = Sealed(out.text);
+    // Off the frame: the disk's sync takes a frame's time or more. The line tells what is on disk.
+    Write(lastWritten, [turn = turn, print = Hex(Fingerprint(live))](bool written) {
+        if (written) eng::Log::info("battle saved at turn %d, fingerprint %s", turn, print.c_str());
+    });
 }
 
 std::unique_ptr<haBattleSave::Saved> haBattleSave::Read() {
+    eng::FileWriter::shared().flush();
     const std::string path = Path();
     eng::removeStaleTemporaries(path);
     std::ifstream file(path, std::ios::binary);

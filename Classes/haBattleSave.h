@@ -55,12 +55,11 @@ public:
     // Told when the battle ends (the desktop program's --autoplay quits then).
     void SetFinishedHook(std::function<void()> hook) { finishedHook = std::move(hook); }
 
-    int GetTurn() const { return turn; }
-
 private:
     struct Saved;
-    // Writes `text`; false (logged) when the file could not be replaced.
-    bool Write(const std::string& text);
+    // Hands `text` to the file writer; `done` is told whether it replaced the file (a failure
+    // is logged).
+    void Write(const std::string& text, std::function<void(bool)> done = {});
     void WriteLive();
     // Reads and checks the file; null (with the file moved aside and logged) when it is unusable.
     std::unique_ptr<Saved> Read();

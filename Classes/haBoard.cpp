@@ -940,6 +940,7 @@ int haBoard::RefusalString(haTargetRefusal::Reason reason) {
     switch (reason) {
         case Reason::None: return 0;
         case Reason::OutOfReach: return 1524;
+        case Reason::BeyondTheMove: return 1545;
         case Reason::TooCloseForBow: return 1525;
         case Reason::TooCloseToShoot: return 1526;
         case Reason::NotAgainstOwnSide: return 1527;

@@ -5,7 +5,7 @@
 // Records wait in the effects layer they were reported in until the turn switch plays them.
 class haEffectRecord {
 public:
-    // The numbers are those of the battle's event log; 5 is unused.
+    // What the board plays for the record. No number is stored anywhere; 5 is simply unused.
     enum Kind : int {
         PostEffect = 0,
         HealthChange = 1,

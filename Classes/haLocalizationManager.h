@@ -31,7 +31,6 @@ public:
     int GetStringLenth(int id);
     // Rebuilds every screen when the language differs; the listener hears every call.
     void SetCurrentLanguage(Language language);
-    Language GetCurrentLanguage() const { return currentLanguage; }
 
     // The screen side installs what rebuilding every screen means; the rules never see a screen.
     static void SetRenewScenesHook(std::function<void()> hook);

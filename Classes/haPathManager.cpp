@@ -10,18 +10,6 @@ void haPathManager::ClearLists() {
     pathCount = 0;
 }
 
-bool haPathManager::IsInOpened(const haPosition* position) const {
-    for (int i = 0; i < openedCount; ++i)
-        if (opened[i] == position) return true;
-    return false;
-}
-
-bool haPathManager::IsInClosed(const haPosition* position) const {
-    for (int i = 0; i < closedCount; ++i)
-        if (closed[i] == position) return true;
-    return false;
-}
-
 void haPathManager::AddToOpened(haPosition* position, const haPosition* goal, haPosition* from) {
     if (openedCount >= haMap::kCells) return;
     bool straight = from->x == position->x || from->y == position->y;

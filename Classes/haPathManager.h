@@ -25,8 +25,6 @@ public:
     // Fills `path`: path[0] is where the search ended (the goal when it was reached), the last
     // entry the start. Callers read it and then clear the lists (ClearLists).
     void FindPath(haMap& map, haPosition* start, haPosition* goal);
-    bool IsInOpened(const haPosition* position) const;
-    bool IsInClosed(const haPosition* position) const;
     void AddToOpened(haPosition* position, const haPosition* goal, haPosition* from);
     void ClearLists();
     // What the last search noted for a cell: the cost of the way to it, its cost plus the

@@ -55,7 +55,6 @@ public:
     void SetListener(haPositionlListener* board);
     haPositionHistoryListener* GetHistoryListener() const;
     void SetHistoryListener(haPositionHistoryListener* history);
-    void SetMap(haMap* owner) { map = owner; }
 
     // Packed into one cache line: the search copies the whole board at every node.
     const Info* info = nullptr;

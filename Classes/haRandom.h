@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-// The game's one random source: an integer 0..32767, the C library's lrand48 (never seeded)
+// Each thread's random source: an integer 0..32767, the C library's lrand48 (never seeded)
 // plus the microseconds of the time of day, masked to 15 bits. Everything random in the
 // rules goes through GetRandom, so tests and the simulator can replace it.
 int GetRandom();
@@ -16,7 +16,7 @@ float Random01();
 class haRandom {
 public:
     using Source = std::function<int()>;
-    // Replaces the source until Reset; the returned source is the previous one.
+    // Replaces this thread's source until Reset; the returned source is the previous one.
     static Source SetSource(Source source);
     static void Reset();
     // The smallest integer roll for which Random01() is not below `roll` (0..1).

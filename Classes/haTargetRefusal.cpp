@@ -17,6 +17,14 @@ bool haTargetRefusal::IsTarget(const haGameModel& model, int slot, const haPosit
     return false;
 }
 
+bool haTargetRefusal::BesideAFreeMove(const haGameModel& model, const haPosition& cell) {
+    for (const auto& step : haMap::kNeighbourSteps) {
+        const haPosition* next = model.map.GetPosition(cell.x + step[0], cell.y + step[1]);
+        if (next && next->moveable && !IsAlive(next->GetBeing())) return true;
+    }
+    return false;
+}
+
 haTargetRefusal::Reason haTargetRefusal::For(const haGameModel& model, const haBeing& actor,
                                              const haAbility& ability, const haPosition& cell) {
     if (!ability.info) return Reason::None;
@@ -37,7 +45,8 @@ haTargetRefusal::Reason haTargetRefusal::For(const haGameModel& model, const haB
         if (!helps && ally) return Reason::NotAgainstOwnSide;
     }
     switch (info.tactic) {
-        case haAbility::Tactic::Near: return Reason::OutOfReach;
+        // A lit cell beside the being looks like a place to strike from; say why it is not.
+        case haAbility::Tactic::Near: return BesideAFreeMove(model, cell) ? Reason::BeyondTheMove : Reason::OutOfReach;
         case haAbility::Tactic::Far:
             // The rules empty a ranged slot's targets only when a foe is adjacent.
             if (model.map.targetCount[ability.slot] == 0)

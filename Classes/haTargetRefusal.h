@@ -13,6 +13,8 @@ public:
     enum class Reason {
         None,
         OutOfReach,
+        // A near ability reaches beings inside the move range only, not those just beside it.
+        BeyondTheMove,
         // A ranged ability cannot be used while a foe stands next to the shooter.
         TooCloseForBow,
         TooCloseToShoot,
@@ -30,4 +32,5 @@ public:
 private:
     static bool IsCellAimed(haAbility::Type type);
     static bool IsTarget(const haGameModel& model, int slot, const haPosition& cell);
+    static bool BesideAFreeMove(const haGameModel& model, const haPosition& cell);
 };

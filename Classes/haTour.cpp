@@ -37,7 +37,7 @@ void Settle() {
 
 }  // namespace
 
-haTour::haTour(std::string directory) : directory(std::move(directory)) {}
+haTour::haTour(std::string directory, int language) : directory(std::move(directory)), language(language) {}
 
 std::string haTour::StatePictureName(const char* state) { return std::string("state-") + state + ".png"; }
 
@@ -64,8 +64,7 @@ bool haTour::Run() {
     // A player some way into the campaign: the humans' first three missions won.
     for (const char* key : {"mission_opened_02", "mission_opened_03", "mission_opened_04"})
         eng::KeyValueStore::shared().setBool(key, true);
-    if (const char* language = std::getenv("HA_TOUR_LANGUAGE"))
-        eng::KeyValueStore::shared().setInt("language", std::atoi(language));
+    if (language >= 0) eng::KeyValueStore::shared().setInt("language", language);
     {
         haAppDelegate application;
         if (application.applicationDidFinishLaunching()) {

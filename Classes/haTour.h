@@ -9,8 +9,8 @@
 // under way, a briefing, an army half chosen, the results of a battle that ended), and writes
 // one picture per screen, DIR/scene-NN.png by scene id; and moments worth a look of their own,
 // DIR/state-NAME.png (kStates): an empty army with its hint, a person's battle, a lost mission.
-// HA_TOUR_LANGUAGE (0 Russian, 1 English, 2 Belarusian) picks the language of a tour. Runs the
-// whole game itself, on a store of its own, so the player's settings and progress stay as they
+// Played in the given language (a haLocalizationManager::Language number), or in the device's
+// when it is -1. Runs the whole game itself, on a store of its own, so the player's settings and progress stay as they
 // were. Needs the renderer of an SdlRuntime.
 class haTour {
 public:
@@ -28,7 +28,7 @@ public:
                                                  "battle-panel", "battle-following", "mission-lost"};
     static constexpr int kStateCount = sizeof kStates / sizeof kStates[0];
 
-    explicit haTour(std::string directory);
+    explicit haTour(std::string directory, int language = -1);
 
     // False (logged) when the folder or a picture could not be written.
     bool Run();
@@ -59,6 +59,7 @@ private:
     void Save(const std::string& name);
 
     std::string directory;
+    int language;
     std::string playerStorePath;
     std::string scratchFolder;
     std::vector<std::string> pictures;

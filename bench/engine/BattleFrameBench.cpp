@@ -63,20 +63,54 @@ void BattleFrame(benchmark::State& state) {
     if (phone.ok()) PlayBattleFrames(state);
 }
 
-// The same in a window of that size, shown each frame: the renderer SDL picks for the machine
-// (without a GPU, its software renderer). Needs a display; skipped without one.
-void BattleFrameInWindow(benchmark::State& state) {
-    GameBenchScratch scratch;
+// A window of the phone's size, as the program opens it: with sound.
+eng::SdlRuntimeOptions PhoneWindow() {
     eng::SdlRuntimeOptions options;
     options.windowWidth = kPhoneWidth;
     options.windowHeight = kPhoneHeight;
-    options.audio = false;
-    eng::SdlRuntime runtime(options);
-    if (!scratch.ok() || !runtime.ok()) {
-        state.SkipWithError(scratch.ok() ? runtime.error().c_str() : "no temporary folder for the store");
-        return;
+    return options;
+}
+
+// False, with the reason given to the benchmark, when the store's folder or the window is missing.
+bool Ready(benchmark::State& state, const GameBenchScratch& scratch, const eng::SdlRuntime& runtime) {
+    if (scratch.ok() && runtime.ok()) return true;
+    state.SkipWithError(scratch.ok() ? runtime.error().c_str() : "no folder for the store");
+    return false;
+}
+
+// The same in a window of that size, shown each frame: the renderer SDL picks for the machine
+// (without a GPU, its software renderer). As the game has it, with sound and with the store on
+// a disk (a temporary folder may be in memory, where saving a battle costs nothing). Needs a
+// display; skipped without one.
+void BattleFrameInWindow(benchmark::State& state) {
+    GameBenchScratch scratch(GameBenchScratch::Where::OnDisk);
+    eng::SdlRuntime runtime(PhoneWindow());
+    if (Ready(state, scratch, runtime)) PlayBattleFrames(state);
+}
+
+// The game's start in a window as the program runs it, sound and all: each iteration launches
+// it and times its first frames one by one (first_ms, second_ms, third_ms). The audio device
+// opens after the first frame is on the screen.
+void GameStartInWindow(benchmark::State& state) {
+    GameBenchScratch scratch(GameBenchScratch::Where::OnDisk);
+    double frames[3] = {};
+    for (auto _ : state) {
+        eng::SdlRuntime runtime(PhoneWindow());
+        if (!Ready(state, scratch, runtime)) return;
+        haAppDelegate application;
+        if (!runtime.launch(application)) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        for (double& frame : frames) {
+            const double start = eng::Clock::monotonicSeconds();
+            runtime.frame(application);
+            frame += eng::Clock::monotonicSeconds() - start;
+        }
+        runtime.finish({});
     }
-    PlayBattleFrames(state);
+    const char* names[] = {"first_ms", "second_ms", "third_ms"};
+    for (int i = 0; i < 3; ++i) state.counters[names[i]] = frames[i] * 1000 / static_cast<double>(state.iterations());
 }
 
 // Easy and Medium: a harder player's search would take cores from the drawing here, and in a
@@ -90,5 +124,6 @@ BENCHMARK(BattleFrameInWindow)
     ->Arg(static_cast<int>(haSettingsManager::Player::Easy))
     ->Iterations(3600)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(GameStartInWindow)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,11 +17,15 @@ inline eng::SdlRuntimeOptions HeadlessOptions() {
 }
 
 // For the game's own cases: the game's assets, and a store in a folder of its own that goes
-// when this does, so a benchmark never touches the player's progress.
+// when this does, so a benchmark never touches the player's progress. The folder is a temporary
+// one, or one in the build tree, on a disk as the player's folder is.
 class GameBenchScratch {
 public:
-    GameBenchScratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ha-engine-bench-XXXXXX").string();
+    enum class Where { Temporary, OnDisk };
+    explicit GameBenchScratch(Where where = Where::Temporary) {
+        const std::filesystem::path parent =
+            where == Where::OnDisk ? std::filesystem::path(HA_BENCH_DISK_FOLDER) : std::filesystem::temp_directory_path();
+        std::string pattern = (parent / "ha-engine-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return;
         folder_ = pattern;
         eng::KeyValueStore::shared().setPath(folder_ + "/store.txt");

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 #ifdef __ANDROID__
 #include <android/log.h>
@@ -15,6 +16,12 @@ Log::Sink& currentSink() {
     return sink;
 }
 
+// Lines come from the file writer's thread too: one at a time into the sink.
+std::mutex& sinkMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 std::string formatted(const char* format, va_list args) {
     char buffer[1024];
     std::vsnprintf(buffer, sizeof buffer, format, args);
@@ -24,6 +31,7 @@ std::string formatted(const char* format, va_list args) {
 }  // namespace
 
 void Log::write(LogPriority priority, const std::string& line) {
+    std::lock_guard<std::mutex> lock(sinkMutex());
     if (currentSink()) {
         currentSink()(priority, line);
         return;
@@ -50,6 +58,7 @@ void Log::info(const char* format, ...) {
 }
 
 Log::Sink Log::setSink(Sink sink) {
+    std::lock_guard<std::mutex> lock(sinkMutex());
     Sink previous = std::move(currentSink());
     currentSink() = std::move(sink);
     return previous;

@@ -5,12 +5,14 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 
 #include "core/Clock.h"
+#include "core/FileWriter.h"
 #include "core/Log.h"
 #include "scene/Application.h"
 #include "scene/AudioEngine.h"
@@ -52,6 +54,11 @@ struct SdlRuntime::State {
     std::unique_ptr<SdlRenderBackend> renderBackend;
     std::unique_ptr<SdlAudioBackend> audioBackend;
     bool audioWanted = false;
+    // An SDL thread: SDL keeps data of its own per thread (its error text) and frees it only
+    // for the threads it made.
+    SDL_Thread* audioOpener = nullptr;
+    std::unique_ptr<SdlAudioBackend> openedAudio;
+    std::atomic<bool> audioOpenerDone{false};
     double started = 0;
     bool mouseDown = false;
     std::map<SDL_FingerID, int> fingers;
@@ -85,16 +92,45 @@ struct SdlRuntime::State {
         return renderBackend->windowToView(x * size.width, y * size.height, size.width, size.height);
     }
 
-    // Opening an audio device can take a tenth of a second: it waits until the first frame is
-    // on screen, and the music asked for meanwhile starts then.
+    // Opening an audio device can take a tenth of a second: it starts once the first frame is
+    // on screen, on a thread of its own so that no frame waits for it, and the music asked for
+    // meanwhile starts when it is open.
     void openAudio() {
         if (!audioWanted) return;
         audioWanted = false;
-        audioBackend = std::make_unique<SdlAudioBackend>();
-        if (audioBackend->isOpen())
+        audioOpener = SDL_CreateThread(
+            [](void* state) {
+                auto& s = *static_cast<State*>(state);
+                s.openedAudio = std::make_unique<SdlAudioBackend>();
+                s.audioOpenerDone = true;
+                return 0;
+            },
+            "audio opener", this);
+        if (audioOpener) return;
+        // No threads (the page): the frame waits this once.
+        openedAudio = std::make_unique<SdlAudioBackend>();
+        useOpenedAudio();
+    }
+
+    void joinAudioOpener() {
+        if (!audioOpener) return;
+        SDL_WaitThread(audioOpener, nullptr);
+        audioOpener = nullptr;
+    }
+
+    // On the frame's thread, which alone plays sounds.
+    void takeOpenedAudio() {
+        if (!audioOpenerDone.exchange(false)) return;
+        joinAudioOpener();
+        useOpenedAudio();
+    }
+
+    void useOpenedAudio() {
+        if (openedAudio->isOpen()) {
+            audioBackend = std::move(openedAudio);
             AudioEngine::shared().setBackend(audioBackend.get());
-        else
-            audioBackend.reset();
+        }
+        openedAudio.reset();
     }
 
     void enterBackground(Application* application) {
@@ -176,11 +212,17 @@ SdlRuntime::SdlRuntime(const SdlRuntimeOptions& options) : state_(std::make_uniq
     s.renderBackend = std::make_unique<SdlRenderBackend>(s.renderer);
     Director::shared().setRenderBackend(s.renderBackend.get());
     s.audioWanted = options.audio && !options.headless;
+    // A window's frames never wait for the disk; headless runs write at once, in the order
+    // their checks read the files back.
+    if (!options.headless) FileWriter::shared().setThreaded(true);
     s.ok = true;
 }
 
 SdlRuntime::~SdlRuntime() {
     State& s = *state_;
+    FileWriter::shared().setThreaded(false);
+    s.joinAudioOpener();
+    s.openedAudio.reset();
     if (s.audioBackend) {
         AudioEngine::shared().setBackend(nullptr);
         s.audioBackend.reset();
@@ -280,6 +322,7 @@ SdlRuntime::Frame SdlRuntime::frame(Application& application) {
     State& s = *state_;
     Director& director = Director::shared();
     if (!pumpEvents(&application)) return Frame::Ended;
+    s.takeOpenedAudio();
     const double frameStart = Clock::monotonicSeconds();
     if (!director.isAnimating()) {
         s.previous = frameStart;

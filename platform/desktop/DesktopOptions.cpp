@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "haLocalizationManager.h"
+
 namespace {
 
 struct Flag {
@@ -22,6 +24,20 @@ bool positiveCount(const std::string& text, long& out) {
     if (errno != 0 || *end != '\0' || value <= 0) return false;
     out = value;
     return true;
+}
+
+bool languageCode(const std::string& text, int& out) {
+    using Language = haLocalizationManager::Language;
+    const struct {
+        const char* code;
+        Language language;
+    } codes[] = {{"en", Language::En}, {"ru", Language::Ru}, {"be", Language::By}};
+    for (const auto& known : codes) {
+        if (text != known.code) continue;
+        out = static_cast<int>(known.language);
+        return true;
+    }
+    return false;
 }
 
 const std::vector<Flag>& flags() {
@@ -47,6 +63,9 @@ const std::vector<Flag>& flags() {
          [](DesktopOptions& o, const std::string&) { return o.autoplay = true; }},
         {"--seed", "N", "the random draws of --autoplay (default 1)",
          [](DesktopOptions& o, const std::string& v) { return positiveCount(v, o.seed); }},
+        {"--language", "en|ru|be",
+         "play in English, Russian or Belarusian, kept as a choice made in Settings is (a --tour only for itself)",
+         [](DesktopOptions& o, const std::string& v) { return languageCode(v, o.language); }},
         {"--continue", nullptr, "press Continue at start-up when an interrupted battle can be resumed",
          [](DesktopOptions& o, const std::string&) { return o.resume = true; }},
         {"--help", nullptr, "show this help",

@@ -16,6 +16,8 @@ struct DesktopOptions {
     bool autoplay = false;
     long seed = 1;
     bool resume = false;
+    // A haLocalizationManager::Language number; -1 leaves the language the player chose before.
+    int language = -1;
     bool help = false;
 
     // False with `problem` set when a flag is unknown or its value is missing or wrong.

@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ha-game: %s\n", runtime.error().c_str());
         return 1;
     }
-    if (!options.tourDir.empty()) return haTour(options.tourDir).Run() ? 0 : 1;
+    if (!options.tourDir.empty()) return haTour(options.tourDir, options.language).Run() ? 0 : 1;
+    if (options.language >= 0) eng::KeyValueStore::shared().setInt("language", options.language);
     eng::RunOptions run;
     run.frames = options.frames;
     run.screenshotPath = options.screenshotPath;

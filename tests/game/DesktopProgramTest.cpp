@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,8 +42,30 @@ TEST_F(DesktopProgramTest, DataFlagDecidesTheStoreBeforeTheDefaultOneIsOpened) {
 TEST_F(DesktopProgramTest, HelpNamesTheFlagsForPlayingAndResumingWithoutAPerson) {
     haGameProcess help({"--help"}, folder + "/help.txt");
     ASSERT_EQ(help.Wait(), 0);
-    for (const char* flag : {"--autoplay", "--seed N", "--continue"})
+    for (const char* flag : {"--autoplay", "--seed N", "--continue", "--language en|ru|be"})
         EXPECT_EQ(help.LinesWith(std::string("  ") + flag).size(), 1u) << flag << "\n" << help.Output();
+}
+
+// The language chosen on the command line is the player's choice from then on; an unknown one is
+// refused before anything starts.
+TEST_F(DesktopProgramTest, LanguageFlagChoosesTheLanguageAsSettingsWould) {
+    const struct {
+        const char* code;
+        const char* stored;
+    } cases[] = {{"be", "language=2"}, {"ru", "language=0"}, {"en", "language=1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string data = folder + "/" + c.code;
+        haGameProcess game({"--language", c.code, "--frames", "3", "--data", data}, data + ".txt");
+        ASSERT_EQ(game.Wait(), 0) << game.Output();
+        std::ifstream store(data + "/store.txt");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(store, line);) lines.push_back(line);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), c.stored), 1) << game.Output();
+    }
+    haGameProcess refused({"--language", "de"}, folder + "/refused.txt");
+    EXPECT_EQ(refused.Wait(), 2);
+    EXPECT_EQ(refused.LinesWith("--language: not a valid en|ru|be: de").size(), 1u) << refused.Output();
 }
 
 // A dense screen without a phone: the headless surface at twice the design size, and a scale

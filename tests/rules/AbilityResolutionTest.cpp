@@ -267,6 +267,8 @@ TEST_F(AbilityHitTest, AnActorUnderRedirectionHarmsItself) {
 struct ConversionCase {
     const char* name;
     bool linkedAlive;
+    int linked[2];
+    int striker[2];
     float guardedHealth;
     float linkedHealth;
     bool conversionKept;
@@ -274,28 +276,36 @@ struct ConversionCase {
 
 class AbilityConversionTest : public haAbilityTestBoard, public ::testing::WithParamInterface<ConversionCase> {};
 
+// The near striker walks up to the guarded being it chose and stays there, however far the
+// blow is turned.
 TEST_P(AbilityConversionTest, HarmAimedAtTheGuardedLandsOnTheLinkedBeing) {
     const ConversionCase& c = GetParam();
     Start({{Scout, Scout}}, {{Brute}});
     Place(Human(0), 3, 3);
-    Place(Human(1), 4, 4);
-    Place(Afoul(0), 3, 4);
+    Place(Human(1), c.linked[0], c.linked[1]);
+    Place(Afoul(0), c.striker[0], c.striker[1]);
     if (!c.linkedAlive) Human(1)->ChangeHealth(-100, -1);
     haAbility::Info conversion = Record(OfTypeId(Type::Conversion));
     conversion.linkedId = Human(1)->runtimeId;
     Human(0)->AddPostEffect(conversion);
     auto rolls = haScopedRandom::Rolls({1.0f});
+    haLogCapture log;
 
     controller->Apply(*model, &Afoul(0)->abilities[0], At(3, 3), Afoul(0));
     EXPECT_NEAR(Human(0)->health, c.guardedHealth, 1e-3f);
     EXPECT_NEAR(Human(1)->health, c.linkedHealth, 1e-3f);
     EXPECT_EQ(Human(0)->IsPostEff(Type::Conversion), c.conversionKept);
+    EXPECT_TRUE(Afoul(0)->IsMoveNeighbor(At(3, 3)));
+    EXPECT_EQ(log.CountContaining("path not valid"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AbilityConversionTest,
-                         ::testing::Values(ConversionCase{"LinkedBeingAlive", true, 100, 90, false},
-                                           ConversionCase{"LinkedBeingDead", false, 90, 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AbilityConversionTest,
+    ::testing::Values(ConversionCase{"LinkedBeingAlive", true, {4, 4}, {3, 4}, 100, 90, false},
+                      ConversionCase{"LinkedBeingDead", false, {4, 4}, {3, 4}, 90, 0, true},
+                      ConversionCase{"LinkedBeingAcrossTheBoard", true, {0, 0}, {3, 4}, 100, 90, false},
+                      ConversionCase{"StrikerWalksUpToTheGuarded", true, {0, 0}, {3, 6}, 100, 90, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AbilityHitTest, DoubleAttackRunsTheMainAndAddOnRecordsTwice) {
     Start({{Paladin}}, {{Brute, Brute}});

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/Assets.h"
+#include "core/FileWriter.h"
 #include "core/KeyValueStore.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
@@ -194,6 +196,48 @@ TEST(KeyValueStore, TwoWritersKilledMidSaveLeaveOneWholeState) {
             ASSERT_EQ(reread.getInt("key_" + std::to_string(key), -1), tag) << "round " << round << ", key " << key;
     }
     fs::remove_all(dir);
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Threaded or not, what is asked lands in order: the last write of a file wins, a removal
+// takes away what was written before it and not what comes after, and a write that cannot
+// be made is told and logged. A flush waits for all of it.
+TEST(FileWriter, WritesAndRemovesInTheOrderAskedAndTellsFailures) {
+    for (const bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "threaded" : "at once");
+        const fs::path dir = FreshDir(threaded ? "writer-threaded" : "writer-at-once");
+        WriteFile(dir / "blocked", "a file where a folder should be");
+        haLogCapture log;
+        eng::FileWriter writer;
+        writer.setThreaded(threaded);
+        std::atomic<int> written{0};
+        std::atomic<int> failed{0};
+        const auto tell = [&](bool ok) { ++(ok ? written : failed); };
+        for (int round = 0; round < 50; ++round) {
+            writer.write((dir / "kept").string(), "round " + std::to_string(round), "test file", tell);
+            writer.write((dir / "gone").string(), "soon removed", "test file", tell);
+            writer.remove((dir / "gone").string());
+        }
+        writer.remove((dir / "back").string());
+        writer.write((dir / "back").string(), "after its removal", "test file", tell);
+        writer.write((dir / "blocked" / "file").string(), "nowhere to go", "test file", tell);
+        writer.flush();
+        EXPECT_EQ(ReadFile(dir / "kept"), "round 49");
+        EXPECT_FALSE(fs::exists(dir / "gone"));
+        EXPECT_EQ(ReadFile(dir / "back"), "after its removal");
+        EXPECT_EQ(written, 101);
+        EXPECT_EQ(failed, 1);
+        EXPECT_EQ(log.CountContaining("cannot write test file"), 1);
+        // What is asked right before the writer goes is still done.
+        writer.write((dir / "last").string(), "last words", "test file");
+        writer.setThreaded(false);
+        EXPECT_EQ(ReadFile(dir / "last"), "last words");
+        fs::remove_all(dir);
+    }
 }
 
 TEST(KeyValueStore, FileWithoutAGoodLineGivesDefaultsLogsOnceAndIsKeptAside) {

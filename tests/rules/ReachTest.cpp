@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "haLogCapture.h"
+#include "haTargetRefusal.h"
 #include "haTurnTestBattle.h"
 
 namespace {
@@ -86,6 +87,44 @@ INSTANTIATE_TEST_SUITE_P(
         // Turned itself, the healer serves its new side and still itself.
         TargetCase{"TurnedHealer", {{100, 101, 102}, {128, 129}, {}, {{1, 213}}}, 1, 1, {1, 7, 8}},
         TargetCase{"RecoveryNeverOnItsOwner", {{100, 101, 102, 103, 104, 105}, {128}}, 5, 1, {0, 1, 2, 3, 4}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    Layout layout;
+    Cell tapped;
+    haTargetRefusal::Reason reason;
+};
+
+class RefusalTest : public ReachTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// The human at (3, 3) with speed 3 arms its near strike: it walks to squared distance below 9.
+TEST_P(RefusalTest, SaysWhyATappedBeingIsNoTarget) {
+    const RefusalCase& refusal = GetParam();
+    haGameModel& model = Lay(refusal.layout);
+    haBeing& actor = battle.Being(0);
+    battle.Controller().UpdateMovePositions(&model, &actor);
+    battle.Controller().UpdateBeingTargets(&model, &actor);
+    EXPECT_EQ(haTargetRefusal::For(model, actor, actor.abilities[0], battle.At(refusal.tapped.first, refusal.tapped.second)),
+              refusal.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusalTest,
+    ::testing::Values(
+        RefusalCase{"InReach", {{100}, {128}, {{0, 3, 3}, {7, 3, 5}}}, {3, 5}, haTargetRefusal::Reason::None},
+        // (3, 5) is lit, the foe beside it at squared distance 9 is not.
+        RefusalCase{"BesideALitCell", {{100}, {128}, {{0, 3, 3}, {7, 3, 6}}}, {3, 6},
+                    haTargetRefusal::Reason::BeyondTheMove},
+        RefusalCase{"FarFromEveryLitCell", {{100}, {128}, {{0, 3, 3}, {7, 3, 8}}}, {3, 8},
+                    haTargetRefusal::Reason::OutOfReach},
+        // The lit cells beside the foe are all held: nowhere to stand, simply out of reach.
+        RefusalCase{"BesideOnlyHeldLitCells",
+                    {{100, 101, 102, 103}, {128}, {{0, 3, 3}, {1, 2, 5}, {2, 3, 5}, {3, 4, 5}, {7, 3, 6}}},
+                    {3, 6},
+                    haTargetRefusal::Reason::OutOfReach},
+        RefusalCase{"AnAllyBesideALitCell", {{100, 101}, {128}, {{0, 3, 3}, {1, 3, 6}}}, {3, 6},
+                    haTargetRefusal::Reason::NotAgainstOwnSide}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReachTest, CellAimedAbilitiesListFreeCellsOrEveryCellWithAll) {

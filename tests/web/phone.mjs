@@ -17,7 +17,7 @@ export function findChromium() {
       if (existsSync(candidate)) return candidate;
     }
   }
-  throw new Error('no chromium found: install Debian\'s chromium (tools/install-deps web) or set CHROMIUM');
+  throw new Error('no chromium found: install Debian\'s chromium (tools/install-deps --web) or set CHROMIUM');
 }
 
 export function launchPhone(profileFolder) {

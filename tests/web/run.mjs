@@ -285,8 +285,10 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
   it('starts without a network once it was loaded', async () => {
     await phone.waitFor(() => navigator.serviceWorker.controller !== null, 10000);
     const port = server.address().port;
-    await new Promise((resolve) => server.close(resolve));
-    server.closeAllConnections?.();
+    // The network goes at once: a connection the browser keeps open would hold the close for a minute.
+    const closed = new Promise((resolve) => server.close(resolve));
+    server.closeAllConnections();
+    await closed;
     try {
       await phone.load(address);
       assert.equal(await phone.scene(), Scene.MainMenu);
