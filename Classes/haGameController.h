@@ -135,6 +135,8 @@ private:
     bool IsPersonSide(int playingSide) const;
     int ControllerOf(int playingSide) const;
     void ClearMoveable(haGameModel& model);
+    // The head of the queue has just been selected: its turn's draws begin and the game keeps the battle.
+    void HandOverTurn(const haGameModel& model);
 
     void BeingToAbility();
     void AbilityToBeing();
