@@ -203,6 +203,10 @@ protected:
             settings->SetAfoul(afoulPlayer);
             settings->SetGameMode(mode);
             settings->map = map;
+            if (mode == Mode::KillKing) {
+                settings->SetHumansKing(humans.front());
+                settings->SetAfoulKing(afoul.front());
+            }
         }
         EnterGameScreen();
     }
@@ -279,6 +283,128 @@ TEST_F(ResumedTurnTest, AResumedTurnIsTheSavedTurnInEverythingAPlayerCanTouch) {
         EXPECT_EQ(Read(SavePath()), file) << "the resumed turn writes what it read";
         ShutDown();
     }
+}
+
+// The first saves had no seed, one turn count and no reach: still resumed, with the reach found
+// again and a seed taken from the file, so the same file resumes as the same battle.
+TEST_F(ResumedTurnTest, ASaveOfTheFirstVersionResumesWithASeedOfItsOwn) {
+    Configure(-1, kDuelHumans, kDuelAfoul, Person, Easy, Mode::KillAll, 500);
+    ASSERT_TRUE(PlayUntilASaveWhere([] { return ActingHasTargetsOf(haAbility::Tactic::Far); }));
+    const TurnView saved = Capture();
+    const int turn = Model().turn;
+    std::istringstream lines(Read(SavePath()));
+    std::string older;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("checksum ", 0) == 0 || line.rfind("reach ", 0) == 0 || line.rfind("targets ", 0) == 0) continue;
+        if (line == "ha-battle-save 2") line = "ha-battle-save 1";
+        if (line.rfind("seed ", 0) == 0) line = "turn " + std::to_string(turn);
+        if (line.rfind("model ", 0) == 0) line = "model";
+        older += line + "\n";
+    }
+    older = haBattleSave::Sealed(older);
+    std::string rewritten[2];
+    for (std::string& written : rewritten) {
+        ShutDown();
+        Write(SavePath(), older);
+        log.lines.clear();
+        Launch();
+        ASSERT_TRUE(ContinueShown());
+        PressContinue();
+        EXPECT_EQ(log.CountContaining("battle resumed at turn " + std::to_string(turn) + ","), 1);
+        EXPECT_EQ(Capture().text, saved.text);
+        written = Read(SavePath());
+    }
+    EXPECT_NE(rewritten[0].find("ha-battle-save 2\n"), std::string::npos) << "written again as a save of today";
+    EXPECT_EQ(rewritten[1], rewritten[0]);
+}
+
+struct ReplayCase {
+    const char* name;
+    uint64_t seed;
+    haSettingsManager::Mode mode;
+    int map;
+    // Turn starts written before the kill.
+    size_t killedAfter;
+    bool soundBefore;
+    bool soundAfter;
+};
+
+class BattleReplayTest : public ResumedTurnTest {
+protected:
+    // The "battle ended" line of the case's battle between two computers, killed after
+    // `killedAfter` turn starts (none: played through) and continued with the other sound setting.
+    std::string PlayToTheEnd(const ReplayCase& c, size_t killedAfter) {
+        log.lines.clear();
+        Launch();
+        haSettingsManager::Instance()->SetSoundOn(c.soundBefore);
+        haPlayerProfile::Instance()->animationSpeed = haPlayerProfile::AnimationSpeed::Instant;
+        {
+            // The battle's seed is drawn from this while the board is built.
+            haScopedRandom seeded = haScopedRandom::Seed(c.seed);
+            Configure(-1, kDuelHumans, {kDuelAfoul.front()}, Easy, Easy, c.mode, c.map);
+        }
+        if (killedAfter > 0) {
+            PlayUntilSaved(killedAfter);
+            EXPECT_EQ(Saves(log.lines).size(), killedAfter);
+            ShutDown();
+            Launch();
+            haSettingsManager::Instance()->SetSoundOn(c.soundAfter);
+            PressContinue();
+            EXPECT_EQ(log.CountContaining("battle resumed at turn"), 1);
+        }
+        EXPECT_TRUE(StepUntil([] {
+            const Scenes current = haScreenManager::Instance()->current;
+            return current == Scenes::ResultsScene || current == Scenes::EndScene;
+        }, 900)) << "the battle did not end";
+        const auto ended = std::find_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+            return line.rfind("battle ended at turn ", 0) == 0;
+        });
+        const std::string line = ended == log.lines.end() ? "no end" : *ended;
+        ShutDown();
+        return line;
+    }
+};
+
+TEST_F(BattleReplayTest, ABattleKilledAndResumedEndsAsTheUninterruptedOne) {
+    using M = haSettingsManager::Mode;
+    const ReplayCase cases[] = {
+        {"kill all, sound on then off", 11, M::KillAll, 500, 6, true, false},
+        {"kill the king, sound off then on", 12, M::KillKing, 500, 9, false, true},
+        {"capture the flag, sound on", 13, M::CaptureFlag, 509, 4, true, true},
+    };
+    for (const ReplayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string uninterrupted = PlayToTheEnd(c, 0);
+        ASSERT_NE(uninterrupted, "no end");
+        EXPECT_EQ(PlayToTheEnd(c, c.killedAfter), uninterrupted);
+    }
+}
+
+// A take-back cannot buy a better roll: the turn played again the same way draws the same.
+TEST_F(BattleReplayTest, ATurnTakenBackAndPlayedTheSameWayComesOutTheSame) {
+    Configure(-1, kDuelHumans, kDuelAfoul, Person, Person, Mode::KillAll, 500);
+    constexpr int kArcher = 1;
+    constexpr int kGoblin = 7;
+    constexpr int kAimedShot = 1;
+    const auto shootTheGoblin = [&] {
+        EXPECT_TRUE(StepUntil(PersonTurnOpen, 5.0f));
+        EXPECT_EQ(Acting()->runtimeId, kArcher);
+        Controller().AbilityTouch(kAimedShot);
+        const haPosition* goblin = Model().GetBeing(kGoblin)->position;
+        Controller().PositionTouchBegin(goblin->x, goblin->y);
+        Controller().PositionTouchEnd(goblin->x, goblin->y);
+        // The sergeant's turn: what the shot did and what that turn's start drew.
+        EXPECT_TRUE(StepUntil(PersonTurnOpen, 10.0f));
+        return std::to_string(Model().GetBeing(kGoblin)->health) + " " +
+               std::to_string(haBattleSave::Fingerprint(Model()));
+    };
+    ASSERT_TRUE(StepUntil(PersonTurnOpen, 5.0f));
+    Controller().SwitchMove();  // the goblin waits
+    const std::string first = shootTheGoblin();
+    ASSERT_LT(Model().GetBeing(kGoblin)->health, Model().GetBeing(kGoblin)->info->health) << "the shot missed";
+    Tap(BackPoint());
+    ASSERT_EQ(Acting()->runtimeId, kArcher);
+    EXPECT_EQ(shootTheGoblin(), first);
 }
 
 TEST_F(ResumeTest, ABattleQuitFromThePauseScreenContinuesExactlyWhereItsTurnBegan) {
