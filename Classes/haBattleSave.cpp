@@ -377,7 +377,7 @@ haAbility::Info ReadEffect(Reader& in) {
 void ReadModel(Reader& in, SavedModel& model, const haMap::Info& map, int version, int battleTurn) {
     in.Word("model");
     // The first saves kept one turn count, the live battle's.
-    model.turn = version >= 2 ? static_cast<int>(in.Int(1, kAnyInt, "model turn")) : battleTurn;
+    model.turn = version >= 2 ? static_cast<int>(in.Int(0, kAnyInt, "model turn")) : battleTurn;
     for (SavedBeing& being : model.beings) {
         in.Word("being");
         being.kind = ReadBeingKind(in, "being kind");
@@ -494,9 +494,7 @@ void Apply(const SavedModel& saved, haGameModel& model) {
 // The marks and lists exactly as the saved turn had them. They were found before the turn start
 // counted the being's effects down, so finding them again from the saved model could differ.
 void ApplyReach(const SavedReach& reach, haMap& map) {
-    for (auto& column : map.positions)
-        for (haPosition& position : column) position.moveable = false;
-    map.moveableCount = 0;
+    map.ClearMoveable();
     haPosition* cells = &map.positions[0][0];
     for (int i = 0; i < reach.moveableCount; ++i) cells[reach.moveable[i]].SetMoveable(true);
     for (int slot = 0; slot < 2; ++slot) {
@@ -656,7 +654,7 @@ std::unique_ptr<haBattleSave::Saved> haBattleSave::Read() {
             int battleTurn = 0;
             if (version == kFirstVersion) {
                 in.Word("turn");
-                battleTurn = static_cast<int>(in.Int(1, kAnyInt, "turn"));
+                battleTurn = static_cast<int>(in.Int(0, kAnyInt, "turn"));
                 // It had no seed: one taken from the file itself resumes it alike every time.
                 saved->seed = Checksum(body);
             } else {

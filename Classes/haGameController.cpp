@@ -494,15 +494,8 @@ void haGameController::AbilityToMoveAction() {
 
 // ---- reach and targets ----
 
-void haGameController::ClearMoveable(haGameModel& model) {
-    // Marking each position through SetMoveable would only fill the list that is emptied here.
-    for (auto& column : model.map.positions)
-        for (haPosition& position : column) position.moveable = false;
-    model.map.moveableCount = 0;
-}
-
 void haGameController::UpdateMovePositions(haGameModel* model, haBeing* being) {
-    ClearMoveable(*model);
+    model->map.ClearMoveable();
     if (being && being->position) BuildMoves(model, being, being->position->x, being->position->y);
 }
 

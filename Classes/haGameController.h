@@ -134,7 +134,6 @@ private:
     bool FindWinner(haGameModel& model, int& winner);
     bool IsPersonSide(int playingSide) const;
     int ControllerOf(int playingSide) const;
-    void ClearMoveable(haGameModel& model);
     // The head of the queue has just been selected: its turn's draws begin and the game keeps the battle.
     void HandOverTurn(const haGameModel& model);
 
