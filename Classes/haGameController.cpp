@@ -265,7 +265,7 @@ int haGameController::ControllerOf(int playingSide) const {
 
 void haGameController::HandOverTurn(const haGameModel& model) {
     // Whatever came before, the turn draws from here as on every other device and in every
-    // replay of it: the saved battle is written just below, at this very point of its stream.
+    // replay of it; the game's save of the turn is written at this very point of its stream.
     haRandom::StartTurn(model.seed, model.turn);
     if (turnStartHook) turnStartHook();
 }

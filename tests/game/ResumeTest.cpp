@@ -101,12 +101,6 @@ protected:
     }
 };
 
-// Everything of a turn that a player can touch or the computer reads, as one text, so that a
-// difference names itself.
-struct TurnView {
-    std::string text;
-};
-
 class ResumedTurnTest : public ResumeTest {
 protected:
     static bool IsPersonSide(haBeing::Side side) {
@@ -143,7 +137,9 @@ protected:
         Controller().AbilityTouch(slot);
         return text;
     }
-    TurnView Capture() {
+    // Everything of the turn that a player can touch or the computer reads, as one text, so that
+    // a difference names itself.
+    std::string Capture() {
         EXPECT_TRUE(StepUntil(TurnReady, 5.0f)) << "no turn was handed over";
         haMap& map = Model().map;
         const haBeing* acting = Acting();
@@ -159,9 +155,9 @@ protected:
             out << "\nnext " << board->GetView().NextButton()->isEnabled() << " back "
                 << board->GetView().BackButton()->isEnabled();
             for (int slot = 0; slot < 2; ++slot)
-                if (acting->abilities[slot].info) out << "\nprevious " << slot << ":" << Previews(slot);
+                if (acting->abilities[slot].info) out << "\npreviews " << slot << ":" << Previews(slot);
         }
-        return {out.str()};
+        return out.str();
     }
     // Plays on until a turn start is written at which `wanted` holds; a person's being walks
     // towards the nearest enemy when it can, else passes.
@@ -271,15 +267,14 @@ TEST_F(ResumedTurnTest, AResumedTurnIsTheSavedTurnInEverythingAPlayerCanTouch) {
             Tap(BackPoint());
             ASSERT_EQ(haHistoryManager::Instance()->GetLayerCount(), 1);
         }
-        const TurnView saved = Capture();
+        const std::string saved = Capture();
         const std::string file = Read(SavePath());
 
         ShutDown();
         Launch();
         ASSERT_TRUE(ContinueShown());
         PressContinue();
-        const TurnView resumed = Capture();
-        EXPECT_EQ(resumed.text, saved.text);
+        EXPECT_EQ(Capture(), saved);
         EXPECT_EQ(Read(SavePath()), file) << "the resumed turn writes what it read";
         ShutDown();
     }
@@ -290,7 +285,7 @@ TEST_F(ResumedTurnTest, AResumedTurnIsTheSavedTurnInEverythingAPlayerCanTouch) {
 TEST_F(ResumedTurnTest, ASaveOfTheFirstVersionResumesWithASeedOfItsOwn) {
     Configure(-1, kDuelHumans, kDuelAfoul, Person, Easy, Mode::KillAll, 500);
     ASSERT_TRUE(PlayUntilASaveWhere([] { return ActingHasTargetsOf(haAbility::Tactic::Far); }));
-    const TurnView saved = Capture();
+    const std::string saved = Capture();
     const int turn = Model().turn;
     std::istringstream lines(Read(SavePath()));
     std::string older;
@@ -311,7 +306,7 @@ TEST_F(ResumedTurnTest, ASaveOfTheFirstVersionResumesWithASeedOfItsOwn) {
         ASSERT_TRUE(ContinueShown());
         PressContinue();
         EXPECT_EQ(log.CountContaining("battle resumed at turn " + std::to_string(turn) + ","), 1);
-        EXPECT_EQ(Capture().text, saved.text);
+        EXPECT_EQ(Capture(), saved);
         written = Read(SavePath());
     }
     EXPECT_NE(rewritten[0].find("ha-battle-save 2\n"), std::string::npos) << "written again as a save of today";
