@@ -54,6 +54,7 @@ struct SavedCell {
 };
 
 struct SavedModel {
+    int turn = 0;
     SavedBeing beings[haGameModel::kBeings];
     SavedCell cells[haMap::kCells];
     int captureCounter = 0;
@@ -62,6 +63,15 @@ struct SavedModel {
     int queueCount = 0;
     int queueCurrent = 0;
     bool queueRemoved = false;
+};
+
+// The acting being's reach and target lists as cell indices, in the order they were found: the
+// computer and the player's previews read them in that order. Only the live model has them.
+struct SavedReach {
+    int moveableCount = 0;
+    int moveable[haMap::kCells] = {};
+    int targetCount[2] = {0, 0};
+    int targets[2][haMap::kCells] = {};
 };
 
 struct SavedSettings {
@@ -138,6 +148,19 @@ public:
         return value;
     }
     bool Bool(const char* what) { return Int(0, 1, what) == 1; }
+    // Sixteen hexadecimal digits.
+    uint64_t Seed(const char* what) {
+        Skip();
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long value = ok ? std::strtoull(at, &end, 16) : 0;
+        if (!ok || end != at + 16 || !IsEnd(*end) || errno != 0) {
+            Fail(what);
+            return 0;
+        }
+        at = end;
+        return value;
+    }
     float Float(const char* what) {
         Skip();
         char* end = nullptr;
@@ -225,6 +248,18 @@ SavedModel Capture(haGameModel& model) {
     for (int i = 0; i < saved.queueCount; ++i) saved.queue[i] = model.queue.GetId(i);
     saved.queueCurrent = model.queue.GetCurrent();
     saved.queueRemoved = model.queue.IsCurrentRemoved();
+    saved.turn = model.turn;
+    return saved;
+}
+
+SavedReach CaptureReach(const haMap& map) {
+    SavedReach saved;
+    saved.moveableCount = map.moveableCount;
+    for (int i = 0; i < map.moveableCount; ++i) saved.moveable[i] = map.CellIndex(map.moveablePositions[i]);
+    for (int slot = 0; slot < 2; ++slot) {
+        saved.targetCount[slot] = map.targetCount[slot];
+        for (int i = 0; i < map.targetCount[slot]; ++i) saved.targets[slot][i] = map.CellIndex(map.targetPositions[slot][i]);
+    }
     return saved;
 }
 
@@ -246,6 +281,7 @@ void WriteEffect(Writer& out, const haAbility::Info& effect) {
 
 void WriteModel(Writer& out, const SavedModel& model) {
     out.Word("model");
+    out.Int(model.turn);
     out.Line();
     for (const SavedBeing& being : model.beings) {
         out.Word("being");
@@ -294,6 +330,18 @@ void WriteEvents(Writer& out, const std::vector<Event>& events) {
     out.Line();
 }
 
+void WriteCells(Writer& out, const char* word, const int* cells, int count) {
+    out.Word(word);
+    out.Int(count);
+    for (int i = 0; i < count; ++i) out.Int(cells[i]);
+    out.Line();
+}
+
+void WriteReach(Writer& out, const SavedReach& reach) {
+    WriteCells(out, "reach", reach.moveable, reach.moveableCount);
+    for (int slot = 0; slot < 2; ++slot) WriteCells(out, "targets", reach.targets[slot], reach.targetCount[slot]);
+}
+
 constexpr long kAnyInt = 1000000;
 
 // An ability id that is none (-1) or names an ability of this content.
@@ -327,8 +375,10 @@ haAbility::Info ReadEffect(Reader& in) {
     return effect;
 }
 
-void ReadModel(Reader& in, SavedModel& model, const haMap::Info& map) {
+void ReadModel(Reader& in, SavedModel& model, const haMap::Info& map, int version, int battleTurn) {
     in.Word("model");
+    // The first saves kept one turn count, the live battle's.
+    model.turn = version >= 2 ? static_cast<int>(in.Int(0, kAnyInt, "model turn")) : battleTurn;
     for (SavedBeing& being : model.beings) {
         in.Word("being");
         being.kind = ReadBeingKind(in, "being kind");
@@ -370,6 +420,18 @@ void ReadModel(Reader& in, SavedModel& model, const haMap::Info& map) {
     model.queueRemoved = in.Bool("queue cursor state");
     for (int i = 0; i < model.queueCount; ++i)
         model.queue[i] = static_cast<int>(in.Int(0, haGameModel::kBeings - 1, "queue entry"));
+}
+
+int ReadCells(Reader& in, const char* word, int* cells) {
+    in.Word(word);
+    const int count = static_cast<int>(in.Int(0, haMap::kCells, "list length"));
+    for (int i = 0; i < count; ++i) cells[i] = static_cast<int>(in.Int(0, haMap::kCells - 1, "listed cell"));
+    return in.ok ? count : 0;
+}
+
+void ReadReach(Reader& in, SavedReach& reach) {
+    reach.moveableCount = ReadCells(in, "reach", reach.moveable);
+    for (int slot = 0; slot < 2; ++slot) reach.targetCount[slot] = ReadCells(in, "targets", reach.targets[slot]);
 }
 
 void ReadEvents(Reader& in, std::vector<Event>& events) {
@@ -427,19 +489,35 @@ void Apply(const SavedModel& saved, haGameModel& model) {
     model.map.captureCounter = saved.captureCounter;
     model.map.flagHolder = saved.flagHolder;
     model.queue.Restore(saved.queue, saved.queueCount, saved.queueCurrent, saved.queueRemoved);
+    model.turn = saved.turn;
+}
+
+// The marks and lists exactly as the saved turn had them. They were found before the turn start
+// counted the being's effects down, so finding them again from the saved model could differ.
+void ApplyReach(const SavedReach& reach, haMap& map) {
+    map.ClearMoveable();
+    haPosition* cells = &map.positions[0][0];
+    for (int i = 0; i < reach.moveableCount; ++i) cells[reach.moveable[i]].SetMoveable(true);
+    for (int slot = 0; slot < 2; ++slot) {
+        map.ClearTargets(slot);
+        for (int i = 0; i < reach.targetCount[slot]; ++i) map.AddTargetPoint(slot, &cells[reach.targets[slot][i]]);
+    }
 }
 
 }  // namespace
 
 struct haBattleSave::Saved {
     SavedSettings settings;
-    int turn = 0;
+    uint64_t seed = 0;
     SavedModel live;
     SavedModel older;
     SavedModel newer;
     int layers = 0;
     std::vector<Event> previousEvents;
     std::vector<Event> currentEvents;
+    // Absent from the first saves: the reach is found again then.
+    bool hasReach = false;
+    SavedReach reach;
     std::string text;
 };
 
@@ -469,13 +547,17 @@ uint64_t haBattleSave::Fingerprint(haGameModel& model) {
 }
 
 void haBattleSave::BeginBattle() {
-    turn = 0;
-    resumedTurn = false;
     GiveUpBattle();
+    if (haGameModel::Exists()) eng::Log::info("battle begun, seed %s", Hex(haGameModel::Instance()->seed).c_str());
 }
 
 void haBattleSave::FinishBattle() {
     GiveUpBattle();
+    if (haGameModel::Exists()) {
+        haGameModel& live = *haGameModel::Instance();
+        eng::Log::info("battle ended at turn %d, fingerprint %s, seed %s", live.turn, Hex(Fingerprint(live)).c_str(),
+                       Hex(live.seed).c_str());
+    }
     if (finishedHook) finishedHook();
 }
 
@@ -486,15 +568,7 @@ void haBattleSave::GiveUpBattle() {
     eng::FileWriter::shared().remove(Path());
 }
 
-void haBattleSave::SaveTurnStart() {
-    if (resumedTurn)
-        resumedTurn = false;
-    else
-        ++turn;
-    WriteLive();
-}
-
-void haBattleSave::SaveRestartedTurn() { WriteLive(); }
+void haBattleSave::SaveTurnStart() { WriteLive(); }
 
 void haBattleSave::SaveAgain() {
     if (!lastWritten.empty()) Write(lastWritten);
@@ -522,8 +596,8 @@ void haBattleSave::WriteLive() {
     for (int id : settings.humansBeings) out.Int(id);
     for (int id : settings.afoulBeings) out.Int(id);
     out.Line();
-    out.Word("turn");
-    out.Int(turn);
+    out.Word("seed");
+    out.Word(Hex(live.seed).c_str());
     out.Line();
     WriteModel(out, Capture(live));
     // The snapshots are copies that belong to the history; their values are read as the live one's.
@@ -536,9 +610,10 @@ void haBattleSave::WriteLive() {
     out.Line();
     WriteEvents(out, history.GetPreviousEvents());
     WriteEvents(out, history.GetCurrentEvents());
+    WriteReach(out, CaptureReach(live.map));
     lastWritten = Sealed(out.text);
     // Off the frame: the disk's sync takes a frame's time or more. The line tells what is on disk.
-    Write(lastWritten, [turn = turn, print = Hex(Fingerprint(live))](bool written) {
+    Write(lastWritten, [turn = live.turn, print = Hex(Fingerprint(live))](bool written) {
         if (written) eng::Log::info("battle saved at turn %d, fingerprint %s", turn, print.c_str());
     });
 }
@@ -564,8 +639,8 @@ std::unique_ptr<haBattleSave::Saved> haBattleSave::Read() {
         const std::string body = text.substr(0, mark);
         Reader in(body);
         in.Word(kMagic);
-        const long version = in.Int(0, kAnyInt, "version");
-        if (in.ok && version != kVersion) {
+        const int version = static_cast<int>(in.Int(0, kAnyInt, "version"));
+        if (in.ok && version != kVersion && version != kFirstVersion) {
             problem = "it was written by another version (" + std::to_string(version) + ")";
         } else {
             SavedSettings& settings = saved->settings;
@@ -584,14 +659,25 @@ std::unique_ptr<haBattleSave::Saved> haBattleSave::Read() {
             for (int& id : settings.afoulBeings) id = ReadBeingKind(in, "afoul being");
             const haMap::Info* map = content.GetMapInfo(settings.map);
             if (!map) in.Refuse("map");
-            in.Word("turn");
-            saved->turn = static_cast<int>(in.Int(0, kAnyInt, "turn"));
+            int battleTurn = 0;
+            if (version == kFirstVersion) {
+                in.Word("turn");
+                battleTurn = static_cast<int>(in.Int(0, kAnyInt, "turn"));
+                // It had no seed: one taken from the file itself resumes it alike every time.
+                saved->seed = Checksum(body);
+            } else {
+                in.Word("seed");
+                saved->seed = in.Seed("seed");
+            }
             if (in.ok) {
-                for (SavedModel* model : {&saved->live, &saved->older, &saved->newer}) ReadModel(in, *model, *map);
+                for (SavedModel* model : {&saved->live, &saved->older, &saved->newer})
+                    ReadModel(in, *model, *map, version, battleTurn);
                 in.Word("layers");
                 saved->layers = static_cast<int>(in.Int(0, haHistoryManager::MaxLayers, "layer count"));
                 ReadEvents(in, saved->previousEvents);
                 ReadEvents(in, saved->currentEvents);
+                saved->hasReach = version >= 2;
+                if (saved->hasReach) ReadReach(in, saved->reach);
             }
             if (in.ok && !in.AtEnd()) in.Word("end of the battle");
             if (!in.ok) problem = in.problem;
@@ -633,17 +719,23 @@ bool haBattleSave::ApplyToNewBattle(haGameModel& live) {
     if (!pending) return false;
     std::unique_ptr<Saved> saved = std::move(pending);
     Apply(saved->live, live);
-    // The snapshots start as copies of the live model, so they share its kinds and armies.
+    live.seed = saved->seed;
+    // The snapshots start as copies of the live model, so they share its kinds, armies and seed.
     haGameModel older(live);
     haGameModel newer(live);
     Apply(saved->older, older);
     Apply(saved->newer, newer);
     haHistoryManager::Instance()->RestoreLayers(older, newer, std::move(saved->previousEvents),
                                                 std::move(saved->currentEvents), saved->layers);
-    haGameController::Instance()->UpdateSide();
-    turn = saved->turn;
-    resumedTurn = true;
+    haGameController* controller = haGameController::Instance();
+    if (saved->hasReach) {
+        ApplyReach(saved->reach, live.map);
+    } else if (haBeing* head = live.queue.GetBeingFromQueue()) {
+        controller->UpdateMovePositions(&live, head);
+        controller->UpdateBeingTargets(&live, head);
+    }
+    controller->UpdateSide();
     lastWritten = std::move(saved->text);
-    eng::Log::info("battle resumed at turn %d, fingerprint %s", turn, Hex(Fingerprint(live)).c_str());
+    eng::Log::info("battle resumed at turn %d, fingerprint %s", live.turn, Hex(Fingerprint(live)).c_str());
     return true;
 }

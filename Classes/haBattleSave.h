@@ -10,11 +10,14 @@ class haGameModel;
 
 // Keeps the live battle in battle.sav beside the settings store, so a game that is killed
 // (or sent away and never brought back) resumes at the start of the turn it was in: the match
-// settings that built it, the model by ids and values, the queue, the take-back layers and a
-// checksum. Built on the model's public fields and accessors only, never on its layout.
+// settings that built it, the battle's seed, the model by ids and values, the queue, the
+// take-back layers, the acting being's reach and targets and a checksum. Built on the model's
+// public fields and accessors only, never on its layout.
 class haBattleSave : public haSingleton<haBattleSave> {
 public:
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
+    // Kept no seed nor reach: read with a seed taken from the file, the reach found again.
+    static constexpr int kFirstVersion = 1;
 
     haBattleSave();
     ~haBattleSave() override;
@@ -28,15 +31,13 @@ public:
     // The body with its checksum line, as the file holds it.
     static std::string Sealed(const std::string& body);
 
-    // A new battle is starting on the board: an old save no longer applies.
+    // A new battle is starting on the board: an old save no longer applies. Logs the battle's seed.
     void BeginBattle();
-    // The live battle's turn has begun: the turn count goes up and the battle is written.
+    // The live battle's turn has begun, or begun again (taken back): the battle is written.
     void SaveTurnStart();
-    // The current turn begins again (taken back): written again, at the same turn count.
-    void SaveRestartedTurn();
     // The game goes to the background: what was written at this turn's start, written again.
     void SaveAgain();
-    // The battle has ended: nothing is left to resume.
+    // The battle has ended: nothing is left to resume. Logs its last turn, fingerprint and seed.
     void FinishBattle();
     // The player has left the battle for good (a campaign mission given up).
     void GiveUpBattle();
@@ -64,11 +65,8 @@ private:
     // Reads and checks the file; null (with the file moved aside and logged) when it is unusable.
     std::unique_ptr<Saved> Read();
 
-    int turn = 0;
     // Set by Resume, taken by ApplyToNewBattle.
     std::unique_ptr<Saved> pending;
-    // The resumed turn's start is written again without counting a new turn.
-    bool resumedTurn = false;
     std::string lastWritten;
     std::function<void()> finishedHook;
 };

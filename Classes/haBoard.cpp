@@ -1115,7 +1115,7 @@ void haBoard::OnRollBackDead(int id) {
 }
 
 void haBoard::OnRollBack() {
-    haBattleSave::Instance()->SaveRestartedTurn();
+    haBattleSave::Instance()->SaveTurnStart();
     backButton->setEnabled(haHistoryManager::Instance()->GetLayerCount() > 1);
     OnSwitchMove();
     for (eng::Sprite* sprite : beingSprites)

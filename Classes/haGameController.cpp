@@ -7,6 +7,7 @@
 #include "haGameModel.h"
 #include "haHistoryManager.h"
 #include "haPathManager.h"
+#include "haRandom.h"
 #include "haSettingsManager.h"
 
 namespace {
@@ -91,9 +92,9 @@ void ForEachPlacedBeing(haGameModel& model, Visit visit) {
 
 // ---- the battle's life ----
 
-haGameController& haGameController::StartBattle(const Listeners& listeners) {
+haGameController& haGameController::StartBattle(const Listeners& listeners, uint64_t seed) {
     BuildBattle();
-    return BeginBattle(listeners);
+    return BeginBattle(listeners, seed);
 }
 
 haGameModel& haGameController::BuildBattle() {
@@ -101,8 +102,12 @@ haGameModel& haGameController::BuildBattle() {
     return *haGameModel::Instance();
 }
 
-haGameController& haGameController::BeginBattle(const Listeners& listeners) {
+haGameController& haGameController::BeginBattle(const Listeners& listeners, uint64_t seed) {
     haGameModel& model = *haGameModel::Instance();
+    model.seed = seed;
+    model.turn = 1;
+    // The first turn start, before its being is handed the turn, draws as the set-up of turn 0.
+    haRandom::StartTurn(model.seed, 0);
     // The first turn start creates the controller, the history and ability resolution.
     model.queue.InitQueue();
     haAIController::Instance();
@@ -126,6 +131,7 @@ void haGameController::Detach(const Listeners& listeners) {
 }
 
 void haGameController::DiscardBattle() {
+    haRandom::EndBattle();
     haAIController::Discard();
     Discard();
     haHistoryManager::Discard();
@@ -157,6 +163,7 @@ void haGameController::update(float dt) {
     int winner = 0;
     if (FindWinner(model, winner)) {
         CancelComputerMove();
+        haRandom::EndBattle();
         haSettingsManager::Instance()->winner = static_cast<haBeing::Side>(winner);
         if (turnTime > GameEndPause && listener) listener->OnGameEnd();
         return;
@@ -171,7 +178,7 @@ void haGameController::update(float dt) {
             return;
         }
         SetSelectedBeing(head);
-        if (turnStartHook) turnStartHook();
+        HandOverTurn(model);
         return;
     }
 
@@ -256,9 +263,17 @@ int haGameController::ControllerOf(int playingSide) const {
                                                                                   : settings->afoul);
 }
 
+void haGameController::HandOverTurn(const haGameModel& model) {
+    // Whatever came before, the turn draws from here as on every other device and in every
+    // replay of it; the game's save of the turn is written at this very point of its stream.
+    haRandom::StartTurn(model.seed, model.turn);
+    if (turnStartHook) turnStartHook();
+}
+
 void haGameController::SwitchMove() {
     ResetState();
     haGameModel& model = *haGameModel::Instance();
+    ++model.turn;
     model.queue.MoveQueue();
     UpdateSide();
     if (IsPersonSide(side)) haHistoryManager::Instance()->NewLayer();
@@ -479,15 +494,8 @@ void haGameController::AbilityToMoveAction() {
 
 // ---- reach and targets ----
 
-void haGameController::ClearMoveable(haGameModel& model) {
-    // Marking each position through SetMoveable would only fill the list that is emptied here.
-    for (auto& column : model.map.positions)
-        for (haPosition& position : column) position.moveable = false;
-    model.map.moveableCount = 0;
-}
-
 void haGameController::UpdateMovePositions(haGameModel* model, haBeing* being) {
-    ClearMoveable(*model);
+    model->map.ClearMoveable();
     if (being && being->position) BuildMoves(model, being, being->position->x, being->position->y);
 }
 

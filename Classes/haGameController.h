@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
+#include "haRandom.h"
 #include "haSingleton.h"
 
 class haGameModel;
@@ -64,12 +66,13 @@ public:
     };
 
     // Every battle starts here: the previous one is discarded, the live model is built from the
-    // match settings, its queue started and the listeners wired.
-    static haGameController& StartBattle(const Listeners& listeners);
+    // match settings, its queue started and the listeners wired. Its seed is drawn unless given:
+    // a second device playing the same battle is given the first one's.
+    static haGameController& StartBattle(const Listeners& listeners, uint64_t seed = haRandom::NewBattleSeed());
     // The two halves of StartBattle, for a caller that lays the new battle out before its queue
     // starts (the turn order and the first reach depend on where the beings stand).
     static haGameModel& BuildBattle();
-    static haGameController& BeginBattle(const Listeners& listeners);
+    static haGameController& BeginBattle(const Listeners& listeners, uint64_t seed = haRandom::NewBattleSeed());
     // Sets every entry, null ones too, on the live model's positions, beings and abilities and
     // on the battle managers that exist; none is created here.
     static void Attach(const Listeners& listeners);
@@ -134,7 +137,8 @@ private:
     bool FindWinner(haGameModel& model, int& winner);
     bool IsPersonSide(int playingSide) const;
     int ControllerOf(int playingSide) const;
-    void ClearMoveable(haGameModel& model);
+    // The head of the queue has just been selected: its turn's draws begin and the game keeps the battle.
+    void HandOverTurn(const haGameModel& model);
 
     void BeingToAbility();
     void AbilityToBeing();

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "haMap.h"
 #include "haPlayer.h"
 #include "haQueue.h"
@@ -48,6 +50,10 @@ public:
     union { haPlayer afoul; };
     union { haPlayer summoned; };
     union { haQueue queue; };
+    // Where the battle's rules draw from: its seed, drawn once when it begins, and the number of
+    // the turn it is in (1 for the first), which a take-back and a resume bring back with the rest.
+    uint64_t seed = 0;
+    int turn = 0;
 
 private:
     // A copy into a new model drops the listeners and the queue's removed-cursor flag; an

@@ -5,6 +5,7 @@
 #include "haAbilityController.h"
 #include "haGameController.h"
 #include "haHistoryListener.h"
+#include "haRandom.h"
 
 haHistoryManager::haHistoryManager()
     : newerSnapshot(*haGameModel::Instance()), olderSnapshot(*haGameModel::Instance()), replaying(false),
@@ -132,4 +133,6 @@ void haHistoryManager::RestartTurn(haGameModel& restored) {
     controller->ShowReady(true);
     controller->ShowMoveable(true);
     controller->SetSelectedBeing(head);
+    // The turn draws again what it drew the first time, so taking it back cannot buy a better roll.
+    haRandom::StartTurn(restored.seed, restored.turn);
 }

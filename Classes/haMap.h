@@ -36,6 +36,13 @@ public:
     const haPosition* GetPosition(int column, int row) const {
         return const_cast<haMap*>(this)->GetPosition(column, row);
     }
+    // No cell marked as reached and the list empty; marking each through SetMoveable would only
+    // fill the list that is emptied here.
+    void ClearMoveable() {
+        for (auto& column : positions)
+            for (haPosition& position : column) position.moveable = false;
+        moveableCount = 0;
+    }
     void ClearTargets(int slot) {
         if (slot == 0 || slot == 1) targetCount[slot] = 0;
     }

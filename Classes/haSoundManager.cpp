@@ -91,14 +91,14 @@ void haSoundManager::PlayHurt(int beingId) {
     if (!SoundOn()) return;
     const haBeing* being = LiveBeing(beingId);
     if (!being) return;
-    PlaySound(HurtSound(being->info->kind, Random01()));
+    PlaySound(HurtSound(being->info->kind, LookRandom01()));
 }
 
 void haSoundManager::PlayMove(int beingId) {
     if (!SoundOn()) return;
     const haBeing* being = LiveBeing(beingId);
     if (!being) return;
-    float roll = being->info->move == haBeing::MoveType::Transfer ? 0.0f : Random01();
+    float roll = being->info->move == haBeing::MoveType::Transfer ? 0.0f : LookRandom01();
     PlaySound(MoveSound(being->info->move, roll));
 }
 
@@ -109,7 +109,7 @@ void haSoundManager::PlayEffect(int abilityId) {
         eng::Log::error("sound: no ability %d to play the effect of", abilityId);
         return;
     }
-    float roll = EffectHasVariants(*ability) ? Random01() : 0.0f;
+    float roll = EffectHasVariants(*ability) ? LookRandom01() : 0.0f;
     PlaySound(EffectSound(*ability, roll));
 }
 

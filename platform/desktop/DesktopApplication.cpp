@@ -20,9 +20,13 @@ bool DesktopApplication::applicationDidFinishLaunching() {
         }
     }
     if (!options.autoplay) return true;
-    haRandom::SetSource(haRandom::Seeded(static_cast<uint64_t>(options.seed)));
     haBattleSave::Instance()->SetFinishedHook([] { eng::Director::shared().end(); });
-    if (!resumed) StartAutoplay();
+    if (resumed) return true;
+    // The quick game and the battle's seed come from --seed; the battle then draws from its own
+    // turns' streams, so one seed gives one battle, resumed or not.
+    haRandom::SetSource(haRandom::Seeded(static_cast<uint64_t>(options.seed)));
+    StartAutoplay();
+    haRandom::Reset();
     return true;
 }
 

@@ -46,12 +46,12 @@ TEST_F(BoardSimulatorTest, BoardAndSimulatorPlayTheSameBattleFromOneSeed) {
 
     haRandom::SetSource(haRandom::Seeded(setup.seed));
     BattleRunner::ApplySetup(setup);
-    // The sound of a hit or a step picks its variant from the same random source as the rules,
-    // which the simulator, playing no sound, never draws: silent, the board draws only what
-    // the rules draw.
-    haSettingsManager::Instance()->soundOn = false;
+    // The board plays its sounds, which the simulator never does: their variants must not
+    // move the battle's draws.
+    ASSERT_TRUE(haSettingsManager::Instance()->soundOn);
     board = haBoard::create();
     ASSERT_NE(board, nullptr);
+    haRandom::Reset();
     std::vector<std::string> played;
     Controller().SetTurnStartHook([&played] {
         played.push_back(TurnStart());
@@ -62,7 +62,6 @@ TEST_F(BoardSimulatorTest, BoardAndSimulatorPlayTheSameBattleFromOneSeed) {
     screens->GetScene(haScreenManager::Scenes::GameScene)->addChild(board, 2, haScreenManager::kLayerTag);
     screens->SetScene(haScreenManager::Scenes::GameScene);
     ASSERT_TRUE(StepUntil([screens] { return screens->current != haScreenManager::Scenes::GameScene; }, 600.0f));
-    haRandom::Reset();
 
     EXPECT_EQ(played, simulated);
     EXPECT_EQ(haSettingsManager::Instance()->winner, outcome.winner);

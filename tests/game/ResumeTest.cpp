@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,307 @@ protected:
     }
 };
 
+class ResumedTurnTest : public ResumeTest {
+protected:
+    static bool IsPersonSide(haBeing::Side side) {
+        const haSettingsManager& settings = *haSettingsManager::Instance();
+        return (side == haBeing::Side::Humans ? settings.humans : settings.afoul) == Person;
+    }
+    static bool PersonTurnOpen() {
+        return haGameController::Exists() && Acting() && IsPersonSide(Acting()->GetSide()) &&
+               !Controller().IsInputBlocked();
+    }
+    // The turn has been handed to its being and, on a person's side, input is open.
+    static bool TurnReady() {
+        return haGameController::Exists() && Acting() && (!IsPersonSide(Acting()->GetSide()) || PersonTurnOpen());
+    }
+    static std::string Cells(haPosition* const* cells, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += " " + std::to_string(cells[i]->x) + "," + std::to_string(cells[i]->y);
+        return text;
+    }
+    // The preview texts and marks on every being's picture while the slot's ability is armed.
+    std::string Previews(int slot) {
+        Controller().AbilityTouch(slot);
+        std::string text;
+        for (int id = 0; id < haGameModel::kBeings; ++id) {
+            eng::Sprite* sprite = board->GetBeing(id);
+            if (!sprite) continue;
+            for (eng::Node* child : sprite->getChildren()) {
+                if (child->getTag() == haBoard::kPurposeTag) text += " mark" + std::to_string(id);
+                if (child->getTag() != haBoard::kPreviewNumberTag) continue;
+                if (const auto* label = dynamic_cast<const eng::Label*>(child))
+                    text += " " + std::to_string(id) + "=" + label->getString();
+            }
+        }
+        Controller().AbilityTouch(slot);
+        return text;
+    }
+    // Everything of the turn that a player can touch or the computer reads, as one text, so that
+    // a difference names itself.
+    std::string Capture() {
+        EXPECT_TRUE(StepUntil(TurnReady, 5.0f)) << "no turn was handed over";
+        haMap& map = Model().map;
+        const haBeing* acting = Acting();
+        std::ostringstream out;
+        out << "acting " << (acting ? acting->runtimeId : -1) << " turn " << Model().turn << "\nreach"
+            << Cells(map.moveablePositions, map.moveableCount) << "\nlit";
+        for (int x = 0; x < haMap::kColumns; ++x)
+            for (int y = 0; y < haMap::kRows; ++y)
+                if (map.positions[x][y].moveable) out << " " << x << "," << y;
+        for (int slot = 0; slot < 2; ++slot)
+            out << "\ntargets " << slot << ":" << Cells(map.targetPositions[slot], map.targetCount[slot]);
+        if (acting && IsPersonSide(acting->GetSide())) {
+            out << "\nnext " << board->GetView().NextButton()->isEnabled() << " back "
+                << board->GetView().BackButton()->isEnabled();
+            for (int slot = 0; slot < 2; ++slot)
+                if (acting->abilities[slot].info) out << "\npreviews " << slot << ":" << Previews(slot);
+        }
+        return out.str();
+    }
+    // Plays on until a turn start is written at which `wanted` holds; a person's being walks
+    // towards the nearest enemy when it can, else passes.
+    bool PlayUntilASaveWhere(const std::function<bool()>& wanted, size_t maxSaves = 80) {
+        size_t seen = Saves(log.lines).size();
+        for (int frame = 0; frame < 40000; ++frame) {
+            const size_t now = Saves(log.lines).size();
+            if (now != seen) {
+                seen = now;
+                if (wanted()) return true;
+                if (now > maxSaves) return false;
+            }
+            if (haScreenManager::Instance()->current != Scenes::GameScene) return false;
+            if (PersonTurnOpen()) {
+                haBeing* actor = Acting();
+                haBeing* enemy = Model().GetNearestEnemy(actor);
+                haPosition* step = enemy ? MoveableNearest(enemy->position->x, enemy->position->y) : nullptr;
+                if (step && step != actor->position.get()) {
+                    Controller().PositionTouchBegin(step->x, step->y);
+                    Controller().PositionTouchEnd(step->x, step->y);
+                } else {
+                    Controller().SwitchMove();
+                }
+            }
+            Step();
+        }
+        return false;
+    }
+    void Configure(int mission, const std::vector<int>& humans, const std::vector<int>& afoul, Player humansPlayer,
+                   Player afoulPlayer, Mode mode, int map) {
+        Launch();
+        haSettingsManager* settings = haSettingsManager::Instance();
+        settings->SetMission(mission);
+        if (mission < 0) {
+            settings->ClearBeings();
+            for (int id : humans) settings->AddHumansBeing(id);
+            for (int id : afoul) settings->AddAfoulBeing(id);
+            settings->SetHumans(humansPlayer);
+            settings->SetAfoul(afoulPlayer);
+            settings->SetGameMode(mode);
+            settings->map = map;
+            if (mode == Mode::KillKing) {
+                settings->SetHumansKing(humans.front());
+                settings->SetAfoulKing(afoul.front());
+            }
+        }
+        EnterGameScreen();
+    }
+};
+
+// Sergeant (near blows) and archer (arrows) against goblin and skeleton; the goblin acts first,
+// then the archer, the sergeant and the skeleton.
+const std::vector<int> kDuelHumans = {100, 101};
+const std::vector<int> kDuelAfoul = {129, 130};
+
+bool ActingHasTargetsOf(haAbility::Tactic tactic) {
+    const haBeing* acting = haGameController::Instance()->GetSelectedBeing();
+    if (!acting) return false;
+    for (int slot = 0; slot < 2; ++slot)
+        if (acting->abilities[slot].info && acting->abilities[slot].info->tactic == tactic &&
+            haGameModel::Instance()->map.targetCount[slot] > 0)
+            return true;
+    return false;
+}
+
+bool PersonActingWithReach() {
+    const haBeing* acting = haGameController::Instance()->GetSelectedBeing();
+    return acting && haGameModel::Instance()->map.moveableCount > 1;
+}
+
+struct ResumedTurnCase {
+    const char* name;
+    int mission;
+    haSettingsManager::Player humans;
+    haSettingsManager::Player afoul;
+    haSettingsManager::Mode mode;
+    int map;
+    // The turn start whose save is resumed.
+    std::function<bool()> wanted;
+    // The save resumed is the one a take-back writes at the next person's turn after it.
+    bool takeBack;
+};
+
+TEST_F(ResumedTurnTest, AResumedTurnIsTheSavedTurnInEverythingAPlayerCanTouch) {
+    using P = haSettingsManager::Player;
+    using M = haSettingsManager::Mode;
+    const auto atSave = [this](size_t n) { return [this, n] { return Saves(log.lines).size() >= n; }; };
+    const ResumedTurnCase cases[] = {
+        {"a person's first turn, with reach", -1, P::Person, P::Person, M::KillAll, 500, PersonActingWithReach, false},
+        {"a ranged ability's targets", -1, P::Person, P::Person, M::KillAll, 500,
+         [] { return ActingHasTargetsOf(haAbility::Tactic::Far); }, false},
+        {"a near ability's targets", -1, P::Person, P::Person, M::KillAll, 500,
+         [] { return ActingHasTargetsOf(haAbility::Tactic::Near); }, false},
+        {"kill the king, the computer's turn", -1, P::Easy, P::Easy, M::KillKing, 500, atSave(5), false},
+        {"capture the flag, the computer's turn", -1, P::Easy, P::Easy, M::CaptureFlag, 509, atSave(5), false},
+        {"a mission", 1, P::Person, P::Person, M::KillAll, 500, atSave(4), false},
+        {"after a take-back", -1, P::Person, P::Easy, M::KillAll, 500,
+         [] { return haHistoryManager::Instance()->GetLayerCount() == 2 && PersonActingWithReach(); }, true},
+    };
+    for (const ResumedTurnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.lines.clear();
+        Configure(c.mission, kDuelHumans, kDuelAfoul, c.humans, c.afoul, c.mode, c.map);
+        ASSERT_TRUE(PlayUntilASaveWhere(c.wanted));
+        if (c.takeBack) {
+            ASSERT_TRUE(StepUntil(PersonTurnOpen, 5.0f));
+            Tap(BackPoint());
+            ASSERT_EQ(haHistoryManager::Instance()->GetLayerCount(), 1);
+        }
+        const std::string saved = Capture();
+        const std::string file = Read(SavePath());
+
+        ShutDown();
+        Launch();
+        ASSERT_TRUE(ContinueShown());
+        PressContinue();
+        EXPECT_EQ(Capture(), saved);
+        EXPECT_EQ(Read(SavePath()), file) << "the resumed turn writes what it read";
+        ShutDown();
+    }
+}
+
+// The first saves had no seed, one turn count and no reach: still resumed, with the reach found
+// again and a seed taken from the file, so the same file resumes as the same battle.
+TEST_F(ResumedTurnTest, ASaveOfTheFirstVersionResumesWithASeedOfItsOwn) {
+    Configure(-1, kDuelHumans, kDuelAfoul, Person, Easy, Mode::KillAll, 500);
+    ASSERT_TRUE(PlayUntilASaveWhere([] { return ActingHasTargetsOf(haAbility::Tactic::Far); }));
+    const std::string saved = Capture();
+    const int turn = Model().turn;
+    std::istringstream lines(Read(SavePath()));
+    std::string older;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("checksum ", 0) == 0 || line.rfind("reach ", 0) == 0 || line.rfind("targets ", 0) == 0) continue;
+        if (line == "ha-battle-save 2") line = "ha-battle-save 1";
+        if (line.rfind("seed ", 0) == 0) line = "turn " + std::to_string(turn);
+        if (line.rfind("model ", 0) == 0) line = "model";
+        older += line + "\n";
+    }
+    older = haBattleSave::Sealed(older);
+    std::string rewritten[2];
+    for (std::string& written : rewritten) {
+        ShutDown();
+        Write(SavePath(), older);
+        log.lines.clear();
+        Launch();
+        ASSERT_TRUE(ContinueShown());
+        PressContinue();
+        EXPECT_EQ(log.CountContaining("battle resumed at turn " + std::to_string(turn) + ","), 1);
+        EXPECT_EQ(Capture(), saved);
+        written = Read(SavePath());
+    }
+    EXPECT_NE(rewritten[0].find("ha-battle-save 2\n"), std::string::npos) << "written again as a save of today";
+    EXPECT_EQ(rewritten[1], rewritten[0]);
+}
+
+struct ReplayCase {
+    const char* name;
+    uint64_t seed;
+    haSettingsManager::Mode mode;
+    int map;
+    // Turn starts written before the kill.
+    size_t killedAfter;
+    bool soundBefore;
+    bool soundAfter;
+};
+
+class BattleReplayTest : public ResumedTurnTest {
+protected:
+    // The "battle ended" line of the case's battle between two computers, killed after
+    // `killedAfter` turn starts (none: played through) and continued with the other sound setting.
+    std::string PlayToTheEnd(const ReplayCase& c, size_t killedAfter) {
+        log.lines.clear();
+        Launch();
+        haSettingsManager::Instance()->SetSoundOn(c.soundBefore);
+        haPlayerProfile::Instance()->animationSpeed = haPlayerProfile::AnimationSpeed::Instant;
+        {
+            // The battle's seed is drawn from this while the board is built.
+            haScopedRandom seeded = haScopedRandom::Seed(c.seed);
+            Configure(-1, kDuelHumans, {kDuelAfoul.front()}, Easy, Easy, c.mode, c.map);
+        }
+        if (killedAfter > 0) {
+            PlayUntilSaved(killedAfter);
+            EXPECT_EQ(Saves(log.lines).size(), killedAfter);
+            ShutDown();
+            Launch();
+            haSettingsManager::Instance()->SetSoundOn(c.soundAfter);
+            PressContinue();
+            EXPECT_EQ(log.CountContaining("battle resumed at turn"), 1);
+        }
+        EXPECT_TRUE(StepUntil([] {
+            const Scenes current = haScreenManager::Instance()->current;
+            return current == Scenes::ResultsScene || current == Scenes::EndScene;
+        }, 900)) << "the battle did not end";
+        const auto ended = std::find_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+            return line.rfind("battle ended at turn ", 0) == 0;
+        });
+        const std::string line = ended == log.lines.end() ? "no end" : *ended;
+        ShutDown();
+        return line;
+    }
+};
+
+TEST_F(BattleReplayTest, ABattleKilledAndResumedEndsAsTheUninterruptedOne) {
+    using M = haSettingsManager::Mode;
+    const ReplayCase cases[] = {
+        {"kill all, sound on then off", 11, M::KillAll, 500, 6, true, false},
+        {"kill the king, sound off then on", 12, M::KillKing, 500, 9, false, true},
+        {"capture the flag, sound on", 13, M::CaptureFlag, 509, 4, true, true},
+    };
+    for (const ReplayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string uninterrupted = PlayToTheEnd(c, 0);
+        ASSERT_NE(uninterrupted, "no end");
+        EXPECT_EQ(PlayToTheEnd(c, c.killedAfter), uninterrupted);
+    }
+}
+
+// A take-back cannot buy a better roll: the turn played again the same way draws the same.
+TEST_F(BattleReplayTest, ATurnTakenBackAndPlayedTheSameWayComesOutTheSame) {
+    Configure(-1, kDuelHumans, kDuelAfoul, Person, Person, Mode::KillAll, 500);
+    constexpr int kArcher = 1;
+    constexpr int kGoblin = 7;
+    constexpr int kAimedShot = 1;
+    const auto shootTheGoblin = [&] {
+        EXPECT_TRUE(StepUntil(PersonTurnOpen, 5.0f));
+        EXPECT_EQ(Acting()->runtimeId, kArcher);
+        Controller().AbilityTouch(kAimedShot);
+        const haPosition* goblin = Model().GetBeing(kGoblin)->position;
+        Controller().PositionTouchBegin(goblin->x, goblin->y);
+        Controller().PositionTouchEnd(goblin->x, goblin->y);
+        // The sergeant's turn: what the shot did and what that turn's start drew.
+        EXPECT_TRUE(StepUntil(PersonTurnOpen, 10.0f));
+        return std::to_string(Model().GetBeing(kGoblin)->health) + " " +
+               std::to_string(haBattleSave::Fingerprint(Model()));
+    };
+    ASSERT_TRUE(StepUntil(PersonTurnOpen, 5.0f));
+    Controller().SwitchMove();  // the goblin waits
+    const std::string first = shootTheGoblin();
+    ASSERT_LT(Model().GetBeing(kGoblin)->health, Model().GetBeing(kGoblin)->info->health) << "the shot missed";
+    Tap(BackPoint());
+    ASSERT_EQ(Acting()->runtimeId, kArcher);
+    EXPECT_EQ(shootTheGoblin(), first);
+}
+
 TEST_F(ResumeTest, ABattleQuitFromThePauseScreenContinuesExactlyWhereItsTurnBegan) {
     StartSmallBattle();
     PlayUntilSaved(5);
@@ -156,14 +459,14 @@ TEST_F(ResumeTest, EveryPartOfABattleComesBackAsItWasSaved) {
     model.map.captureCounter = 4;
     model.map.flagHolder = summoned.runtimeId;
     const int summonedId = summoned.runtimeId;
-    haBattleSave::Instance()->SaveRestartedTurn();
+    haBattleSave::Instance()->SaveTurnStart();
     const std::string saved = Read(SavePath());
 
     ShutDown();
     Launch();
     ASSERT_TRUE(ContinueShown());
     PressContinue();
-    haBattleSave::Instance()->SaveRestartedTurn();
+    haBattleSave::Instance()->SaveTurnStart();
     EXPECT_EQ(Read(SavePath()), saved) << "what was read is what is written again";
     const haBeing* back = Model().GetBeing(summonedId);
     ASSERT_TRUE(back->valid);

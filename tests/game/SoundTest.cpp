@@ -9,6 +9,8 @@ namespace {
 
 using Kind = haBeing::Kind;
 using MoveType = haBeing::MoveType;
+// Sounds choose their variants on the looks' channel.
+constexpr haRandom::Channel kLooks = haRandom::Channel::Looks;
 
 struct HurtCase {
     Kind kind;
@@ -107,13 +109,13 @@ TEST_F(SoundTest, AHurtBeastPlaysItsThirdVariantFromARollOfPointSix) {
     int beast = BattleWithBeing([](const haBeing::Info& info) { return info.kind == Kind::Beast; });
     // 0.6 itself is no r / 32767: the first roll of 0.6 or more, then two below it.
     const int atLeastPointSix = static_cast<int>(std::ceil(0.6 * 32767));
-    auto rolls = haScopedRandom::Ints({atLeastPointSix, atLeastPointSix - 16384, atLeastPointSix - 1});
+    auto rolls = haScopedRandom::Ints({atLeastPointSix, atLeastPointSix - 16384, atLeastPointSix - 1}, kLooks);
     for (int i = 0; i < 3; ++i) haSoundManager::Instance()->PlayHurt(beast);
     EXPECT_EQ(Played(), Paths({18, 16, 17}));
 }
 
 TEST_F(SoundTest, MovesFollowTheWayABeingMoves) {
-    auto rolls = haScopedRandom::Rolls({0.7f});
+    auto rolls = haScopedRandom::Rolls({0.7f}, kLooks);
     int swimmer = BattleWithBeing([](const haBeing::Info& info) { return info.move == MoveType::Swim; });
     haSoundManager::Instance()->PlayMove(swimmer);
     int flyer = BattleWithBeing([](const haBeing::Info& info) { return info.move == MoveType::Fly; });
@@ -125,7 +127,7 @@ TEST_F(SoundTest, MovesFollowTheWayABeingMoves) {
 
 TEST_F(SoundTest, ATransferMoveDrawsNoRoll) {
     int transfer = BattleWithBeing([](const haBeing::Info& info) { return info.move == MoveType::Transfer; });
-    auto rolls = haScopedRandom::Rolls({0.9f});
+    auto rolls = haScopedRandom::Rolls({0.9f}, kLooks);
     haSoundManager::Instance()->PlayMove(transfer);
     EXPECT_EQ(Played(), Paths({11}));
     EXPECT_EQ(rolls.Used(), 0);
@@ -133,7 +135,7 @@ TEST_F(SoundTest, ATransferMoveDrawsNoRoll) {
 
 TEST_F(SoundTest, TheMoraleEffectPlaysItsOwnSoundWhateverItsInfluence) {
     ASSERT_NE(haResourceManager::Instance()->GetAbilityInfo(322), nullptr);
-    auto rolls = haScopedRandom::Rolls({0.1f});
+    auto rolls = haScopedRandom::Rolls({0.1f}, kLooks);
     haSoundManager::Instance()->PlayEffect(322);
     EXPECT_EQ(Played(), Paths({13}));
     EXPECT_EQ(rolls.Used(), 0);
@@ -143,10 +145,23 @@ TEST_F(SoundTest, HarmfulAbilitiesRollBetweenTwoSounds) {
     const haAbility::Info* strike = haResourceManager::Instance()->GetAbilityInfo(200);
     ASSERT_NE(strike, nullptr);
     ASSERT_NE(strike->influence, haAbility::Influence::Positive);
-    auto rolls = haScopedRandom::Rolls({0.2f, 0.8f});
+    auto rolls = haScopedRandom::Rolls({0.2f, 0.8f}, kLooks);
     haSoundManager::Instance()->PlayEffect(200);
     haSoundManager::Instance()->PlayEffect(200);
     EXPECT_EQ(Played(), Paths({11, 12}));
+}
+
+// A battle's draws must be the same whether its sounds play or not.
+TEST_F(SoundTest, SoundsDrawOnTheirOwnChannelNeverFromTheRules) {
+    int walker = BattleWithBeing([](const haBeing::Info& info) { return info.move == MoveType::Move; });
+    auto rules = haScopedRandom::Rolls({0.1f});
+    auto looks = haScopedRandom::Rolls({0.9f}, kLooks);
+    haSoundManager::Instance()->PlayHurt(walker);
+    haSoundManager::Instance()->PlayMove(walker);
+    haSoundManager::Instance()->PlayEffect(200);
+    EXPECT_EQ(Played().size(), 3u);
+    EXPECT_EQ(looks.Used(), 3);
+    EXPECT_EQ(rules.Used(), 0);
 }
 
 TEST_F(SoundTest, UnknownBeingsAndAbilitiesPlayNothingAndSaySo) {
@@ -175,7 +190,7 @@ TEST_F(SoundTest, WithSoundOffNothingPlaysAndTheMusicGoesOn) {
     haSoundManager* sound = haSoundManager::Instance();
     sound->StartMusic(haSoundManager::kBattleMusic);
     haSettingsManager::Instance()->SetSoundOn(false);
-    auto rolls = haScopedRandom::Rolls({0.5f});
+    auto rolls = haScopedRandom::Rolls({0.5f}, kLooks);
     sound->PlayHurt(walker);
     sound->PlayMove(walker);
     sound->PlayEffect(200);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "haRandom.h"
@@ -47,6 +48,51 @@ TEST(Random, SameSeedSameSequence) {
         for (int i = 0; i < 20; ++i) second.push_back(GetRandom());
     }
     EXPECT_EQ(first, second);
+}
+
+std::vector<int> TurnDraws(uint64_t seed, int turn, int count = 12) {
+    haRandom::StartTurn(seed, turn);
+    std::vector<int> draws;
+    for (int i = 0; i < count; ++i) draws.push_back(GetRandom());
+    haRandom::EndBattle();
+    return draws;
+}
+
+// Two devices, or one battle played again, given a seed and a turn draw the same values.
+TEST(BattleRandom, ATurnDrawsWhatItsSeedAndNumberGiveOnEveryThread) {
+    const std::vector<int> here = TurnDraws(0x5EED, 7);
+    std::vector<int> elsewhere;
+    std::thread device([&elsewhere] { elsewhere = TurnDraws(0x5EED, 7); });
+    device.join();
+    EXPECT_EQ(elsewhere, here);
+    EXPECT_NE(TurnDraws(0x5EED, 8), here);
+    EXPECT_NE(TurnDraws(0x5EEE, 7), here);
+}
+
+// A test's script, a tool's set-up or the computer's search may take the rules' draws for a
+// while; the battle's stream goes on where it was, and the looks never touch it.
+TEST(BattleRandom, AnInstalledSourceAndTheLooksLeaveTheBattlesStreamWhereItWas) {
+    const std::vector<int> plain = TurnDraws(99, 3, 3);
+    haRandom::StartTurn(99, 3);
+    EXPECT_EQ(GetRandom(), plain[0]);
+    {
+        auto scripted = haScopedRandom::Ints({5});
+        EXPECT_EQ(GetRandom(), 5);
+    }
+    for (int i = 0; i < 4; ++i) LookRandom01();
+    EXPECT_EQ(GetRandom(), plain[1]);
+    EXPECT_EQ(GetRandom(), plain[2]);
+    haRandom::EndBattle();
+}
+
+TEST(BattleRandom, ASeededRunDrawsTheSameBattleSeedAndAnUnseededOneAnother) {
+    uint64_t seeds[2];
+    for (uint64_t& seed : seeds) {
+        auto seeded = haScopedRandom::Seed(2027);
+        seed = haRandom::NewBattleSeed();
+    }
+    EXPECT_EQ(seeds[0], seeds[1]);
+    EXPECT_NE(haRandom::NewBattleSeed(), haRandom::NewBattleSeed());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "haBattleSave.h"
 #include "haTurnTestBattle.h"
 
 namespace {
@@ -78,6 +79,30 @@ TEST(FrameDriverTest, TwoComputersPlayTheBattleToItsEndWithoutInput) {
     }
     EXPECT_TRUE(ended) << "after " << switches << " turns";
     EXPECT_TRUE(battle.model->humans.IsDead() || battle.model->afoul.IsDead());
+}
+
+// Two devices of one battle are given one seed: whatever each drew before, they play it alike.
+TEST(FrameDriverTest, TwoBattlesBegunWithOneSeedArePlayedAlike) {
+    std::string played[2];
+    for (int device = 0; device < 2; ++device) {
+        haTurnTestBattle battle;
+        // Not the fixture's scripted rolls: the battle's own draws are under test.
+        haRandom::Reset();
+        for (int i = 0; i < device * 5; ++i) GetRandom();
+        battle.Build({100, 101}, {128, 129}, Mode::KillAll, Player::Easy, Player::Easy);
+        battle.Begin(0xC0FFEE);
+        bool ended = false;
+        for (int frame = 0; frame < 40000 && !ended; ++frame) {
+            battle.Frame(0.1f);
+            if (!battle.Controller().IsEffectsDone()) {
+                played[device] += std::to_string(haBattleSave::Fingerprint(*battle.model)) + " ";
+                battle.Controller().SetEffectsDone();
+            }
+            ended = battle.Count("OnGameEnd()") > 0;
+        }
+        EXPECT_TRUE(ended);
+    }
+    EXPECT_EQ(played[1], played[0]);
 }
 
 TEST(FrameDriverTest, AfterTheLastBlowWritesTheWinnerAndAnnouncesTheEndFromThreeSeconds) {

@@ -161,6 +161,8 @@ protected:
 
     // Hits always land, at the middle of their range; nobody gets a second move from morale.
     haScopedRandom rolls = haScopedRandom::Rolls({0.5f});
+    // Sounds play their middle variant.
+    haScopedRandom looks = haScopedRandom::Rolls({0.5f}, haRandom::Channel::Looks);
 
     void StartPersonBattle() {
         StartBattle(kHumans, kAfoul, Person, Person);

@@ -65,10 +65,10 @@ public:
 
     // Starts the queue (which creates the controller and the history) and wires the recorder to
     // every presentation event but the computer's.
-    haGameController& Begin() {
+    haGameController& Begin(uint64_t seed = haRandom::NewBattleSeed()) {
         auto listeners = haGameController::Listeners::AllPresentation(&recorder);
         listeners.computer = nullptr;
-        return haGameController::BeginBattle(listeners);
+        return haGameController::BeginBattle(listeners, seed);
     }
 
     // Builds, places, begins, then enchants and kills; the events of the set-up are dropped.

@@ -152,7 +152,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     await phone.waitFor(() => /(^|\n)language=1(\n|$)/.test(new TextDecoder().decode(Module.FS.readFile('/data/store.txt'))), 3000);
   });
 
-  it('brings an interrupted campaign battle back after a reload', async () => {
+  it('brings an interrupted campaign battle back after a reload, its turn playable', async () => {
     await phone.load(address);
     await tapMenu('campaign');
     await phone.waitForScene(Scene.Campaign);
@@ -164,6 +164,8 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     // Saved at every turn start, the first one included.
     const saved = /battle saved at turn (\d+), fingerprint (\S+)/;
     await phone.waitForLine(saved, 15000, beforeBattle);
+    // Left at a turn of the person's, which is then the last one saved.
+    await phone.waitFor(() => Module._ha_web_moveable_cell() >= 0, 15000);
     await phone.waitFor(() => Module.FS.analyzePath('/data/battle.sav').exists, 3000);
     await phone.waitForStored();
 
@@ -175,6 +177,10 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     await phone.waitForScene(Scene.Battle);
     const resumed = await phone.waitForLine(/battle resumed at turn (\d+), fingerprint (\S+)/, 5000, beforeContinue);
     assert.deepEqual(resumed.slice(1), last.slice(1), 'the battle came back at another turn or state');
+    // The person's being has its lit cells again, and walks to one tapped.
+    const { cell } = await phone.waitFor(() => Module._ha_web_moveable_cell() >= 0 && { cell: Module._ha_web_moveable_cell() }, 5000);
+    await phone.tapDesign(...cellCentre(cell >> 4, cell & 15));
+    await phone.waitFor((taken) => Module._ha_web_cell_taken(taken) === 1, 5000, cell);
     assert.deepEqual(phone.errors, []);
   });
 

@@ -290,6 +290,7 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
     ApplySetup(setup);
     outcome.problem = MissingContent();
     if (!outcome.problem.empty()) {
+        haRandom::Reset();
         outcome.end = BattleOutcome::End::BadContent;
         return outcome;
     }
@@ -299,6 +300,9 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
     std::copy(std::begin(chosen.humansBeings), std::end(chosen.humansBeings), humansAtStart.begin());
     std::copy(std::begin(chosen.afoulBeings), std::end(chosen.afoulBeings), afoulAtStart.begin());
     StartBattle(setup);
+    // The armies and the battle's seed came from the run's seed; the battle itself draws from
+    // its turns' streams, as every battle of the game does.
+    haRandom::Reset();
 
     haGameController* controller = haGameController::Instance();
     haSettingsManager* settings = haSettingsManager::Instance();
@@ -351,7 +355,6 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
     outcome.turns = switches;
     outcome.fingerprint = Fingerprint(*haGameModel::Instance());
     if (setup.stats) outcome.stats = StatsLine(outcome);
-    haRandom::Reset();
     return outcome;
 }
 
