@@ -425,7 +425,93 @@ void Apply(const SavedModel& saved, haGameModel& model) {
     }
     model.map.captureCounter = saved.captureCounter;
     model.map.flagHolder = saved.flagHolder;
+    // The traps were laid without their setter, which keeps the count of bad cells in force:
+    // without it a resumed battle's bad cells would hurt no one.
+    model.map.badCells = 0;
+    for (const SavedCell& cell : saved.cells)
+        if (cell.trapValid && cell.trapKind == haPosition::kTrapBadCell) ++model.map.badCells;
     model.queue.Restore(saved.queue, saved.queueCount, saved.queueCurrent, saved.queueRemoved);
+}
+
+// The match settings that build a battle, as the save holds them.
+SavedSettings CaptureSettings() {
+    const haSettingsManager& settings = *haSettingsManager::Instance();
+    SavedSettings saved;
+    saved.mission = settings.mission;
+    saved.humans = static_cast<int>(settings.humans);
+    saved.afoul = static_cast<int>(settings.afoul);
+    saved.mode = static_cast<int>(settings.gameMode);
+    saved.map = settings.map;
+    saved.humansKing = settings.humansKing;
+    saved.afoulKing = settings.afoulKing;
+    saved.humansFullPower = settings.humansFullPower;
+    saved.afoulFullPower = settings.afoulFullPower;
+    std::copy(std::begin(settings.humansBeings), std::end(settings.humansBeings), saved.humansBeings);
+    std::copy(std::begin(settings.afoulBeings), std::end(settings.afoulBeings), saved.afoulBeings);
+    return saved;
+}
+
+void ApplySettings(const SavedSettings& from) {
+    haSettingsManager& settings = *haSettingsManager::Instance();
+    settings.mission = from.mission;
+    settings.humans = static_cast<haSettingsManager::Player>(from.humans);
+    settings.afoul = static_cast<haSettingsManager::Player>(from.afoul);
+    settings.gameMode = static_cast<haSettingsManager::Mode>(from.mode);
+    settings.map = from.map;
+    settings.humansKing = from.humansKing;
+    settings.afoulKing = from.afoulKing;
+    settings.humansFullPower = from.humansFullPower;
+    settings.afoulFullPower = from.afoulFullPower;
+    std::copy(std::begin(from.humansBeings), std::end(from.humansBeings), settings.humansBeings);
+    std::copy(std::begin(from.afoulBeings), std::end(from.afoulBeings), settings.afoulBeings);
+}
+
+// What every save and every description of a battle begins with: the version, the match
+// settings, the turn count and the live model.
+void WriteHead(Writer& out, int turn, haGameModel& model) {
+    const SavedSettings settings = CaptureSettings();
+    out.Word(kMagic);
+    out.Int(haBattleSave::kVersion);
+    out.Line();
+    out.Word("settings");
+    for (int value : {settings.mission, settings.humans, settings.afoul, settings.mode, settings.map,
+                      settings.humansKing, settings.afoulKing, static_cast<int>(settings.humansFullPower),
+                      static_cast<int>(settings.afoulFullPower)})
+        out.Int(value);
+    for (int id : settings.humansBeings) out.Int(id);
+    for (int id : settings.afoulBeings) out.Int(id);
+    out.Line();
+    out.Word("turn");
+    out.Int(turn);
+    out.Line();
+    WriteModel(out, Capture(model));
+}
+
+// Reads what WriteHead wrote; the map of the settings comes back too. An empty string, or what is wrong.
+std::string ReadHead(Reader& in, SavedSettings& settings, int& turn, SavedModel& live, const haMap::Info*& map) {
+    in.Word(kMagic);
+    const long version = in.Int(0, kAnyInt, "version");
+    if (in.ok && version != haBattleSave::kVersion)
+        return "it was written by another version (" + std::to_string(version) + ")";
+    const haResourceManager& content = *haResourceManager::Instance();
+    in.Word("settings");
+    settings.mission = static_cast<int>(in.Int(-1, haSettingsManager::kMissions, "mission"));
+    settings.humans = static_cast<int>(in.Int(0, 3, "humans controller"));
+    settings.afoul = static_cast<int>(in.Int(0, 3, "afoul controller"));
+    settings.mode = static_cast<int>(in.Int(28, 30, "mode"));
+    settings.map = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "map"));
+    settings.humansKing = ReadBeingKind(in, "humans king");
+    settings.afoulKing = ReadBeingKind(in, "afoul king");
+    settings.humansFullPower = in.Bool("humans power");
+    settings.afoulFullPower = in.Bool("afoul power");
+    for (int& id : settings.humansBeings) id = ReadBeingKind(in, "humans being");
+    for (int& id : settings.afoulBeings) id = ReadBeingKind(in, "afoul being");
+    map = content.GetMapInfo(settings.map);
+    if (!map) in.Refuse("map");
+    in.Word("turn");
+    turn = static_cast<int>(in.Int(0, kAnyInt, "turn"));
+    if (in.ok) ReadModel(in, live, *map);
+    return in.ok ? "" : in.problem;
 }
 
 }  // namespace
@@ -502,24 +588,9 @@ bool haBattleSave::Write(const std::string& text) { return eng::writeFileAtomica
 
 void haBattleSave::WriteLive() {
     haGameModel& live = *haGameModel::Instance();
-    const haSettingsManager& settings = *haSettingsManager::Instance();
     const haHistoryManager& history = *haHistoryManager::Instance();
     Writer out;
-    out.Word(kMagic);
-    out.Int(kVersion);
-    out.Line();
-    out.Word("settings");
-    for (int value : {settings.mission, static_cast<int>(settings.humans), static_cast<int>(settings.afoul),
-                      static_cast<int>(settings.gameMode), settings.map, settings.humansKing, settings.afoulKing,
-                      static_cast<int>(settings.humansFullPower), static_cast<int>(settings.afoulFullPower)})
-        out.Int(value);
-    for (int id : settings.humansBeings) out.Int(id);
-    for (int id : settings.afoulBeings) out.Int(id);
-    out.Line();
-    out.Word("turn");
-    out.Int(turn);
-    out.Line();
-    WriteModel(out, Capture(live));
+    WriteHead(out, turn, live);
     // The snapshots are copies that belong to the history; their values are read as the live one's.
     haGameModel older(history.GetOlderSnapshot());
     haGameModel newer(history.GetNewerSnapshot());
@@ -555,36 +626,14 @@ std::unique_ptr<haBattleSave::Saved> haBattleSave::Read() {
     } else {
         const std::string body = text.substr(0, mark);
         Reader in(body);
-        in.Word(kMagic);
-        const long version = in.Int(0, kAnyInt, "version");
-        if (in.ok && version != kVersion) {
-            problem = "it was written by another version (" + std::to_string(version) + ")";
-        } else {
-            SavedSettings& settings = saved->settings;
-            const haResourceManager& content = *haResourceManager::Instance();
-            in.Word("settings");
-            settings.mission = static_cast<int>(in.Int(-1, haSettingsManager::kMissions, "mission"));
-            settings.humans = static_cast<int>(in.Int(0, 3, "humans controller"));
-            settings.afoul = static_cast<int>(in.Int(0, 3, "afoul controller"));
-            settings.mode = static_cast<int>(in.Int(28, 30, "mode"));
-            settings.map = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "map"));
-            settings.humansKing = ReadBeingKind(in, "humans king");
-            settings.afoulKing = ReadBeingKind(in, "afoul king");
-            settings.humansFullPower = in.Bool("humans power");
-            settings.afoulFullPower = in.Bool("afoul power");
-            for (int& id : settings.humansBeings) id = ReadBeingKind(in, "humans being");
-            for (int& id : settings.afoulBeings) id = ReadBeingKind(in, "afoul being");
-            const haMap::Info* map = content.GetMapInfo(settings.map);
-            if (!map) in.Refuse("map");
-            in.Word("turn");
-            saved->turn = static_cast<int>(in.Int(0, kAnyInt, "turn"));
-            if (in.ok) {
-                for (SavedModel* model : {&saved->live, &saved->older, &saved->newer}) ReadModel(in, *model, *map);
-                in.Word("layers");
-                saved->layers = static_cast<int>(in.Int(0, haHistoryManager::MaxLayers, "layer count"));
-                ReadEvents(in, saved->previousEvents);
-                ReadEvents(in, saved->currentEvents);
-            }
+        const haMap::Info* map = nullptr;
+        problem = ReadHead(in, saved->settings, saved->turn, saved->live, map);
+        if (problem.empty()) {
+            for (SavedModel* model : {&saved->older, &saved->newer}) ReadModel(in, *model, *map);
+            in.Word("layers");
+            saved->layers = static_cast<int>(in.Int(0, haHistoryManager::MaxLayers, "layer count"));
+            ReadEvents(in, saved->previousEvents);
+            ReadEvents(in, saved->currentEvents);
             if (in.ok && !in.AtEnd()) in.Word("end of the battle");
             if (!in.ok) problem = in.problem;
         }
@@ -596,6 +645,27 @@ std::unique_ptr<haBattleSave::Saved> haBattleSave::Read() {
     return nullptr;
 }
 
+std::string haBattleSave::DescribeBattle(haGameModel& model) const {
+    Writer out;
+    WriteHead(out, turn, model);
+    return out.text;
+}
+
+std::unique_ptr<haGameModel> haBattleSave::RebuildBattle(const std::string& description, std::string& problem) {
+    SavedSettings settings;
+    int describedTurn = 0;
+    auto saved = std::make_unique<SavedModel>();
+    const haMap::Info* map = nullptr;
+    Reader in(description);
+    problem = ReadHead(in, settings, describedTurn, *saved, map);
+    if (problem.empty() && !in.AtEnd()) problem = "unreadable end of the battle";
+    if (!problem.empty()) return nullptr;
+    ApplySettings(settings);
+    auto model = std::make_unique<haGameModel>();
+    Apply(*saved, *model);
+    return model;
+}
+
 std::string haBattleSave::Sealed(const std::string& body) { return body + "checksum " + Hex(Checksum(body)) + "\n"; }
 
 bool haBattleSave::CanResume() { return Read() != nullptr; }
@@ -603,19 +673,7 @@ bool haBattleSave::CanResume() { return Read() != nullptr; }
 bool haBattleSave::Resume() {
     std::unique_ptr<Saved> saved = Read();
     if (!saved) return false;
-    haSettingsManager& settings = *haSettingsManager::Instance();
-    const SavedSettings& from = saved->settings;
-    settings.mission = from.mission;
-    settings.humans = static_cast<haSettingsManager::Player>(from.humans);
-    settings.afoul = static_cast<haSettingsManager::Player>(from.afoul);
-    settings.gameMode = static_cast<haSettingsManager::Mode>(from.mode);
-    settings.map = from.map;
-    settings.humansKing = from.humansKing;
-    settings.afoulKing = from.afoulKing;
-    settings.humansFullPower = from.humansFullPower;
-    settings.afoulFullPower = from.afoulFullPower;
-    std::copy(std::begin(from.humansBeings), std::end(from.humansBeings), settings.humansBeings);
-    std::copy(std::begin(from.afoulBeings), std::end(from.afoulBeings), settings.afoulBeings);
+    ApplySettings(saved->settings);
     pending = std::move(saved);
     return true;
 }
