@@ -333,6 +333,7 @@ bool haAIController::TakeResult(const std::string& answer) {
     bestMove = move;
     nothingToDo = idle == 1;
     searchedNodes = nodes;
+    searchMilliseconds = 0.0;
     return true;
 }
 

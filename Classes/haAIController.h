@@ -110,7 +110,7 @@ public:
     bool IsBudgetSpent() const { return searchedNodes > nodeBudget; }
     // Searches run since the controller was created.
     long GetSearches() const { return searches; }
-    // How long the last finished search took on its thread, in milliseconds.
+    // How long the last finished search took on its thread, in milliseconds; 0 for one answered elsewhere.
     double GetSearchMilliseconds() const { return searchMilliseconds; }
     void SetListener(haAIControllerListener* aiListener) { listener = aiListener; }
     haAIControllerListener* GetListener() const { return listener; }

@@ -433,24 +433,6 @@ void Apply(const SavedModel& saved, haGameModel& model) {
     model.queue.Restore(saved.queue, saved.queueCount, saved.queueCurrent, saved.queueRemoved);
 }
 
-// The match settings that build a battle, as the save holds them.
-SavedSettings CaptureSettings() {
-    const haSettingsManager& settings = *haSettingsManager::Instance();
-    SavedSettings saved;
-    saved.mission = settings.mission;
-    saved.humans = static_cast<int>(settings.humans);
-    saved.afoul = static_cast<int>(settings.afoul);
-    saved.mode = static_cast<int>(settings.gameMode);
-    saved.map = settings.map;
-    saved.humansKing = settings.humansKing;
-    saved.afoulKing = settings.afoulKing;
-    saved.humansFullPower = settings.humansFullPower;
-    saved.afoulFullPower = settings.afoulFullPower;
-    std::copy(std::begin(settings.humansBeings), std::end(settings.humansBeings), saved.humansBeings);
-    std::copy(std::begin(settings.afoulBeings), std::end(settings.afoulBeings), saved.afoulBeings);
-    return saved;
-}
-
 void ApplySettings(const SavedSettings& from) {
     haSettingsManager& settings = *haSettingsManager::Instance();
     settings.mission = from.mission;
@@ -469,14 +451,14 @@ void ApplySettings(const SavedSettings& from) {
 // What every save and every description of a battle begins with: the version, the match
 // settings, the turn count and the live model.
 void WriteHead(Writer& out, int turn, haGameModel& model) {
-    const SavedSettings settings = CaptureSettings();
+    const haSettingsManager& settings = *haSettingsManager::Instance();
     out.Word(kMagic);
     out.Int(haBattleSave::kVersion);
     out.Line();
     out.Word("settings");
-    for (int value : {settings.mission, settings.humans, settings.afoul, settings.mode, settings.map,
-                      settings.humansKing, settings.afoulKing, static_cast<int>(settings.humansFullPower),
-                      static_cast<int>(settings.afoulFullPower)})
+    for (int value : {settings.mission, static_cast<int>(settings.humans), static_cast<int>(settings.afoul),
+                      static_cast<int>(settings.gameMode), settings.map, settings.humansKing, settings.afoulKing,
+                      static_cast<int>(settings.humansFullPower), static_cast<int>(settings.afoulFullPower)})
         out.Int(value);
     for (int id : settings.humansBeings) out.Int(id);
     for (int id : settings.afoulBeings) out.Int(id);

@@ -21,7 +21,6 @@ const slowdown = Number(option('--slowdown', '4'));
 const seconds = Number(option('--seconds', '60'));
 const seed = Number(option('--seed', '3'));
 const BattleScene = 6;
-const frozen = 50;
 
 const work = mkdtempSync(path.join(os.tmpdir(), 'ha-frames-probe-'));
 const server = await serve(root, { port: 0 });
@@ -34,27 +33,16 @@ try {
   const cdp = await phone.page.createCDPSession();
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
   const turnsBefore = phone.lines.filter((line) => line.startsWith('battle saved at turn')).length;
-  const figures = await phone.page.evaluate((span, limit) => new Promise((resolve) => {
-    const tasks = [];
-    const observer = new PerformanceObserver((list) => { for (const entry of list.getEntries()) tasks.push(entry.duration); });
-    observer.observe({ entryTypes: ['longtask'] });
-    const gaps = [];
-    let last = performance.now();
-    const end = last + span;
-    function frame(now) {
-      gaps.push(now - last);
-      last = now;
-      if (now < end) requestAnimationFrame(frame);
-      else {
-        observer.disconnect();
-        const worst = (values) => Number(Math.max(0, ...values).toFixed(1));
-        resolve({ longestTaskMs: worst(tasks), tasksOver50Ms: tasks.filter((ms) => ms > limit).length,
-                  longestFrameGapMs: worst(gaps), frameGapsOver50Ms: gaps.filter((ms) => ms > limit).length,
-                  frames: gaps.length });
-      }
-    }
-    requestAnimationFrame(frame);
-  }), seconds * 1000, frozen);
+  // Main-thread tasks of more than 50 ms, as the browser reports them.
+  await phone.page.evaluate(() => {
+    window.haLongTasks = [];
+    new PerformanceObserver((list) => { for (const entry of list.getEntries()) window.haLongTasks.push(entry.duration); })
+      .observe({ entryTypes: ['longtask'] });
+  });
+  const frames = await phone.frameTimes(seconds * 1000);
+  const tasks = await phone.page.evaluate(() => window.haLongTasks);
+  const figures = { longestTaskMs: Number(Math.max(0, ...tasks).toFixed(1)), tasksOver50Ms: tasks.length,
+                    longestFrameGapMs: frames.worstMs, frameGapsOver50Ms: frames.over50Ms, frames: frames.frames };
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   const turns = phone.lines.filter((line) => line.startsWith('battle saved at turn')).length - turnsBefore;
   const searches = phone.lines.filter((line) => line.startsWith('the search elsewhere failed')).length;
