@@ -147,6 +147,8 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
                               { env: { ...process.env, SDL_AUDIODRIVER: 'dummy' }, encoding: 'utf8' }).stderr;
     const expected = fingerprints(desktop.split('\n'));
     assert.equal(expected.length, turns, desktop.slice(-2000));
+    // The battle of the page before must not log into this one's lines.
+    await phone.page.goto('about:blank');
     const from = phone.lines.length;
     await phone.load(`${address}?autoplay&seed=${seed}&level=hard`);
     await phone.waitForLine(new RegExp(`^battle saved at turn ${turns},`), 60000, from);
