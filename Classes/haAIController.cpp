@@ -325,10 +325,11 @@ bool haAIController::TakeResult(const std::string& answer) {
     move.ability = move.being && slot >= 0 ? &move.being->abilities[slot] : nullptr;
     move.position = searchRoot->map.GetPosition(px, py);
     move.target = searchRoot->map.GetPosition(tx, ty);
-    // A move the rules could not play is no answer.
-    const bool playable = kind == haMove::MoveTo ? move.being && move.position
+    // A move the rules could not play is no answer. A being turned to the other side passes its
+    // level without a ply, and so may the best move: it plays nothing.
+    const bool playable = kind == haMove::MoveTo       ? move.being && move.position
                           : kind == haMove::UseAbility ? move.ability && move.ability->info && move.target
-                                                       : false;
+                                                       : kind == haMove::OtherSide;
     if (move.valid && !playable) return false;
     bestMove = move;
     nothingToDo = idle == 1;

@@ -10,6 +10,7 @@
 
 #include "BattleRunner.h"
 #include "haAbilityTestBoard.h"
+#include "haLogCapture.h"
 #include "core/Assets.h"
 #include "haResourceManager.h"
 #include "haTestContent.h"
@@ -250,6 +251,7 @@ struct ElsewhereCase {
     haSettingsManager::Player level;
     uint64_t seed;
     Delivery delivery;
+    int maxTurns = 24;
 };
 
 class ElsewhereTest : public RunnerTest, public ::testing::WithParamInterface<ElsewhereCase> {
@@ -282,15 +284,18 @@ protected:
 TEST_P(ElsewhereTest, ASearchHandedElsewhereDecidesAsOneSearchedHere) {
     const ElsewhereCase& c = GetParam();
     BattleSetup setup = Setup(c.mode, c.level, c.level, c.seed);
-    setup.maxTurns = 24;
+    setup.maxTurns = c.maxTurns;
     BattleRunner runner;
     const BattleOutcome here = runner.Run(setup);
     HandSearchesElsewhere(c.delivery);
+    haLogCapture log;
     const BattleOutcome elsewhere = runner.Run(setup);
 
     ASSERT_FALSE(here.decisions.empty());
     EXPECT_EQ(posted, c.delivery == Delivery::Refused ? 0 : static_cast<int>(here.decisions.size()));
     EXPECT_EQ(answered, posted);
+    // Every answer that came whole was taken; a garbled one was searched here.
+    EXPECT_EQ(log.CountContaining("the search elsewhere failed"), c.delivery == Delivery::Garbled ? posted : 0);
     EXPECT_EQ(elsewhere.fingerprint, here.fingerprint);
     EXPECT_EQ(elsewhere.turns, here.turns);
     ASSERT_EQ(elsewhere.decisions.size(), here.decisions.size());
@@ -309,6 +314,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Delivery::Answered},
         ElsewhereCase{"HardCaptureFlag", haSettingsManager::Mode::CaptureFlag, haSettingsManager::Player::Hard, 6,
                       Delivery::Answered},
+        // A being turned to the other side comes up: the best move passes its level and plays nothing.
+        ElsewhereCase{"MediumKillAllTurnedBeing", haSettingsManager::Mode::KillAll, haSettingsManager::Player::Medium, 17,
+                      Delivery::Answered, 150},
         ElsewhereCase{"MediumGarbledAnswer", haSettingsManager::Mode::KillAll, haSettingsManager::Player::Medium, 7,
                       Delivery::Garbled},
         ElsewhereCase{"EasyRefused", haSettingsManager::Mode::KillKing, haSettingsManager::Player::Easy, 8,
