@@ -6,7 +6,7 @@ STAMP      := $(BUILD)/.deps-installed
 
 TSAN_BUILD ?= build/tsan
 
-.PHONY: all build play test check tsan bench deps clean assets balance web web-serve test-web online-serve
+.PHONY: all build play test check tsan bench deps clean assets balance web web-serve test-web online-serve probe-web
 
 all: build
 
@@ -84,3 +84,9 @@ online-serve: deps
 test-web: web build
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/run.mjs --root build/web --native $(BUILD)/bin/ha-game
+
+# A probe, not a test: the longest stretch of the page's main thread while the computer plays
+# Hard against Hard for 60 s on a CPU slowed down 4 times, as a low-end phone's.
+probe-web: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node tests/web/frames-probe.mjs --root build/web

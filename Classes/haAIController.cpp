@@ -2,10 +2,14 @@
 
 #include <cfloat>
 #include <chrono>
+#include <climits>
+#include <cstdint>
+#include <sstream>
 
 #include "core/Log.h"
 #include "haAIControllerListener.h"
 #include "haAbilityController.h"
+#include "haBattleSave.h"
 #include "haGameModel.h"
 #include "haSettingsManager.h"
 
@@ -30,6 +34,7 @@ haPlayer& ArmyOf(haGameModel& model, haBeing::Side side) {
 namespace {
 
 bool threadedSearch = HA_THREADS != 0;
+haAIController::Elsewhere elsewhereSearch;
 haAIController::StreamMaker streamMaker;
 std::atomic<int> searchThreads{0};
 
@@ -59,31 +64,45 @@ long haAIController::BudgetOf(int level) {
     }
 }
 
-int haAIController::FindMove(int level, haBeing::Side computerSide) {
-    CancelSearch();
+void haAIController::Prepare(int level, haBeing::Side computerSide, long budget) {
     depth = level;
-    nodeBudget = budgetOverride >= 0 ? budgetOverride : BudgetOf(level);
+    nodeBudget = budget;
     weighsMore = level == 3;
-    const int ownExtraPlies = level == 3 ? kHardExtraPlies : 0;
-    const int extraPlies = budgetOverride >= 0 ? extraPliesOverride : ownExtraPlies;
     side = computerSide;
     otherSide = haBeing::Opposite(computerSide);
     bestMove.valid = false;
     nothingToDo = false;
     searchedNodes = 0;
     ++searches;
+}
+
+void haAIController::TakeRoot(const haGameModel& from) {
+    // Assigned, never copy-constructed: the root keeps the queue's removed-cursor flag, as a
+    // search on the model itself would.
+    if (!searchRoot) searchRoot = std::make_unique<haGameModel>(from);
+    *searchRoot = from;
+    searchRoot->map.CopyTurnLists(from.map);
+}
+
+int haAIController::FindMove(int level, haBeing::Side computerSide) {
+    CancelSearch();
+    Prepare(level, computerSide, budgetOverride >= 0 ? budgetOverride : BudgetOf(level));
+    const int ownExtraPlies = level == 3 ? kHardExtraPlies : 0;
+    const int extraPlies = budgetOverride >= 0 ? extraPliesOverride : ownExtraPlies;
     haGameModel& live = *haGameModel::Instance();
     if (!live.queue.GetBeingFromQueue()) return 1;
     // One draw per decision, whatever the search does: a battle replays from its seed.
     const int seed = GetRandom();
-    // Assigned, never copy-constructed: the root keeps the live queue's removed-cursor flag, as
-    // a search on the live model itself would.
-    if (!searchRoot) searchRoot = std::make_unique<haGameModel>(live);
-    *searchRoot = live;
-    searchRoot->map.CopyTurnLists(live.map);
+    TakeRoot(live);
     cancelled = false;
     searchDone = false;
     searchPending = true;
+    if (elsewhereSearch.post && elsewhereSearch.post(Request(seed, extraPlies))) {
+        searchElsewhere = true;
+        postedSeed = seed;
+        postedExtraPlies = extraPlies;
+        return 1;
+    }
     if (threadedSearch) {
         ++searchThreads;
         worker = std::thread([this, seed, extraPlies] { Search(seed, extraPlies); });
@@ -126,6 +145,7 @@ void haAIController::Search(int seed, int extraPlies) {
 }
 
 bool haAIController::IsSearchDone() {
+    if (searchElsewhere) return TakeAnswerFromElsewhere(false);
     if (!searchDone.load(std::memory_order_acquire)) return false;
     JoinWorker();
     AdoptBestMove();
@@ -133,12 +153,40 @@ bool haAIController::IsSearchDone() {
 }
 
 void haAIController::WaitForSearch() {
+    if (searchElsewhere) {
+        TakeAnswerFromElsewhere(true);
+        return;
+    }
     JoinWorker();
     AdoptBestMove();
 }
 
+bool haAIController::TakeAnswerFromElsewhere(bool waiting) {
+    std::string answer;
+    const bool answered = elsewhereSearch.poll && elsewhereSearch.poll(answer);
+    if (!answered && !waiting) return false;
+    searchElsewhere = false;
+    // A page cannot wait for its worker, and the same search here decides the same: whoever
+    // must have the move now gets it from here.
+    if (!answered && elsewhereSearch.drop) elsewhereSearch.drop();
+    if (!answered || !TakeResult(answer)) {
+        if (answered) eng::Log::error("the search elsewhere failed; the computer thinks here instead");
+        bestMove.valid = false;
+        nothingToDo = false;
+        searchedNodes = 0;
+        Search(postedSeed, postedExtraPlies);
+    }
+    searchDone = true;
+    AdoptBestMove();
+    return true;
+}
+
 void haAIController::CancelSearch() {
     cancelled = true;
+    if (searchElsewhere) {
+        searchElsewhere = false;
+        if (elsewhereSearch.drop) elsewhereSearch.drop();
+    }
     JoinWorker();
     searchPending = false;
     bestMove.valid = false;
@@ -152,6 +200,143 @@ void haAIController::JoinWorker() {
 }
 
 int haAIController::GetSearchThreads() { return searchThreads; }
+
+void haAIController::SetElsewhere(Elsewhere elsewhere) { elsewhereSearch = std::move(elsewhere); }
+
+// A request is a line of the decision, a line of the turn lists (the reach as one mark a cell,
+// the list of reach and the two target lists as cell numbers), then the battle as the save
+// describes it. The answer is one line.
+std::string haAIController::Request(int seed, int extraPlies) const {
+    const haMap& map = searchRoot->map;
+    std::string text = "search " + std::to_string(depth) + ' ' + std::to_string(static_cast<int>(side)) + ' ' +
+                       std::to_string(seed) + ' ' + std::to_string(nodeBudget) + ' ' + std::to_string(extraPlies) +
+                       "\nlists ";
+    for (int x = 0; x < haMap::kColumns; ++x)
+        for (int y = 0; y < haMap::kRows; ++y) text += map.positions[x][y].moveable ? '1' : '0';
+    auto list = [&](haPosition* const* cells, int count) {
+        text += ' ' + std::to_string(count);
+        for (int i = 0; i < count; ++i) text += ' ' + std::to_string(map.CellIndex(cells[i]));
+    };
+    list(map.moveablePositions, map.moveableCount);
+    list(map.targetPositions[0], map.targetCount[0]);
+    list(map.targetPositions[1], map.targetCount[1]);
+    return text + '\n' + haBattleSave::Instance()->DescribeBattle(*searchRoot);
+}
+
+namespace {
+
+// Reads the numbers of one line of a request or an answer; false when any is missing or out of range.
+class Numbers {
+public:
+    explicit Numbers(const std::string& line) : in(line) {}
+    bool Word(const char* expected) {
+        std::string word;
+        return static_cast<bool>(in >> word) && word == expected;
+    }
+    bool Take(long lowest, long highest, long& value) {
+        return static_cast<bool>(in >> value) && value >= lowest && value <= highest;
+    }
+    bool Take(long lowest, long highest, int& value) {
+        long wide = 0;
+        if (!Take(lowest, highest, wide)) return false;
+        value = static_cast<int>(wide);
+        return true;
+    }
+    bool Cells(haMap& map, haPosition** cells, int& count) {
+        if (!Take(0, haMap::kCells, count)) return false;
+        for (int i = 0; i < count; ++i) {
+            int cell = 0;
+            if (!Take(0, haMap::kCells - 1, cell)) return false;
+            cells[i] = &map.positions[cell / haMap::kRows][cell % haMap::kRows];
+        }
+        return true;
+    }
+    std::istringstream in;
+};
+
+}  // namespace
+
+std::string haAIController::Answer(const std::string& request) {
+    const size_t firstEnd = request.find('\n');
+    const size_t secondEnd = firstEnd == std::string::npos ? firstEnd : request.find('\n', firstEnd + 1);
+    if (secondEnd == std::string::npos) {
+        eng::Log::error("search request unreadable: it is cut short");
+        return "";
+    }
+    Numbers decision(request.substr(0, firstEnd));
+    int level = 0, sideNumber = 0, seed = 0, extraPlies = 0;
+    long budget = 0;
+    if (!decision.Word("search") || !decision.Take(0, 3, level) || !decision.Take(0, 1, sideNumber) ||
+        !decision.Take(INT32_MIN, INT32_MAX, seed) || !decision.Take(0, LONG_MAX, budget) ||
+        !decision.Take(0, 16, extraPlies)) {
+        eng::Log::error("search request unreadable: %s", request.substr(0, firstEnd).c_str());
+        return "";
+    }
+    std::string problem;
+    std::unique_ptr<haGameModel> battle = haBattleSave::RebuildBattle(request.substr(secondEnd + 1), problem);
+    if (!battle) {
+        eng::Log::error("search request unreadable: %s", problem.c_str());
+        return "";
+    }
+    haMap& map = battle->map;
+    Numbers lists(request.substr(firstEnd + 1, secondEnd - firstEnd - 1));
+    std::string marks;
+    bool readable = lists.Word("lists") && static_cast<bool>(lists.in >> marks) && marks.size() == haMap::kCells;
+    for (int cell = 0; readable && cell < haMap::kCells; ++cell)
+        map.positions[cell / haMap::kRows][cell % haMap::kRows].moveable = marks[cell] == '1';
+    readable = readable && lists.Cells(map, map.moveablePositions, map.moveableCount) &&
+               lists.Cells(map, map.targetPositions[0], map.targetCount[0]) &&
+               lists.Cells(map, map.targetPositions[1], map.targetCount[1]);
+    if (!readable || !battle->queue.GetBeingFromQueue()) {
+        eng::Log::error("search request unreadable: its turn lists or its queue do not fit the battle");
+        return "";
+    }
+    haAIController searcher;
+    searcher.Prepare(level, static_cast<haBeing::Side>(sideNumber), budget);
+    searcher.TakeRoot(*battle);
+    searcher.Search(seed, extraPlies);
+    return searcher.DescribeResult();
+}
+
+std::string haAIController::DescribeResult() const {
+    const haMove& move = bestMove;
+    auto cell = [](const haPosition* at) {
+        return at ? std::to_string(at->x) + ' ' + std::to_string(at->y) : std::string("-1 -1");
+    };
+    return "move " + std::to_string(move.valid) + ' ' + std::to_string(nothingToDo) + ' ' +
+           std::to_string(move.kind) + ' ' + std::to_string(move.being ? move.being->runtimeId : -1) + ' ' +
+           std::to_string(move.ability ? move.ability->slot : -1) + ' ' + cell(move.position) + ' ' +
+           cell(move.target) + ' ' + std::to_string(searchedNodes);
+}
+
+bool haAIController::TakeResult(const std::string& answer) {
+    Numbers in(answer);
+    int valid = 0, idle = 0, kind = 0, being = 0, slot = 0, px = 0, py = 0, tx = 0, ty = 0;
+    long nodes = 0;
+    if (!in.Word("move") || !in.Take(0, 1, valid) || !in.Take(0, 1, idle) ||
+        !in.Take(haMove::Root, haMove::OtherSide, kind) || !in.Take(-1, haGameModel::kBeings - 1, being) ||
+        !in.Take(-1, 1, slot) || !in.Take(-1, haMap::kColumns - 1, px) || !in.Take(-1, haMap::kRows - 1, py) ||
+        !in.Take(-1, haMap::kColumns - 1, tx) || !in.Take(-1, haMap::kRows - 1, ty) || !in.Take(0, LONG_MAX, nodes))
+        return false;
+    haMove move;
+    move.kind = kind;
+    move.valid = valid == 1;
+    move.being = being >= 0 ? searchRoot->GetBeing(being) : nullptr;
+    move.ability = move.being && slot >= 0 ? &move.being->abilities[slot] : nullptr;
+    move.position = searchRoot->map.GetPosition(px, py);
+    move.target = searchRoot->map.GetPosition(tx, ty);
+    // A move the rules could not play is no answer. A being turned to the other side passes its
+    // level without a ply, and so may the best move: it plays nothing.
+    const bool playable = kind == haMove::MoveTo       ? move.being && move.position
+                          : kind == haMove::UseAbility ? move.ability && move.ability->info && move.target
+                                                       : kind == haMove::OtherSide;
+    if (move.valid && !playable) return false;
+    bestMove = move;
+    nothingToDo = idle == 1;
+    searchedNodes = nodes;
+    searchMilliseconds = 0.0;
+    return true;
+}
 
 void haAIController::AdoptBestMove() {
     if (!searchPending) return;

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,15 @@ public:
 
     // Makes the random stream of one search from the seed drawn for it from the game's stream.
     using StreamMaker = std::function<haRandom::Source(int seed)>;
+    // Somewhere else a search can run while frames go on, for a build without threads: the
+    // browser's worker. `post` hands over a request and tells whether it was taken; `poll` gives
+    // the answer once there is one (an empty answer: the search failed there); `drop` forgets
+    // the request under way. A search that cannot be posted, or fails, runs here.
+    struct Elsewhere {
+        std::function<bool(const std::string& request)> post;
+        std::function<bool(std::string& answer)> poll;
+        std::function<void()> drop;
+    };
 
     haAIController();
     // Stops a search still running: no thread outlives its battle.
@@ -73,6 +83,11 @@ public:
     static void SetStreamMaker(StreamMaker maker);
     // Search threads not yet joined, of every controller: none outlives its battle.
     static int GetSearchThreads();
+    // Where FindMove hands its searches; an Elsewhere without `post` keeps them here.
+    static void SetElsewhere(Elsewhere elsewhere);
+    // The search a posted request asks for, run on the battle the request describes, with the
+    // same seed and budget: the answer for `poll`. Empty when the request is unreadable.
+    static std::string Answer(const std::string& request);
 
     void CreateMoveTree(haGameModel& model, haBeing* being, haMove& node, int nodeDepth);
     // Score of the model after `being` acted, from the computer's point of view.
@@ -95,7 +110,7 @@ public:
     bool IsBudgetSpent() const { return searchedNodes > nodeBudget; }
     // Searches run since the controller was created.
     long GetSearches() const { return searches; }
-    // How long the last finished search took on its thread, in milliseconds.
+    // How long the last finished search took on its thread, in milliseconds; 0 for one answered elsewhere.
     double GetSearchMilliseconds() const { return searchMilliseconds; }
     void SetListener(haAIControllerListener* aiListener) { listener = aiListener; }
     haAIControllerListener* GetListener() const { return listener; }
@@ -106,9 +121,20 @@ public:
     haBeing::Side otherSide = haBeing::Side::Humans;
 
 private:
+    // Sets up one decision of `level` for `computerSide` within `budget`.
+    void Prepare(int level, haBeing::Side computerSide, long budget);
+    // The search's root becomes a copy of `from`, turn lists and all.
+    void TakeRoot(const haGameModel& from);
     // The whole search for the queue head of the search's root copy, drawing from a stream
     // seeded with `seed`; `extraPlies` deeper searches may follow the first.
     void Search(int seed, int extraPlies);
+    // What a search elsewhere needs: the decision, the turn lists and the battle.
+    std::string Request(int seed, int extraPlies) const;
+    // The best move and what the search learnt, by ids and cells, and read back onto the root.
+    std::string DescribeResult() const;
+    bool TakeResult(const std::string& answer);
+    // Takes the answer from elsewhere once there is one; a failed one is searched here.
+    bool TakeAnswerFromElsewhere(bool waiting);
     // Moves bestMove from the search's root copy over to the live model.
     void AdoptBestMove();
     void JoinWorker();
@@ -173,6 +199,10 @@ private:
     std::atomic<bool> cancelled{false};
     // A finished search whose move has not yet been moved over to the live model.
     bool searchPending = false;
+    // The search under way was posted elsewhere; its seed and deeper plies, should it fail there.
+    bool searchElsewhere = false;
+    int postedSeed = 0;
+    int postedExtraPlies = 0;
     // Written by the search, read once it has been joined.
     bool nothingToDo = false;
     double searchMilliseconds = 0.0;

@@ -488,6 +488,11 @@ void Apply(const SavedModel& saved, haGameModel& model) {
     }
     model.map.captureCounter = saved.captureCounter;
     model.map.flagHolder = saved.flagHolder;
+    // The traps were laid without their setter, which keeps the count of bad cells in force:
+    // without it a resumed battle's bad cells would hurt no one.
+    model.map.badCells = 0;
+    for (const SavedCell& cell : saved.cells)
+        if (cell.trapValid && cell.trapKind == haPosition::kTrapBadCell) ++model.map.badCells;
     model.queue.Restore(saved.queue, saved.queueCount, saved.queueCurrent, saved.queueRemoved);
     model.turn = saved.turn;
 }
@@ -502,6 +507,80 @@ void ApplyReach(const SavedReach& reach, haMap& map) {
         map.ClearTargets(slot);
         for (int i = 0; i < reach.targetCount[slot]; ++i) map.AddTargetPoint(slot, &cells[reach.targets[slot][i]]);
     }
+}
+
+void ApplySettings(const SavedSettings& from) {
+    haSettingsManager& settings = *haSettingsManager::Instance();
+    settings.mission = from.mission;
+    settings.humans = static_cast<haSettingsManager::Player>(from.humans);
+    settings.afoul = static_cast<haSettingsManager::Player>(from.afoul);
+    settings.gameMode = static_cast<haSettingsManager::Mode>(from.mode);
+    settings.map = from.map;
+    settings.humansKing = from.humansKing;
+    settings.afoulKing = from.afoulKing;
+    settings.humansFullPower = from.humansFullPower;
+    settings.afoulFullPower = from.afoulFullPower;
+    std::copy(std::begin(from.humansBeings), std::end(from.humansBeings), settings.humansBeings);
+    std::copy(std::begin(from.afoulBeings), std::end(from.afoulBeings), settings.afoulBeings);
+}
+
+// What every save and every description of a battle begins with: the version, the match
+// settings, the battle's seed and the live model (whose turn it is in).
+void WriteHead(Writer& out, haGameModel& model) {
+    const haSettingsManager& settings = *haSettingsManager::Instance();
+    out.Word(kMagic);
+    out.Int(haBattleSave::kVersion);
+    out.Line();
+    out.Word("settings");
+    for (int value : {settings.mission, static_cast<int>(settings.humans), static_cast<int>(settings.afoul),
+                      static_cast<int>(settings.gameMode), settings.map, settings.humansKing, settings.afoulKing,
+                      static_cast<int>(settings.humansFullPower), static_cast<int>(settings.afoulFullPower)})
+        out.Int(value);
+    for (int id : settings.humansBeings) out.Int(id);
+    for (int id : settings.afoulBeings) out.Int(id);
+    out.Line();
+    out.Word("seed");
+    out.Word(Hex(model.seed).c_str());
+    out.Line();
+    WriteModel(out, Capture(model));
+}
+
+// Reads what WriteHead wrote, or the head of a first save, which kept the turn count instead of a
+// seed; the map of the settings and the head's version and turn count come back too. An empty
+// string, or what is wrong.
+std::string ReadHead(Reader& in, const std::string& body, SavedSettings& settings, uint64_t& seed, SavedModel& live,
+                     const haMap::Info*& map, int& version, int& battleTurn) {
+    in.Word(kMagic);
+    version = static_cast<int>(in.Int(0, kAnyInt, "version"));
+    if (in.ok && version != haBattleSave::kVersion && version != haBattleSave::kFirstVersion)
+        return "it was written by another version (" + std::to_string(version) + ")";
+    const haResourceManager& content = *haResourceManager::Instance();
+    in.Word("settings");
+    settings.mission = static_cast<int>(in.Int(-1, haSettingsManager::kMissions, "mission"));
+    settings.humans = static_cast<int>(in.Int(0, 3, "humans controller"));
+    settings.afoul = static_cast<int>(in.Int(0, 3, "afoul controller"));
+    settings.mode = static_cast<int>(in.Int(28, 30, "mode"));
+    settings.map = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "map"));
+    settings.humansKing = ReadBeingKind(in, "humans king");
+    settings.afoulKing = ReadBeingKind(in, "afoul king");
+    settings.humansFullPower = in.Bool("humans power");
+    settings.afoulFullPower = in.Bool("afoul power");
+    for (int& id : settings.humansBeings) id = ReadBeingKind(in, "humans being");
+    for (int& id : settings.afoulBeings) id = ReadBeingKind(in, "afoul being");
+    map = content.GetMapInfo(settings.map);
+    if (!map) in.Refuse("map");
+    battleTurn = 0;
+    if (version == haBattleSave::kFirstVersion) {
+        in.Word("turn");
+        battleTurn = static_cast<int>(in.Int(0, kAnyInt, "turn"));
+        // It had no seed: one taken from the file itself resumes it alike every time.
+        seed = Checksum(body);
+    } else {
+        in.Word("seed");
+        seed = in.Seed("seed");
+    }
+    if (in.ok) ReadModel(in, live, *map, version, battleTurn);
+    return in.ok ? "" : in.problem;
 }
 
 }  // namespace
@@ -582,24 +661,9 @@ void haBattleSave::Write(const std::string& text, std::function<void(bool)> done
 
 void haBattleSave::WriteLive() {
     haGameModel& live = *haGameModel::Instance();
-    const haSettingsManager& settings = *haSettingsManager::Instance();
     const haHistoryManager& history = *haHistoryManager::Instance();
     Writer out;
-    out.Word(kMagic);
-    out.Int(kVersion);
-    out.Line();
-    out.Word("settings");
-    for (int value : {settings.mission, static_cast<int>(settings.humans), static_cast<int>(settings.afoul),
-                      static_cast<int>(settings.gameMode), settings.map, settings.humansKing, settings.afoulKing,
-                      static_cast<int>(settings.humansFullPower), static_cast<int>(settings.afoulFullPower)})
-        out.Int(value);
-    for (int id : settings.humansBeings) out.Int(id);
-    for (int id : settings.afoulBeings) out.Int(id);
-    out.Line();
-    out.Word("seed");
-    out.Word(Hex(live.seed).c_str());
-    out.Line();
-    WriteModel(out, Capture(live));
+    WriteHead(out, live);
     // The snapshots are copies that belong to the history; their values are read as the live one's.
     haGameModel older(history.GetOlderSnapshot());
     haGameModel newer(history.GetNewerSnapshot());
@@ -638,47 +702,17 @@ std::unique_ptr<haBattleSave::Saved> haBattleSave::Read() {
     } else {
         const std::string body = text.substr(0, mark);
         Reader in(body);
-        in.Word(kMagic);
-        const int version = static_cast<int>(in.Int(0, kAnyInt, "version"));
-        if (in.ok && version != kVersion && version != kFirstVersion) {
-            problem = "it was written by another version (" + std::to_string(version) + ")";
-        } else {
-            SavedSettings& settings = saved->settings;
-            const haResourceManager& content = *haResourceManager::Instance();
-            in.Word("settings");
-            settings.mission = static_cast<int>(in.Int(-1, haSettingsManager::kMissions, "mission"));
-            settings.humans = static_cast<int>(in.Int(0, 3, "humans controller"));
-            settings.afoul = static_cast<int>(in.Int(0, 3, "afoul controller"));
-            settings.mode = static_cast<int>(in.Int(28, 30, "mode"));
-            settings.map = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "map"));
-            settings.humansKing = ReadBeingKind(in, "humans king");
-            settings.afoulKing = ReadBeingKind(in, "afoul king");
-            settings.humansFullPower = in.Bool("humans power");
-            settings.afoulFullPower = in.Bool("afoul power");
-            for (int& id : settings.humansBeings) id = ReadBeingKind(in, "humans being");
-            for (int& id : settings.afoulBeings) id = ReadBeingKind(in, "afoul being");
-            const haMap::Info* map = content.GetMapInfo(settings.map);
-            if (!map) in.Refuse("map");
-            int battleTurn = 0;
-            if (version == kFirstVersion) {
-                in.Word("turn");
-                battleTurn = static_cast<int>(in.Int(0, kAnyInt, "turn"));
-                // It had no seed: one taken from the file itself resumes it alike every time.
-                saved->seed = Checksum(body);
-            } else {
-                in.Word("seed");
-                saved->seed = in.Seed("seed");
-            }
-            if (in.ok) {
-                for (SavedModel* model : {&saved->live, &saved->older, &saved->newer})
-                    ReadModel(in, *model, *map, version, battleTurn);
-                in.Word("layers");
-                saved->layers = static_cast<int>(in.Int(0, haHistoryManager::MaxLayers, "layer count"));
-                ReadEvents(in, saved->previousEvents);
-                ReadEvents(in, saved->currentEvents);
-                saved->hasReach = version >= 2;
-                if (saved->hasReach) ReadReach(in, saved->reach);
-            }
+        const haMap::Info* map = nullptr;
+        int version = 0, battleTurn = 0;
+        problem = ReadHead(in, body, saved->settings, saved->seed, saved->live, map, version, battleTurn);
+        if (problem.empty()) {
+            for (SavedModel* model : {&saved->older, &saved->newer}) ReadModel(in, *model, *map, version, battleTurn);
+            in.Word("layers");
+            saved->layers = static_cast<int>(in.Int(0, haHistoryManager::MaxLayers, "layer count"));
+            ReadEvents(in, saved->previousEvents);
+            ReadEvents(in, saved->currentEvents);
+            saved->hasReach = version >= 2;
+            if (saved->hasReach) ReadReach(in, saved->reach);
             if (in.ok && !in.AtEnd()) in.Word("end of the battle");
             if (!in.ok) problem = in.problem;
         }
@@ -690,6 +724,29 @@ std::unique_ptr<haBattleSave::Saved> haBattleSave::Read() {
     return nullptr;
 }
 
+std::string haBattleSave::DescribeBattle(haGameModel& model) const {
+    Writer out;
+    WriteHead(out, model);
+    return out.text;
+}
+
+std::unique_ptr<haGameModel> haBattleSave::RebuildBattle(const std::string& description, std::string& problem) {
+    SavedSettings settings;
+    uint64_t seed = 0;
+    int version = 0, battleTurn = 0;
+    auto saved = std::make_unique<SavedModel>();
+    const haMap::Info* map = nullptr;
+    Reader in(description);
+    problem = ReadHead(in, description, settings, seed, *saved, map, version, battleTurn);
+    if (problem.empty() && !in.AtEnd()) problem = "unreadable end of the battle";
+    if (!problem.empty()) return nullptr;
+    ApplySettings(settings);
+    auto model = std::make_unique<haGameModel>();
+    Apply(*saved, *model);
+    model->seed = seed;
+    return model;
+}
+
 std::string haBattleSave::Sealed(const std::string& body) { return body + "checksum " + Hex(Checksum(body)) + "\n"; }
 
 bool haBattleSave::CanResume() { return Read() != nullptr; }
@@ -697,20 +754,9 @@ bool haBattleSave::CanResume() { return Read() != nullptr; }
 bool haBattleSave::Resume() {
     std::unique_ptr<Saved> saved = Read();
     if (!saved) return false;
-    haSettingsManager& settings = *haSettingsManager::Instance();
-    const SavedSettings& from = saved->settings;
-    // Through SetMission, so that a mission resumed keeps the quick game's choice aside.
-    settings.SetMission(from.mission);
-    settings.humans = static_cast<haSettingsManager::Player>(from.humans);
-    settings.afoul = static_cast<haSettingsManager::Player>(from.afoul);
-    settings.gameMode = static_cast<haSettingsManager::Mode>(from.mode);
-    settings.map = from.map;
-    settings.humansKing = from.humansKing;
-    settings.afoulKing = from.afoulKing;
-    settings.humansFullPower = from.humansFullPower;
-    settings.afoulFullPower = from.afoulFullPower;
-    std::copy(std::begin(from.humansBeings), std::end(from.humansBeings), settings.humansBeings);
-    std::copy(std::begin(from.afoulBeings), std::end(from.afoulBeings), settings.afoulBeings);
+    // Through SetMission first, so that a mission resumed keeps the quick game's choice aside.
+    haSettingsManager::Instance()->SetMission(saved->settings.mission);
+    ApplySettings(saved->settings);
     pending = std::move(saved);
     return true;
 }

@@ -28,6 +28,14 @@ public:
     // being, then the queue. Equal models give equal fingerprints on every platform.
     static uint64_t Fingerprint(haGameModel& model);
 
+    // The match settings, the turn count and `model`, as battle.sav begins: what a search
+    // elsewhere (the browser's worker) needs to build the same battle.
+    std::string DescribeBattle(haGameModel& model) const;
+    // Sets the match settings a description names and builds a model from them with its saved
+    // values laid over. Null, with `problem` set, when the description is unreadable or does not
+    // fit the content.
+    static std::unique_ptr<haGameModel> RebuildBattle(const std::string& description, std::string& problem);
+
     // The body with its checksum line, as the file holds it.
     static std::string Sealed(const std::string& body);
 

@@ -36,8 +36,13 @@ void DesktopApplication::StartAutoplay() {
     const haSettingsManager::Mode modes[] = {haSettingsManager::Mode::KillAll, haSettingsManager::Mode::KillKing,
                                              haSettingsManager::Mode::CaptureFlag};
     settings.SetGameMode(modes[GetRandom() % 3]);
-    settings.SetHumans(haSettingsManager::Player::Medium);
-    settings.SetAfoul(haSettingsManager::Player::Medium);
+    using Level = DesktopOptions::Level;
+    using Player = haSettingsManager::Player;
+    const Player level = options.level == Level::Easy   ? Player::Easy
+                         : options.level == Level::Hard ? Player::Hard
+                                                        : Player::Medium;
+    settings.SetHumans(level);
+    settings.SetAfoul(level);
     settings.GenerateFastGame();
     haScreenManager* screens = haScreenManager::Instance();
     screens->RenewScene(haScreenManager::Scenes::GameScene);

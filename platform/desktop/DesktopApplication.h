@@ -8,10 +8,11 @@ class DesktopApplication : public haAppDelegate {
 public:
     explicit DesktopApplication(const DesktopOptions& options) : options(options) {}
     bool applicationDidFinishLaunching() override;
+    // A random quick game for two computer players at the options' level, drawn from the stream
+    // the seed started.
+    void StartAutoplay();
 
 private:
-    // A random quick game for two computer players at Medium, from the seed.
-    void StartAutoplay();
 
     DesktopOptions options;
 };

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 #include "haLocalizationManager.h"
 
@@ -59,13 +60,25 @@ const std::vector<Flag>& flags() {
         {"--tour", "DIR", "visit every screen and write DIR/scene-NN.png for each, then quit",
          [](DesktopOptions& o, const std::string& v) { o.tourDir = v; return !v.empty(); }},
         {"--autoplay", nullptr,
-         "play a random quick game, both sides by the computer at Medium, and quit at its end",
+         "play a random quick game, both sides by the computer (see --level), and quit at its end",
          [](DesktopOptions& o, const std::string&) { return o.autoplay = true; }},
         {"--seed", "N", "the random draws of --autoplay (default 1)",
          [](DesktopOptions& o, const std::string& v) { return positiveCount(v, o.seed); }},
         {"--language", "en|ru|be",
          "play in English, Russian or Belarusian, kept as a choice made in Settings is (a --tour only for itself)",
          [](DesktopOptions& o, const std::string& v) { return languageCode(v, o.language); }},
+        {"--level", "easy|medium|hard", "the computer's level on both sides of --autoplay (default medium)",
+         [](DesktopOptions& o, const std::string& v) {
+             using Level = DesktopOptions::Level;
+             static const std::pair<const char*, Level> levels[] = {
+                 {"easy", Level::Easy}, {"medium", Level::Medium}, {"hard", Level::Hard}};
+             for (const auto& [name, level] : levels)
+                 if (v == name) {
+                     o.level = level;
+                     return true;
+                 }
+             return false;
+         }},
         {"--continue", nullptr, "press Continue at start-up when an interrupted battle can be resumed",
          [](DesktopOptions& o, const std::string&) { return o.resume = true; }},
         {"--help", nullptr, "show this help",

@@ -15,6 +15,9 @@ struct DesktopOptions {
     std::string tourDir;
     bool autoplay = false;
     long seed = 1;
+    // The computer's level on both sides of --autoplay.
+    enum class Level { Easy, Medium, Hard };
+    Level level = Level::Medium;
     bool resume = false;
     // A haLocalizationManager::Language number; -1 leaves the language the player chose before.
     int language = -1;

@@ -8,10 +8,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "DesktopApplication.h"
+#include "DesktopOptions.h"
 #include "core/Assets.h"
 #include "core/Log.h"
-#include "haAppDelegate.h"
+#include "haAIController.h"
+#include "haBattleSave.h"
 #include "haBeing.h"
 #include "haGameController.h"
 #include "haGameModel.h"
@@ -25,13 +29,92 @@ constexpr const char* kDataFolder = "/data";
 
 struct WebGame {
     eng::SdlRuntime runtime;
-    haAppDelegate application;
+    // The desktop program's flags, taken from the page's address, do what they do there.
+    DesktopApplication application;
     // What the saved files looked like when they last went to the browser's storage.
     std::string savedSignature;
     bool drawn = false;
+    // ?autoplay on a page is a demo: when its battle ends the next one starts, at the next frame.
+    bool autoplay = false;
+    bool autoplayEnded = false;
 
-    explicit WebGame(const eng::SdlRuntimeOptions& options) : runtime(options) {}
+    WebGame(const eng::SdlRuntimeOptions& options, const DesktopOptions& flags)
+        : runtime(options), application(flags), autoplay(flags.autoplay) {}
 };
+
+// The page's address parameters, one "name=value" (or "name") a line.
+EM_JS(char*, ha_web_address_parameters, (), {
+    var lines = [];
+    new URLSearchParams(location.search).forEach(function(value, name) { lines.push(value ? name + '=' + value : name); });
+    var text = lines.join('\n');
+    var size = lengthBytesUTF8(text) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+
+// The computer's search goes to the page's worker (search.js): a copy of the battle is searched
+// there while the frames go on here.
+EM_JS(int, ha_web_post_search, (const char* request), {
+    return Module['haSearch'] && Module['haSearch'].post(UTF8ToString(request)) ? 1 : 0;
+});
+
+// The worker's answer as a copy the caller frees; null while there is none.
+EM_JS(char*, ha_web_poll_search, (), {
+    var answer = Module['haSearch'] ? Module['haSearch'].poll() : null;
+    if (answer === null) return 0;
+    var size = lengthBytesUTF8(answer) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(answer, copy, size);
+    return copy;
+});
+
+EM_JS(void, ha_web_drop_search, (), {
+    if (Module['haSearch']) Module['haSearch'].drop();
+});
+
+void SearchInTheWorker() {
+    haAIController::SetElsewhere({[](const std::string& request) { return ha_web_post_search(request.c_str()) != 0; },
+                                  [](std::string& answer) {
+                                      char* copy = ha_web_poll_search();
+                                      if (!copy) return false;
+                                      answer = copy;
+                                      std::free(copy);
+                                      return true;
+                                  },
+                                  [] { ha_web_drop_search(); }});
+}
+
+// The flags of the desktop program that make sense on a page, from its address
+// (?autoplay&seed=7&level=hard); one that is unknown or wrong is left out with a line in the log.
+DesktopOptions FlagsFromAddress() {
+    static const char* const kPageFlags[] = {"autoplay", "seed", "level", "language", "continue"};
+    DesktopOptions options;
+    char* text = ha_web_address_parameters();
+    std::string parameters = text;
+    std::free(text);
+    size_t start = 0;
+    while (start < parameters.size()) {
+        size_t end = parameters.find('\n', start);
+        if (end == std::string::npos) end = parameters.size();
+        const std::string parameter = parameters.substr(start, end - start);
+        start = end + 1;
+        const size_t equals = parameter.find('=');
+        const std::string name = parameter.substr(0, equals);
+        bool known = false;
+        for (const char* flag : kPageFlags) known = known || name == flag;
+        if (!known) continue;
+        std::vector<std::string> arguments = {"--" + name};
+        if (equals != std::string::npos) arguments.push_back(parameter.substr(equals + 1));
+        DesktopOptions tried = options;
+        std::string problem;
+        if (tried.Parse(arguments, problem))
+            options = tried;
+        else
+            eng::Log::error("the page's address parameter %s is left out: %s", parameter.c_str(), problem.c_str());
+    }
+    return options;
+}
 
 WebGame* game = nullptr;
 
@@ -66,6 +149,10 @@ void Frame(void*) {
         // The back key on the main menu: the player leaves the game, and so the page.
         EM_ASM(if (Module['haLeave']) Module['haLeave']());
         return;
+    }
+    if (game->autoplayEnded) {
+        game->autoplayEnded = false;
+        game->application.StartAutoplay();
     }
     if (!game->drawn) {
         game->drawn = true;
@@ -146,15 +233,17 @@ int main() {
     setenv("HA_DATA_DIR", kDataFolder, 1);
     setenv("SDL_VIDEODRIVER", "emscripten", 1);
     eng::Assets::setRoot("/assets");
+    SearchInTheWorker();
 
     eng::SdlRuntimeOptions options;
     options.title = "Light and Ash";
-    game = new WebGame(options);
+    game = new WebGame(options, FlagsFromAddress());
     if (!game->runtime.ok() || !game->runtime.launch(game->application)) {
         eng::Log::error("the game could not start: %s", game->runtime.error().c_str());
         EM_ASM({ if (Module['haFailed']) Module['haFailed'](UTF8ToString($0)); }, game->runtime.error().c_str());
         return 1;
     }
+    if (game->autoplay) haBattleSave::Instance()->SetFinishedHook([] { game->autoplayEnded = true; });
     game->savedSignature = SavesSignature();
     EM_ASM(if (Module['haStarted']) Module['haStarted']());
     // 0 frames per second: at the display's refresh, through requestAnimationFrame.

@@ -1,10 +1,12 @@
 // Lasting effects: how they are stored, count down, act at turn starts and end; traps and cells.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "haAbilityTestBoard.h"
+#include "haBattleSave.h"
 #include "haRandom.h"
 
 using namespace haAbilityTest;
@@ -248,6 +250,22 @@ TEST_F(AbilityLastingEffectsTest, ABadCellStrikesAtEveryTurnStartUntilItsLifetim
     EXPECT_FALSE(At(5, 5)->trapValid);
     TurnStart(U());
     EXPECT_FLOAT_EQ(U()->health, 92.0f);
+}
+
+// A resumed battle, or one the browser's worker searches, is built from its description.
+TEST_F(AbilityLastingEffectsTest, ABadCellWearsOffAsWellInTheBattleBuiltFromItsDescription) {
+    Use(Acid, 5, 5);
+    std::string problem;
+    std::unique_ptr<haGameModel> rebuilt =
+        haBattleSave::RebuildBattle(haBattleSave::Instance()->DescribeBattle(*model), problem);
+    ASSERT_TRUE(rebuilt) << problem;
+    haPosition* cell = rebuilt->map.GetPosition(5, 5);
+    ASSERT_TRUE(cell->trapValid);
+    haBeing* caster = rebuilt->GetBeing(C()->runtimeId);
+    controller->UpdateRunning(*rebuilt, caster);
+    EXPECT_EQ(cell->trapLifetime, 1);
+    controller->UpdateRunning(*rebuilt, caster);
+    EXPECT_FALSE(cell->trapValid);
 }
 
 TEST_F(AbilityLastingEffectsTest, ABadCellOfNoLifetimeLastsOneTurnStart) {

@@ -1,9 +1,11 @@
-// The computer's search on its worker thread: the live battle goes on meanwhile, and whatever
-// ends the turn under way (the next button, a take-back, a pause, the battle's end, leaving
-// the battle) stops the search, joins its thread and never plays its move.
+// The computer's search on its worker thread, or posted elsewhere as the browser posts it to its
+// worker: the live battle goes on meanwhile, and whatever ends the turn under way (the next
+// button, a take-back, a pause, the battle's end, leaving the battle) stops the search, joins
+// its thread and never plays its move.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,34 +24,19 @@ struct BeingState {
     bool operator==(const BeingState& other) const = default;
 };
 
-class SearchThreadTest : public ::testing::Test {
+// A person against the computer at Hard, up to the frame in which the computer starts to think.
+class ComputerTurnTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        threadedBefore = haAIController::IsThreaded();
-        haAIController::SetThreaded(true);
-        if (!haAIController::IsThreaded()) GTEST_SKIP() << "built without threads: the search runs inline";
-        // The search holds on its first roll until the test lets it go, so each test knows the
-        // search is under way when it acts.
-        haAIController::SetStreamMaker([this](int) {
-            searchStarted = true;
-            while (!searchReleased) std::this_thread::yield();
-            return haRandom::Source([] { return haRandom::RollFor(0.99f); });
-        });
+    void StartBattle() {
         battle.Build({100, 101, 102}, {128, 129, 130}, Mode::KillAll, Player::Person, Player::Hard);
         battle.Begin();
     }
-    void TearDown() override {
-        searchReleased = true;
-        haAIController::SetStreamMaker(nullptr);
-        haAIController::SetThreaded(threadedBefore);
-    }
-
     haGameController& Controller() { return battle.Controller(); }
     haAIController& Ai() { return *haAIController::Instance(); }
 
     // Passes the person's turns (the next button) until a computer's being is selected, then
-    // lets one frame start its search on the worker, which waits on its first roll.
-    void StartComputerSearch() {
+    // lets one frame start its search.
+    void StartThinking() {
         for (int turn = 0; turn < 6; ++turn) {
             Controller().SetEffectsDone();
             Controller().update(0.6f);
@@ -57,15 +44,9 @@ protected:
             Controller().SwitchMove();
         }
         ASSERT_TRUE(ComputersTurn());
-        searchStarted = false;
-        searchReleased = false;
         const long searchesBefore = Ai().GetSearches();
         Controller().update(0.016f);
         ASSERT_EQ(Ai().GetSearches(), searchesBefore + 1);
-        while (!searchStarted) std::this_thread::yield();
-        ASSERT_EQ(haAIController::GetSearchThreads(), 1);
-        before = States();
-        battle.Take();
     }
     bool ComputersTurn() {
         const haBeing* selected = Controller().GetSelectedBeing();
@@ -81,6 +62,42 @@ protected:
         }
         return states;
     }
+
+    haTurnTestBattle battle;
+    std::vector<BeingState> before;
+};
+
+class SearchThreadTest : public ComputerTurnTest {
+protected:
+    void SetUp() override {
+        threadedBefore = haAIController::IsThreaded();
+        haAIController::SetThreaded(true);
+        if (!haAIController::IsThreaded()) GTEST_SKIP() << "built without threads: the search runs inline";
+        // The search holds on its first roll until the test lets it go, so each test knows the
+        // search is under way when it acts.
+        haAIController::SetStreamMaker([this](int) {
+            searchStarted = true;
+            while (!searchReleased) std::this_thread::yield();
+            return haRandom::Source([] { return haRandom::RollFor(0.99f); });
+        });
+        StartBattle();
+    }
+    void TearDown() override {
+        searchReleased = true;
+        haAIController::SetStreamMaker(nullptr);
+        haAIController::SetThreaded(threadedBefore);
+    }
+
+    // The computer's search starts on the worker, which waits on its first roll.
+    void StartComputerSearch() {
+        searchStarted = false;
+        searchReleased = false;
+        StartThinking();
+        while (!searchStarted) std::this_thread::yield();
+        ASSERT_EQ(haAIController::GetSearchThreads(), 1);
+        before = States();
+        battle.Take();
+    }
     // Lets the waiting search go on, so that what the test does next meets it mid-way.
     void Release() { searchReleased = true; }
     // The search finishes and its move is played after the pause.
@@ -90,10 +107,8 @@ protected:
         Controller().update(0.6f);
     }
 
-    haTurnTestBattle battle;
     std::atomic<bool> searchStarted{false};
     std::atomic<bool> searchReleased{true};
-    std::vector<BeingState> before;
     bool threadedBefore = true;
 };
 
@@ -168,6 +183,59 @@ TEST_F(SearchThreadTest, LeavingTheBattleJoinsTheSearchBeforeTheModelGoes) {
     EXPECT_EQ(haAIController::GetSearchThreads(), 0);
     EXPECT_FALSE(haAIController::Exists());
     EXPECT_FALSE(haGameModel::Exists());
+}
+
+// The browser's worker in the thread's place: the request is posted, frames go on until its
+// answer comes, and whatever ends the turn drops it, so that a late answer is never played.
+class SearchElsewhereTest : public ComputerTurnTest {
+protected:
+    void SetUp() override {
+        haAIController::SetElsewhere({[this](const std::string& request) {
+                                          posted = request;
+                                          return true;
+                                      },
+                                      [this](std::string& answer) {
+                                          if (reply.empty()) return false;
+                                          answer = reply;
+                                          reply.clear();
+                                          ++taken;
+                                          return true;
+                                      },
+                                      [this] { ++dropped; }});
+        StartBattle();
+        StartThinking();
+        ASSERT_FALSE(posted.empty());
+        before = States();
+        battle.Take();
+    }
+    void TearDown() override { haAIController::SetElsewhere({}); }
+
+    std::string posted;
+    std::string reply;
+    int taken = 0;
+    int dropped = 0;
+};
+
+TEST_F(SearchElsewhereTest, FramesGoOnUntilTheAnswerComesAndThenItsMoveIsPlayed) {
+    for (int frame = 0; frame < 40; ++frame) Controller().update(0.016f);
+    EXPECT_EQ(States(), before);
+    EXPECT_EQ(battle.Count("OnSwitchMove()"), 0);
+    reply = haAIController::Answer(posted);
+    ASSERT_FALSE(reply.empty());
+    Controller().update(0.016f);
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(battle.Count("OnSwitchMove()"), 1);
+}
+
+TEST_F(SearchElsewhereTest, TheNextButtonDropsThePostedSearchAndItsLateAnswerIsNeverTaken) {
+    Controller().SwitchMove();
+    EXPECT_EQ(dropped, 1);
+    reply = haAIController::Answer(posted);
+    battle.BeginNextTurn();
+    EXPECT_EQ(taken, 0);
+    EXPECT_EQ(Controller().GetSelectedBeing()->GetSide(), haBeing::Side::Humans);
+    EXPECT_EQ(States(), before);
 }
 
 }  // namespace

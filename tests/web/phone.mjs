@@ -118,7 +118,8 @@ export class Phone {
     return crop(shot, Math.floor((shot.width - width) / 2), Math.floor((shot.height - height) / 2), width, height);
   }
 
-  // Frame times over a span, from the browser's own frame clock: median and worst, in ms.
+  // Frame times over a span, from the browser's own frame clock: median and worst, in ms, and
+  // how many frames came more than 50 ms after the one before.
   frameTimes(ms) {
     return this.page.evaluate((span) => new Promise((resolve) => {
       const times = [];
@@ -131,7 +132,7 @@ export class Phone {
         else {
           times.sort((a, b) => a - b);
           resolve({ frames: times.length, medianMs: Number(times[times.length >> 1].toFixed(1)),
-                    worstMs: Number(times[times.length - 1].toFixed(1)) });
+                    worstMs: Number(times[times.length - 1].toFixed(1)), over50Ms: times.filter((t) => t > 50).length });
         }
       }
       requestAnimationFrame(frame);

@@ -2,7 +2,7 @@
 // drawing, taps through to a battle, saves across reloads, offline start and the back gesture.
 //   node tests/web/run.mjs --root build/web --native build/bin/ha-game [--figures FILE]
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -126,13 +126,35 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     await startRandomBattle(At.humansHard, At.afoulHard);
     const board = () => phone.page.evaluate(() => Module._ha_web_board_state());
     const before = await board();
-    // The search runs inline in this build: its longest decision is the longest frame here.
+    // The search runs in a worker: frames go on while the computer thinks.
     figures.computerBattleFrames = await phone.frameTimes(10000);
     figures.memoryInBattleMB = Number(((await phone.page.evaluate(() => Module._ha_web_memory())) / 1e6).toFixed(1));
     const metrics = await phone.page.metrics();
     figures.jsHeapInBattleMB = Number((metrics.JSHeapUsedSize / 1e6).toFixed(1));
     assert.notEqual(await board(), before, 'nobody moved, struck or healed in ten seconds');
     assert.equal(await phone.scene(), Scene.Battle);
+    assert.deepEqual(phone.errors, []);
+  });
+
+  it('decides in its worker as the desktop program does, for a seeded Hard battle', async () => {
+    const seed = 5, turns = 6;
+    const saved = /^battle saved at turn (\d+), fingerprint (\S+)/;
+    const fingerprints = (lines) => lines.map((line) => line.match(saved)).filter(Boolean)
+      .filter((match) => Number(match[1]) <= turns).map((match) => `${match[1]} ${match[2]}`);
+    // The desktop program logs to stderr.
+    const desktop = spawnSync(native, ['--headless', '--autoplay', '--seed', String(seed), '--level', 'hard',
+                                       '--frames', '1200', '--data', path.join(work, 'autoplay-data')],
+                              { env: { ...process.env, SDL_AUDIODRIVER: 'dummy' }, encoding: 'utf8' }).stderr;
+    const expected = fingerprints(desktop.split('\n'));
+    assert.equal(expected.length, turns, desktop.slice(-2000));
+    // The battle of the page before must not log into this one's lines.
+    await phone.page.goto('about:blank');
+    const from = phone.lines.length;
+    await phone.load(`${address}?autoplay&seed=${seed}&level=hard`);
+    await phone.waitForLine(new RegExp(`^battle saved at turn ${turns},`), 60000, from);
+    assert.deepEqual(fingerprints(phone.lines.slice(from)), expected);
+    // Every computer's turn but the last one's, still thinking, was decided in the worker.
+    assert.ok(await phone.page.evaluate(() => Module.haSearch.answered) >= turns - 1);
     assert.deepEqual(phone.errors, []);
   });
 
@@ -298,6 +320,9 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     try {
       await phone.load(address);
       assert.equal(await phone.scene(), Scene.MainMenu);
+      // The computer's worker was kept as well.
+      await phone.load(`${address}?autoplay&level=hard`);
+      await phone.waitFor(() => Module.haSearch.answered > 0, 30000);
     } finally {
       await startServer(port);
     }

@@ -10,6 +10,7 @@
 
 #include "BattleRunner.h"
 #include "haAbilityTestBoard.h"
+#include "haLogCapture.h"
 #include "core/Assets.h"
 #include "haResourceManager.h"
 #include "haTestContent.h"
@@ -237,3 +238,87 @@ TEST_F(ReachTest, AUseCountsTheLivingBeingsItReaches) {
 }
 
 }  // namespace
+
+// The browser hands each search to a worker: a request describes the decision and the battle,
+// the worker rebuilds the battle and answers with the move. Here the same request and answer
+// pass through Answer in this process, and the battle must be the one searched here, decision by
+// decision. An answer lost on the way, or none, is searched here with the same result.
+enum class Delivery { Answered, Garbled, Refused };
+
+struct ElsewhereCase {
+    const char* name;
+    haSettingsManager::Mode mode;
+    haSettingsManager::Player level;
+    uint64_t seed;
+    Delivery delivery;
+    int maxTurns = 24;
+};
+
+class ElsewhereTest : public RunnerTest, public ::testing::WithParamInterface<ElsewhereCase> {
+protected:
+    void TearDown() override { haAIController::SetElsewhere({}); }
+    void HandSearchesElsewhere(Delivery delivery) {
+        haAIController::SetElsewhere({[this, delivery](const std::string& request) {
+                                          if (delivery == Delivery::Refused) return false;
+                                          ++posted;
+                                          answer = haAIController::Answer(request);
+                                          if (!answer.empty()) ++answered;
+                                          if (delivery == Delivery::Garbled) answer = "move 1 0 2 40 7 0 0 0 0 1";
+                                          waiting = true;
+                                          return true;
+                                      },
+                                      [this](std::string& out) {
+                                          if (!waiting) return false;
+                                          waiting = false;
+                                          out = answer;
+                                          return true;
+                                      },
+                                      [this] { waiting = false; }});
+    }
+    std::string answer;
+    bool waiting = false;
+    int posted = 0;
+    int answered = 0;
+};
+
+TEST_P(ElsewhereTest, ASearchHandedElsewhereDecidesAsOneSearchedHere) {
+    const ElsewhereCase& c = GetParam();
+    BattleSetup setup = Setup(c.mode, c.level, c.level, c.seed);
+    setup.maxTurns = c.maxTurns;
+    BattleRunner runner;
+    const BattleOutcome here = runner.Run(setup);
+    HandSearchesElsewhere(c.delivery);
+    haLogCapture log;
+    const BattleOutcome elsewhere = runner.Run(setup);
+
+    ASSERT_FALSE(here.decisions.empty());
+    EXPECT_EQ(posted, c.delivery == Delivery::Refused ? 0 : static_cast<int>(here.decisions.size()));
+    EXPECT_EQ(answered, posted);
+    // Every answer that came whole was taken; a garbled one was searched here.
+    EXPECT_EQ(log.CountContaining("the search elsewhere failed"), c.delivery == Delivery::Garbled ? posted : 0);
+    EXPECT_EQ(elsewhere.fingerprint, here.fingerprint);
+    EXPECT_EQ(elsewhere.turns, here.turns);
+    ASSERT_EQ(elsewhere.decisions.size(), here.decisions.size());
+    for (size_t i = 0; i < here.decisions.size(); ++i) {
+        EXPECT_EQ(elsewhere.decisions[i].nodes, here.decisions[i].nodes) << "decision " << i;
+        EXPECT_EQ(elsewhere.decisions[i].budgetSpent, here.decisions[i].budgetSpent) << "decision " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, ElsewhereTest,
+    ::testing::Values(
+        ElsewhereCase{"HardKillAll", haSettingsManager::Mode::KillAll, haSettingsManager::Player::Hard, 3,
+                      Delivery::Answered},
+        ElsewhereCase{"HardKillKing", haSettingsManager::Mode::KillKing, haSettingsManager::Player::Hard, 4,
+                      Delivery::Answered},
+        ElsewhereCase{"HardCaptureFlag", haSettingsManager::Mode::CaptureFlag, haSettingsManager::Player::Hard, 6,
+                      Delivery::Answered},
+        // A being turned to the other side comes up: the best move passes its level and plays nothing.
+        ElsewhereCase{"MediumKillAllTurnedBeing", haSettingsManager::Mode::KillAll, haSettingsManager::Player::Medium, 17,
+                      Delivery::Answered, 150},
+        ElsewhereCase{"MediumGarbledAnswer", haSettingsManager::Mode::KillAll, haSettingsManager::Player::Medium, 7,
+                      Delivery::Garbled},
+        ElsewhereCase{"EasyRefused", haSettingsManager::Mode::KillKing, haSettingsManager::Player::Easy, 8,
+                      Delivery::Refused}),
+    [](const ::testing::TestParamInfo<ElsewhereCase>& info) { return std::string(info.param.name); });
