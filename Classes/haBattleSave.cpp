@@ -14,6 +14,7 @@
 #include "core/KeyValueStore.h"
 #include "core/Log.h"
 #include "core/SafeFile.h"
+#include "haBattleCheck.h"
 #include "haGameController.h"
 #include "haGameModel.h"
 #include "haHistoryManager.h"
@@ -377,16 +378,55 @@ void ReadEvents(Reader& in, std::vector<Event>& events) {
     for (long i = 0; i < count && in.ok; ++i) {
         Event event{};
         event.type = static_cast<int>(in.Int(Event::Push, Event::Transform, "event type"));
-        event.a = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "event value"));
-        event.b = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "event value"));
-        event.c = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "event value"));
+        // A trap's event names its ability and cell; every other one a being.
+        if (event.type == Event::Trap) {
+            event.a = ReadAbilityId(in, "trap event");
+            event.b = static_cast<int>(in.Int(0, haMap::kColumns - 1, "trap event column"));
+            event.c = static_cast<int>(in.Int(0, haMap::kRows - 1, "trap event row"));
+        } else {
+            event.a = static_cast<int>(in.Int(0, haGameModel::kBeings - 1, "event being"));
+            event.b = static_cast<int>(in.Int(-1, -1, "event value"));
+            event.c = static_cast<int>(in.Int(-1, -1, "event value"));
+        }
         event.flag = in.Bool("event flag");
         events.push_back(event);
     }
 }
 
-// Lays the saved values over a model built from the same match settings.
-void Apply(const SavedModel& saved, haGameModel& model) {
+// The match settings between the settings manager and their saved form.
+SavedSettings TakeSettings(const haSettingsManager& settings) {
+    SavedSettings taken;
+    taken.mission = settings.mission;
+    taken.humans = static_cast<int>(settings.humans);
+    taken.afoul = static_cast<int>(settings.afoul);
+    taken.mode = static_cast<int>(settings.gameMode);
+    taken.map = settings.map;
+    taken.humansKing = settings.humansKing;
+    taken.afoulKing = settings.afoulKing;
+    taken.humansFullPower = settings.humansFullPower;
+    taken.afoulFullPower = settings.afoulFullPower;
+    std::copy(std::begin(settings.humansBeings), std::end(settings.humansBeings), taken.humansBeings);
+    std::copy(std::begin(settings.afoulBeings), std::end(settings.afoulBeings), taken.afoulBeings);
+    return taken;
+}
+
+void GiveSettings(const SavedSettings& from, haSettingsManager& settings) {
+    settings.mission = from.mission;
+    settings.humans = static_cast<haSettingsManager::Player>(from.humans);
+    settings.afoul = static_cast<haSettingsManager::Player>(from.afoul);
+    settings.gameMode = static_cast<haSettingsManager::Mode>(from.mode);
+    settings.map = from.map;
+    settings.humansKing = from.humansKing;
+    settings.afoulKing = from.afoulKing;
+    settings.humansFullPower = from.humansFullPower;
+    settings.afoulFullPower = from.afoulFullPower;
+    std::copy(std::begin(from.humansBeings), std::end(from.humansBeings), settings.humansBeings);
+    std::copy(std::begin(from.afoulBeings), std::end(from.afoulBeings), settings.afoulBeings);
+}
+
+// Lays the saved values over a model built from the same match settings. False when the queue
+// does not fit the beings (the queue is then left as it was).
+bool Apply(const SavedModel& saved, haGameModel& model) {
     const haResourceManager& content = *haResourceManager::Instance();
     haPlayer* armies[kArmies] = {&model.humans, &model.afoul, &model.summoned};
     for (int id = 0; id < haGameModel::kBeings; ++id) {
@@ -412,11 +452,13 @@ void Apply(const SavedModel& saved, haGameModel& model) {
         for (int i = 0; i < haBeing::kMaxPostEffects; ++i)
             being->postEffects[i] = i < from.effectCount ? from.effects[i] : haAbility::Info();
     }
+    model.map.badCells = 0;
     for (int x = 0; x < haMap::kColumns; ++x) {
         for (int y = 0; y < haMap::kRows; ++y) {
             haPosition& cell = *model.map.GetPosition(x, y);
             const SavedCell& from = saved.cells[x * haMap::kRows + y];
             CopyTrap(from, cell);
+            if (cell.trapValid && cell.trapKind == haPosition::kTrapBadCell) ++model.map.badCells;
             cell.beingCount = from.count;
             for (int i = 0; i < haPosition::kStackSize; ++i)
                 cell.beings[i] = i < from.count ? model.GetBeing(from.stack[i]) : nullptr;
@@ -425,7 +467,25 @@ void Apply(const SavedModel& saved, haGameModel& model) {
     }
     model.map.captureCounter = saved.captureCounter;
     model.map.flagHolder = saved.flagHolder;
-    model.queue.Restore(saved.queue, saved.queueCount, saved.queueCurrent, saved.queueRemoved);
+    return model.queue.Restore(saved.queue, saved.queueCount, saved.queueCurrent, saved.queueRemoved);
+}
+
+// What is wrong with the saved battle as a whole, laid over a model of its own match; empty when
+// it holds together. Every model of the file must: the live one and both take-back snapshots.
+std::string WholeBattleProblem(const SavedSettings& match, const SavedModel* const (&models)[3]) {
+    haSettingsManager& settings = *haSettingsManager::Instance();
+    const SavedSettings current = TakeSettings(settings);
+    GiveSettings(match, settings);
+    auto scratch = std::make_unique<haGameModel>();
+    GiveSettings(current, settings);
+    const char* names[] = {"the battle", "the older take-back snapshot", "the newer take-back snapshot"};
+    const haBattleCheck check(*haResourceManager::Instance());
+    for (int i = 0; i < 3; ++i) {
+        if (!Apply(*models[i], *scratch)) return std::string(names[i]) + " has a queue that does not fit its beings";
+        const std::vector<std::string> problems = check.Problems(*scratch);
+        if (!problems.empty()) return std::string(names[i]) + " does not hold together: " + problems.front();
+    }
+    return "";
 }
 
 }  // namespace
@@ -447,6 +507,8 @@ haBattleSave::haBattleSave() = default;
 haBattleSave::~haBattleSave() = default;
 
 std::string haBattleSave::Path() { return eng::KeyValueStore::shared().folder() + "/battle.sav"; }
+
+std::string haBattleSave::ResumingMarkerPath() { return eng::KeyValueStore::shared().folder() + "/battle.resuming"; }
 
 uint64_t haBattleSave::Fingerprint(haGameModel& model) {
     uint64_t digest = 0xCBF29CE484222325ull;
@@ -482,13 +544,16 @@ void haBattleSave::GiveUpBattle() {
     lastWritten.clear();
     pending.reset();
     std::remove(Path().c_str());
+    std::remove(ResumingMarkerPath().c_str());
 }
 
 void haBattleSave::SaveTurnStart() {
-    if (resumedTurn)
+    if (resumedTurn) {
         resumedTurn = false;
-    else
+        std::remove(ResumingMarkerPath().c_str());
+    } else {
         ++turn;
+    }
     WriteLive();
 }
 
@@ -509,12 +574,12 @@ void haBattleSave::WriteLive() {
     out.Int(kVersion);
     out.Line();
     out.Word("settings");
-    for (int value : {settings.mission, static_cast<int>(settings.humans), static_cast<int>(settings.afoul),
-                      static_cast<int>(settings.gameMode), settings.map, settings.humansKing, settings.afoulKing,
-                      static_cast<int>(settings.humansFullPower), static_cast<int>(settings.afoulFullPower)})
+    const SavedSettings match = TakeSettings(settings);
+    for (int value : {match.mission, match.humans, match.afoul, match.mode, match.map, match.humansKing,
+                      match.afoulKing, static_cast<int>(match.humansFullPower), static_cast<int>(match.afoulFullPower)})
         out.Int(value);
-    for (int id : settings.humansBeings) out.Int(id);
-    for (int id : settings.afoulBeings) out.Int(id);
+    for (int id : match.humansBeings) out.Int(id);
+    for (int id : match.afoulBeings) out.Int(id);
     out.Line();
     out.Word("turn");
     out.Int(turn);
@@ -586,14 +651,31 @@ std::unique_ptr<haBattleSave::Saved> haBattleSave::Read() {
                 ReadEvents(in, saved->currentEvents);
             }
             if (in.ok && !in.AtEnd()) in.Word("end of the battle");
-            if (!in.ok) problem = in.problem;
+            if (!in.ok)
+                problem = in.problem;
+            else
+                problem = WholeBattleProblem(settings, {&saved->live, &saved->older, &saved->newer});
         }
     }
     if (problem.empty()) return saved;
+    SetAside(problem);
+    return nullptr;
+}
+
+void haBattleSave::SetAside(const std::string& problem) {
+    const std::string path = Path();
     const std::string aside = eng::moveFileAside(path);
     eng::Log::error("battle save %s cannot be resumed: %s; %s", path.c_str(), problem.c_str(),
                     aside.empty() ? "it could not be moved aside" : ("it is kept as " + aside).c_str());
-    return nullptr;
+}
+
+void haBattleSave::SetAsideInterruptedResume() {
+    const std::string marker = ResumingMarkerPath();
+    if (std::remove(marker.c_str()) != 0) return;
+    std::ifstream file(Path());
+    if (!file) return;
+    file.close();
+    SetAside("the game stopped while it was being resumed");
 }
 
 std::string haBattleSave::Sealed(const std::string& body) { return body + "checksum " + Hex(Checksum(body)) + "\n"; }
@@ -603,19 +685,10 @@ bool haBattleSave::CanResume() { return Read() != nullptr; }
 bool haBattleSave::Resume() {
     std::unique_ptr<Saved> saved = Read();
     if (!saved) return false;
-    haSettingsManager& settings = *haSettingsManager::Instance();
-    const SavedSettings& from = saved->settings;
-    settings.mission = from.mission;
-    settings.humans = static_cast<haSettingsManager::Player>(from.humans);
-    settings.afoul = static_cast<haSettingsManager::Player>(from.afoul);
-    settings.gameMode = static_cast<haSettingsManager::Mode>(from.mode);
-    settings.map = from.map;
-    settings.humansKing = from.humansKing;
-    settings.afoulKing = from.afoulKing;
-    settings.humansFullPower = from.humansFullPower;
-    settings.afoulFullPower = from.afoulFullPower;
-    std::copy(std::begin(from.humansBeings), std::end(from.humansBeings), settings.humansBeings);
-    std::copy(std::begin(from.afoulBeings), std::end(from.afoulBeings), settings.afoulBeings);
+    // Should this save stop the program, the next start sets it aside. A folder that cannot take
+    // the marker (logged) still lets the battle come back.
+    eng::writeFileAtomically(ResumingMarkerPath(), "resuming\n", "resume marker");
+    GiveSettings(saved->settings, *haSettingsManager::Instance());
     pending = std::move(saved);
     return true;
 }
@@ -623,12 +696,13 @@ bool haBattleSave::Resume() {
 bool haBattleSave::ApplyToNewBattle(haGameModel& live) {
     if (!pending) return false;
     std::unique_ptr<Saved> saved = std::move(pending);
-    Apply(saved->live, live);
+    // Read laid the same values over a model of the same match and found them whole.
+    bool laid = Apply(saved->live, live);
     // The snapshots start as copies of the live model, so they share its kinds and armies.
     haGameModel older(live);
     haGameModel newer(live);
-    Apply(saved->older, older);
-    Apply(saved->newer, newer);
+    laid = Apply(saved->older, older) && Apply(saved->newer, newer) && laid;
+    if (!laid) eng::Log::error("battle save %s: its queue no longer fits its beings", Path().c_str());
     haHistoryManager::Instance()->RestoreLayers(older, newer, std::move(saved->previousEvents),
                                                 std::move(saved->currentEvents), saved->layers);
     haGameController::Instance()->UpdateSide();

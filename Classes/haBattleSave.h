@@ -21,6 +21,8 @@ public:
 
     // The folder of the settings store, so every platform keeps both in one place.
     static std::string Path();
+    // Present from Continue until the resumed turn is live.
+    static std::string ResumingMarkerPath();
     // The hash that ha-sim prints for a model: health, presence, cell and effect count of every
     // being, then the queue. Equal models give equal fingerprints on every platform.
     static uint64_t Fingerprint(haGameModel& model);
@@ -47,6 +49,10 @@ public:
     // Reads battle.sav and writes its match settings, so the board that is built next takes it
     // up in ApplyToNewBattle. False (nothing changed) when it cannot be resumed.
     bool Resume();
+    // At the program's start: a save that was being resumed when the program last died (its
+    // resumed turn never became live) is moved aside with one line, so whatever in it stopped
+    // the program is not met again at every start.
+    void SetAsideInterruptedResume();
     // Called by the board right after it built the model and started its queue: when a resume
     // is pending, the live model and the take-back layers become the saved ones. False when
     // this is a new battle.
@@ -64,6 +70,8 @@ private:
     void WriteLive();
     // Reads and checks the file; null (with the file moved aside and logged) when it is unusable.
     std::unique_ptr<Saved> Read();
+    // Moves the file aside with the one line that says why.
+    static void SetAside(const std::string& problem);
 
     int turn = 0;
     // Set by Resume, taken by ApplyToNewBattle.
