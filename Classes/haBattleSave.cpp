@@ -606,11 +606,23 @@ std::unique_ptr<haBattleSave::Saved> haBattleSave::Read() {
     eng::removeStaleTemporaries(path);
     std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;
-    auto saved = std::make_unique<Saved>();
-    saved->text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    file.close();
-
     std::string problem;
+    std::unique_ptr<Saved> saved =
+        Parse(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), problem);
+    file.close();
+    if (!saved) SetAside(problem);
+    return saved;
+}
+
+std::string haBattleSave::Problem(const std::string& text) {
+    std::string problem;
+    Parse(text, problem);
+    return problem;
+}
+
+std::unique_ptr<haBattleSave::Saved> haBattleSave::Parse(std::string whole, std::string& problem) {
+    auto saved = std::make_unique<Saved>();
+    saved->text = std::move(whole);
     const std::string& text = saved->text;
     const size_t mark = text.rfind("checksum ");
     if (mark == std::string::npos || (mark > 0 && text[mark - 1] != '\n')) {
@@ -657,9 +669,8 @@ std::unique_ptr<haBattleSave::Saved> haBattleSave::Read() {
                 problem = WholeBattleProblem(settings, {&saved->live, &saved->older, &saved->newer});
         }
     }
-    if (problem.empty()) return saved;
-    SetAside(problem);
-    return nullptr;
+    if (!problem.empty()) return nullptr;
+    return saved;
 }
 
 void haBattleSave::SetAside(const std::string& problem) {

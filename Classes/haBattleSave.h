@@ -29,6 +29,9 @@ public:
 
     // The body with its checksum line, as the file holds it.
     static std::string Sealed(const std::string& body);
+    // What keeps a save's whole text from being resumed with this content, in the words of the
+    // line that sets such a file aside; empty when nothing does.
+    static std::string Problem(const std::string& text);
 
     // A new battle is starting on the board: an old save no longer applies.
     void BeginBattle();
@@ -70,6 +73,8 @@ private:
     void WriteLive();
     // Reads and checks the file; null (with the file moved aside and logged) when it is unusable.
     std::unique_ptr<Saved> Read();
+    // Null, with `problem` set, when the text cannot be resumed.
+    static std::unique_ptr<Saved> Parse(std::string text, std::string& problem);
     // Moves the file aside with the one line that says why.
     static void SetAside(const std::string& problem);
 
