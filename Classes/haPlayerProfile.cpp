@@ -22,6 +22,10 @@ std::string MissionKey(const char* kind, int number) {
     return key;
 }
 
+// Progress only moves forward: a mission another copy of the game opened or won stays so,
+// whatever an older picture of the campaign in this copy says.
+std::string KeepProgress(const std::string& stored, const std::string& mine) { return stored == "true" ? stored : mine; }
+
 bool Contains(const std::vector<int>& numbers, int number) {
     return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
@@ -46,6 +50,7 @@ int haPlayerProfile::DeviceLanguage() {
 
 void haPlayerProfile::Load() {
     eng::KeyValueStore& store = eng::KeyValueStore::shared();
+    store.setMergeRule("mission_", KeepProgress);
     humansPlayer = store.getInt("humans_player", 0);
     afoulPlayer = store.getInt("afoul_player", 0);
     gameMode = store.getInt("game_mode", 0);
