@@ -532,6 +532,7 @@ uint64_t haBattleSave::Fingerprint(haGameModel& model) {
 void haBattleSave::BeginBattle() {
     turn = 0;
     resumedTurn = false;
+    writeFailureTold = false;
     GiveUpBattle();
 }
 
@@ -596,7 +597,14 @@ void haBattleSave::WriteLive() {
     WriteEvents(out, history.GetPreviousEvents());
     WriteEvents(out, history.GetCurrentEvents());
     std::string text = Sealed(out.text);
-    if (!Write(text)) return;
+    if (!Write(text)) {
+        const int why = errno;
+        if (writeFailureTold || !writeFailureHook) return;
+        writeFailureTold = true;
+        const bool full = why == ENOSPC || why == EDQUOT || why == EFBIG;
+        writeFailureHook(full ? WriteFailure::DeviceFull : WriteFailure::FolderNotWritable);
+        return;
+    }
     lastWritten = std::move(text);
     eng::Log::info("battle saved at turn %d, fingerprint %s", turn, Hex(Fingerprint(live)).c_str());
 }
@@ -719,6 +727,7 @@ bool haBattleSave::ApplyToNewBattle(haGameModel& live) {
     haGameController::Instance()->UpdateSide();
     turn = saved->turn;
     resumedTurn = true;
+    writeFailureTold = false;
     lastWritten = std::move(saved->text);
     eng::Log::info("battle resumed at turn %d, fingerprint %s", turn, Hex(Fingerprint(live)).c_str());
     return true;

@@ -63,6 +63,11 @@ public:
 
     // Told when the battle ends (the desktop program's --autoplay quits then).
     void SetFinishedHook(std::function<void()> hook) { finishedHook = std::move(hook); }
+    // Why a turn of the battle could not be written.
+    enum class WriteFailure { DeviceFull, FolderNotWritable };
+    // Told once a battle, at the first turn start that cannot be written; the battle plays on
+    // and the file keeps the last turn that was written whole.
+    void SetWriteFailureHook(std::function<void(WriteFailure)> hook) { writeFailureHook = std::move(hook); }
 
     int GetTurn() const { return turn; }
 
@@ -85,4 +90,6 @@ private:
     bool resumedTurn = false;
     std::string lastWritten;
     std::function<void()> finishedHook;
+    std::function<void(WriteFailure)> writeFailureHook;
+    bool writeFailureTold = false;
 };

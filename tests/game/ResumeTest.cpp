@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 #include "haGameProcess.h"
 #include "haGameScreen.h"
 #include "haMainMenuScreen.h"
+#include "haSoundManager.h"
+#include "scene/Label.h"
 #include "scene/MenuItem.h"
 
 namespace {
@@ -482,6 +485,41 @@ TEST_F(ResumeTest, ASaveBeingResumedWhenTheProgramStoppedIsSetAsideAtTheNextStar
     for (const auto& entry : fs::directory_iterator(dataDir))
         if (entry.path().filename().string().rfind("battle.sav.corrupt-", 0) == 0) ++kept;
     EXPECT_EQ(kept, 1);
+}
+
+// A device too full to take the battle's file: the player hears of it once, the battle plays on,
+// and the file keeps the last turn written whole.
+TEST_F(ResumeTest, ABattleThatCannotBeSavedIsToldOnceAndPlaysOnOverTheOlderSave) {
+    StartSmallBattle();
+    PlayUntilSaved(2);
+    const std::string older = Read(SavePath());
+    ASSERT_FALSE(older.empty());
+    eng::AudioEngine::shared().clearRecord();
+    log.lines.clear();
+    // Writes beyond a few bytes fail as on a full device (the store's file is smaller than this).
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 2048;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto failedWrites = [this] { return log.CountContaining("cannot write battle save"); };
+    for (int frame = 0; frame < 20000 && failedWrites() < 1; ++frame) Step();
+    ASSERT_EQ(failedWrites(), 1);
+    ASSERT_NE(board->GetView().RefusalNotice(), nullptr);
+    EXPECT_EQ(board->GetView().RefusalNotice()->getString(), "This battle cannot be saved: the device is full");
+    for (int frame = 0; frame < 20000 && failedWrites() < 4; ++frame) {
+        if (!Controller().IsInputBlocked() && Acting() && Acting()->GetSide() == haBeing::Side::Humans)
+            Controller().SwitchMove();
+        Step();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(failedWrites(), 4) << "the battle plays on";
+    EXPECT_EQ(TimesPlayed(haSoundManager::kRefusalSound), 1) << "told once, not at every turn";
+    EXPECT_EQ(Read(SavePath()), older);
+    PlayUntilSaved(1);
+    EXPECT_NE(Read(SavePath()), older) << "with room again, the turns are written again";
 }
 
 // The system may end a game in the background at any moment; going there writes the turn's
