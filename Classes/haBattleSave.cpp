@@ -66,9 +66,9 @@ struct SavedModel {
 
 struct SavedSettings {
     int mission = -1;
-    int humans = 0;
-    int afoul = 0;
-    int mode = 28;
+    haSettingsManager::Player humans = haSettingsManager::Player::Person;
+    haSettingsManager::Player afoul = haSettingsManager::Player::Person;
+    haSettingsManager::Mode gameMode = haSettingsManager::Mode::KillAll;
     int map = 500;
     int humansKing = -1;
     int afoulKing = -1;
@@ -393,35 +393,20 @@ void ReadEvents(Reader& in, std::vector<Event>& events) {
     }
 }
 
-// The match settings between the settings manager and their saved form.
-SavedSettings TakeSettings(const haSettingsManager& settings) {
-    SavedSettings taken;
-    taken.mission = settings.mission;
-    taken.humans = static_cast<int>(settings.humans);
-    taken.afoul = static_cast<int>(settings.afoul);
-    taken.mode = static_cast<int>(settings.gameMode);
-    taken.map = settings.map;
-    taken.humansKing = settings.humansKing;
-    taken.afoulKing = settings.afoulKing;
-    taken.humansFullPower = settings.humansFullPower;
-    taken.afoulFullPower = settings.afoulFullPower;
-    std::copy(std::begin(settings.humansBeings), std::end(settings.humansBeings), taken.humansBeings);
-    std::copy(std::begin(settings.afoulBeings), std::end(settings.afoulBeings), taken.afoulBeings);
-    return taken;
-}
-
-void GiveSettings(const SavedSettings& from, haSettingsManager& settings) {
-    settings.mission = from.mission;
-    settings.humans = static_cast<haSettingsManager::Player>(from.humans);
-    settings.afoul = static_cast<haSettingsManager::Player>(from.afoul);
-    settings.gameMode = static_cast<haSettingsManager::Mode>(from.mode);
-    settings.map = from.map;
-    settings.humansKing = from.humansKing;
-    settings.afoulKing = from.afoulKing;
-    settings.humansFullPower = from.humansFullPower;
-    settings.afoulFullPower = from.afoulFullPower;
-    std::copy(std::begin(from.humansBeings), std::end(from.humansBeings), settings.humansBeings);
-    std::copy(std::begin(from.afoulBeings), std::end(from.afoulBeings), settings.afoulBeings);
+// The match settings between the settings manager and their saved form (the fields share their names).
+template <typename From, typename To>
+void CopyMatch(const From& from, To& to) {
+    to.mission = from.mission;
+    to.humans = from.humans;
+    to.afoul = from.afoul;
+    to.gameMode = from.gameMode;
+    to.map = from.map;
+    to.humansKing = from.humansKing;
+    to.afoulKing = from.afoulKing;
+    to.humansFullPower = from.humansFullPower;
+    to.afoulFullPower = from.afoulFullPower;
+    std::copy(std::begin(from.humansBeings), std::end(from.humansBeings), to.humansBeings);
+    std::copy(std::begin(from.afoulBeings), std::end(from.afoulBeings), to.afoulBeings);
 }
 
 // Lays the saved values over a model built from the same match settings. False when the queue
@@ -474,10 +459,11 @@ bool Apply(const SavedModel& saved, haGameModel& model) {
 // it holds together. Every model of the file must: the live one and both take-back snapshots.
 std::string WholeBattleProblem(const SavedSettings& match, const SavedModel* const (&models)[3]) {
     haSettingsManager& settings = *haSettingsManager::Instance();
-    const SavedSettings current = TakeSettings(settings);
-    GiveSettings(match, settings);
+    SavedSettings current;
+    CopyMatch(settings, current);
+    CopyMatch(match, settings);
     auto scratch = std::make_unique<haGameModel>();
-    GiveSettings(current, settings);
+    CopyMatch(current, settings);
     const char* names[] = {"the battle", "the older take-back snapshot", "the newer take-back snapshot"};
     const haBattleCheck check(*haResourceManager::Instance());
     for (int i = 0; i < 3; ++i) {
@@ -575,12 +561,12 @@ void haBattleSave::WriteLive() {
     out.Int(kVersion);
     out.Line();
     out.Word("settings");
-    const SavedSettings match = TakeSettings(settings);
-    for (int value : {match.mission, match.humans, match.afoul, match.mode, match.map, match.humansKing,
-                      match.afoulKing, static_cast<int>(match.humansFullPower), static_cast<int>(match.afoulFullPower)})
+    for (int value : {settings.mission, static_cast<int>(settings.humans), static_cast<int>(settings.afoul),
+                      static_cast<int>(settings.gameMode), settings.map, settings.humansKing, settings.afoulKing,
+                      static_cast<int>(settings.humansFullPower), static_cast<int>(settings.afoulFullPower)})
         out.Int(value);
-    for (int id : match.humansBeings) out.Int(id);
-    for (int id : match.afoulBeings) out.Int(id);
+    for (int id : settings.humansBeings) out.Int(id);
+    for (int id : settings.afoulBeings) out.Int(id);
     out.Line();
     out.Word("turn");
     out.Int(turn);
@@ -649,9 +635,9 @@ std::unique_ptr<haBattleSave::Saved> haBattleSave::Parse(std::string whole, std:
             const haResourceManager& content = *haResourceManager::Instance();
             in.Word("settings");
             settings.mission = static_cast<int>(in.Int(-1, haSettingsManager::kMissions, "mission"));
-            settings.humans = static_cast<int>(in.Int(0, 3, "humans controller"));
-            settings.afoul = static_cast<int>(in.Int(0, 3, "afoul controller"));
-            settings.mode = static_cast<int>(in.Int(28, 30, "mode"));
+            settings.humans = static_cast<haSettingsManager::Player>(in.Int(0, 3, "humans controller"));
+            settings.afoul = static_cast<haSettingsManager::Player>(in.Int(0, 3, "afoul controller"));
+            settings.gameMode = static_cast<haSettingsManager::Mode>(in.Int(28, 30, "mode"));
             settings.map = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "map"));
             settings.humansKing = ReadBeingKind(in, "humans king");
             settings.afoulKing = ReadBeingKind(in, "afoul king");
@@ -707,7 +693,7 @@ bool haBattleSave::Resume() {
     // Should this save stop the program, the next start sets it aside. A folder that cannot take
     // the marker (logged) still lets the battle come back.
     eng::writeFileAtomically(ResumingMarkerPath(), "resuming\n", "resume marker");
-    GiveSettings(saved->settings, *haSettingsManager::Instance());
+    CopyMatch(saved->settings, *haSettingsManager::Instance());
     pending = std::move(saved);
     return true;
 }

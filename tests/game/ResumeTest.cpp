@@ -497,24 +497,38 @@ TEST_F(ResumeTest, ABattleThatCannotBeSavedIsToldOnceAndPlaysOnOverTheOlderSave)
     eng::AudioEngine::shared().clearRecord();
     log.lines.clear();
     // Writes beyond a few bytes fail as on a full device (the store's file is smaller than this).
-    rlimit before{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 2048;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    struct SmallFiles {
+        SmallFiles() {
+            ::getrlimit(RLIMIT_FSIZE, &before);
+            handler = ::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = before;
+            small.rlim_cur = 2048;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ~SmallFiles() {
+            ::setrlimit(RLIMIT_FSIZE, &before);
+            ::signal(SIGXFSZ, handler);
+        }
+        rlimit before{};
+        sighandler_t handler = SIG_DFL;
+    };
     const auto failedWrites = [this] { return log.CountContaining("cannot write battle save"); };
-    for (int frame = 0; frame < 20000 && failedWrites() < 1; ++frame) Step();
-    ASSERT_EQ(failedWrites(), 1);
-    ASSERT_NE(board->GetView().RefusalNotice(), nullptr);
-    EXPECT_EQ(board->GetView().RefusalNotice()->getString(), "This battle cannot be saved: the device is full");
-    for (int frame = 0; frame < 20000 && failedWrites() < 4; ++frame) {
-        if (!Controller().IsInputBlocked() && Acting() && Acting()->GetSide() == haBeing::Side::Humans)
-            Controller().SwitchMove();
-        Step();
+    // Steps, the person passing, until `writes` turn starts have failed to be written.
+    const auto playUntilFailed = [&](int writes) {
+        for (int frame = 0; frame < 20000 && failedWrites() < writes; ++frame) {
+            if (!Controller().IsInputBlocked() && Acting() && Acting()->GetSide() == haBeing::Side::Humans)
+                Controller().SwitchMove();
+            Step();
+        }
+    };
+    {
+        const SmallFiles full;
+        playUntilFailed(1);
+        ASSERT_EQ(failedWrites(), 1);
+        ASSERT_NE(board->GetView().RefusalNotice(), nullptr);
+        EXPECT_EQ(board->GetView().RefusalNotice()->getString(), "This battle cannot be saved: the device is full");
+        playUntilFailed(4);
     }
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    ::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(failedWrites(), 4) << "the battle plays on";
     EXPECT_EQ(TimesPlayed(haSoundManager::kRefusalSound), 1) << "told once, not at every turn";
     EXPECT_EQ(Read(SavePath()), older);
