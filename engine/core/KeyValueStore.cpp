@@ -190,6 +190,8 @@ std::string KeyValueStore::merged(const std::string& key, const std::string& sto
 bool KeyValueStore::flush() {
     if (changed_.empty() && !damagedLines_) return true;
     // Another copy may have written since this one read: its values stay, this copy's changes go in.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder(), ignored);
     FileLock lock(path_ + ".lock");
     std::map<std::string, std::string> file;
     std::vector<int> badLines;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -113,7 +114,9 @@ TEST(KeyValueStore, RoundTripsIntsAndBoolsAndGivesDefaults) {
                                                    "settings value humans_player=3 is not true or false; the default is used"}));
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir / "sub")) files.push_back(entry.path().filename().string());
-    EXPECT_EQ(files, std::vector<std::string>{"store.txt"}) << "no temporary file is left behind";
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"store.txt", "store.txt.lock"}))
+        << "no temporary file is left behind, only the lock that writers share";
 }
 
 TEST(KeyValueStore, DamagedLinesCostOnlyTheirOwnValues) {
