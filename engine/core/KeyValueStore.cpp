@@ -93,7 +93,6 @@ void KeyValueStore::setPath(const std::string& path) {
     path_ = path;
     values_.clear();
     changed_.clear();
-    damagedLines_ = false;
     load();
 }
 
@@ -147,8 +146,6 @@ void KeyValueStore::load() {
     }
     for (int bad : badLines)
         Log::error("settings file %s line %d is unreadable; that value keeps its default", path_.c_str(), bad);
-    // The next flush writes the good lines alone, even if nothing changed.
-    damagedLines_ = !badLines.empty();
     values_ = std::move(read);
 }
 
@@ -188,7 +185,6 @@ std::string KeyValueStore::merged(const std::string& key, const std::string& sto
 }
 
 bool KeyValueStore::flush() {
-    if (changed_.empty() && !damagedLines_) return true;
     // Another copy may have written since this one read: its values stay, this copy's changes go in.
     std::error_code ignored;
     std::filesystem::create_directories(folder(), ignored);
@@ -206,7 +202,6 @@ bool KeyValueStore::flush() {
     if (contents.empty()) return true;
     if (!writeFileAtomically(path_, contents, "settings file")) return false;
     changed_.clear();
-    damagedLines_ = false;
     return true;
 }
 

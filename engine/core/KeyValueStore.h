@@ -42,8 +42,9 @@ public:
     // Keys starting with `prefix` merge by `rule` from now on (the later of two rules for one
     // prefix replaces the earlier).
     void setMergeRule(const std::string& prefix, MergeRule rule);
-    // Writes what this copy changed into the file as it is now; false (logged) when the file
-    // cannot be written, and the changes are tried again at the next flush.
+    // Writes the file again as it is now (without its damaged lines) with what this copy changed
+    // merged in; false (logged) when the file cannot be written, and the changes are tried again
+    // at the next flush.
     bool flush();
 
 private:
@@ -55,7 +56,6 @@ private:
     std::map<std::string, std::string> values_;
     // Keys set to a value other than the one read or last flushed.
     std::set<std::string> changed_;
-    bool damagedLines_ = false;
     std::map<std::string, MergeRule> rules_;
 };
 

@@ -261,6 +261,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
   });
 
   it('says in a second tab that the game is open in the first, and starts nothing there', async () => {
+    await phone.load(address);
     const second = await browser.newPage();
     try {
       await second.goto(address);
