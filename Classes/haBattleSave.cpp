@@ -675,6 +675,9 @@ void haBattleSave::SetAside(const std::string& problem) {
 }
 
 void haBattleSave::SetAsideInterruptedResume() {
+    // A start has nothing of an earlier run pending.
+    pending.reset();
+    resumedTurn = false;
     const std::string marker = ResumingMarkerPath();
     if (std::remove(marker.c_str()) != 0) return;
     std::ifstream file(Path());
