@@ -5,8 +5,11 @@ JOBS       ?= $(shell nproc)
 STAMP      := $(BUILD)/.deps-installed
 
 TSAN_BUILD ?= build/tsan
+FUZZ_BUILD ?= build/fuzz
+# How long `make fuzz` runs the fuzzer, in seconds.
+FUZZ_SECONDS ?= 300
 
-.PHONY: all build play test check tsan bench deps clean assets balance web web-serve test-web online-serve probe-web
+.PHONY: all build play test check tsan fuzz bench deps clean assets balance web web-serve test-web online-serve probe-web
 
 all: build
 
@@ -52,6 +55,23 @@ tsan: deps $(TSAN_BUILD)/Makefile
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target ha-rules-tests ha-game-tests
 	$(TSAN_BUILD)/bin/ha-rules-tests --gtest_filter='AIControllerTest.*:*PinnedMovesTest.*:SearchThreadTest.*:FrameDriverTest.*:HistoryTest.*:FileWriter.*'
 	$(TSAN_BUILD)/bin/ha-game-tests --gtest_filter='BoardSimulatorTest.*:BoardTest.ThePauseScreenDropsTheComputersSearch*:BoardPlaybackTest.TwoComputerSides*:ResumeTest.*'
+
+# The battle save reader under libFuzzer, built with clang, for FUZZ_SECONDS from the saves in
+# tests/data/battle-saves; what it finds is left in $(FUZZ_BUILD)/findings. Not part of `make test`.
+FUZZ_STAMP := $(BUILD)/.fuzz-deps-installed
+$(FUZZ_STAMP): tools/install-deps
+	tools/install-deps --fuzz
+	@mkdir -p $(BUILD) && touch $@
+
+$(FUZZ_BUILD)/Makefile: | $(FUZZ_STAMP)
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHA_FUZZ=ON \
+	  -DHA_WITH_GAME=OFF -DHA_WITH_TESTS=OFF -DHA_WITH_BENCH=OFF -DHA_WERROR=ON
+
+fuzz: $(FUZZ_STAMP) $(FUZZ_BUILD)/Makefile
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target ha-fuzz-battle-save
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
+	$(FUZZ_BUILD)/bin/ha-fuzz-battle-save -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	  -artifact_prefix=$(FUZZ_BUILD)/findings/ $(FUZZ_BUILD)/corpus tests/data/battle-saves
 
 bench: build
 	$(BUILD)/bin/ha-bench

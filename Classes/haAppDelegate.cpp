@@ -15,6 +15,8 @@ bool haAppDelegate::applicationDidFinishLaunching() {
     director.setContentScaleFactor(1);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
+    // Before the main menu asks whether there is a battle to continue.
+    haBattleSave::Instance()->SetAsideInterruptedResume();
     director.runWithScene(haScreenManager::Instance()->GetCurrentScene());
     return true;
 }

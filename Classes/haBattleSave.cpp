@@ -1,5 +1,7 @@
 #include "haBattleSave.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -15,6 +17,7 @@
 #include "core/Log.h"
 #include "core/FileWriter.h"
 #include "core/SafeFile.h"
+#include "haBattleCheck.h"
 #include "haGameController.h"
 #include "haGameModel.h"
 #include "haHistoryManager.h"
@@ -76,9 +79,9 @@ struct SavedReach {
 
 struct SavedSettings {
     int mission = -1;
-    int humans = 0;
-    int afoul = 0;
-    int mode = 28;
+    haSettingsManager::Player humans = haSettingsManager::Player::Person;
+    haSettingsManager::Player afoul = haSettingsManager::Player::Person;
+    haSettingsManager::Mode gameMode = haSettingsManager::Mode::KillAll;
     int map = 500;
     int humansKing = -1;
     int afoulKing = -1;
@@ -440,16 +443,40 @@ void ReadEvents(Reader& in, std::vector<Event>& events) {
     for (long i = 0; i < count && in.ok; ++i) {
         Event event{};
         event.type = static_cast<int>(in.Int(Event::Push, Event::Transform, "event type"));
-        event.a = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "event value"));
-        event.b = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "event value"));
-        event.c = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "event value"));
+        // A trap's event names its ability and cell; every other one a being.
+        if (event.type == Event::Trap) {
+            event.a = ReadAbilityId(in, "trap event");
+            event.b = static_cast<int>(in.Int(0, haMap::kColumns - 1, "trap event column"));
+            event.c = static_cast<int>(in.Int(0, haMap::kRows - 1, "trap event row"));
+        } else {
+            event.a = static_cast<int>(in.Int(0, haGameModel::kBeings - 1, "event being"));
+            event.b = static_cast<int>(in.Int(-1, -1, "event value"));
+            event.c = static_cast<int>(in.Int(-1, -1, "event value"));
+        }
         event.flag = in.Bool("event flag");
         events.push_back(event);
     }
 }
 
-// Lays the saved values over a model built from the same match settings.
-void Apply(const SavedModel& saved, haGameModel& model) {
+// The match settings between the settings manager and their saved form (the fields share their names).
+template <typename From, typename To>
+void CopyMatch(const From& from, To& to) {
+    to.mission = from.mission;
+    to.humans = from.humans;
+    to.afoul = from.afoul;
+    to.gameMode = from.gameMode;
+    to.map = from.map;
+    to.humansKing = from.humansKing;
+    to.afoulKing = from.afoulKing;
+    to.humansFullPower = from.humansFullPower;
+    to.afoulFullPower = from.afoulFullPower;
+    std::copy(std::begin(from.humansBeings), std::end(from.humansBeings), to.humansBeings);
+    std::copy(std::begin(from.afoulBeings), std::end(from.afoulBeings), to.afoulBeings);
+}
+
+// Lays the saved values over a model built from the same match settings. False when the queue
+// does not fit the beings (the queue is then left as it was).
+bool Apply(const SavedModel& saved, haGameModel& model) {
     const haResourceManager& content = *haResourceManager::Instance();
     haPlayer* armies[kArmies] = {&model.humans, &model.afoul, &model.summoned};
     for (int id = 0; id < haGameModel::kBeings; ++id) {
@@ -475,11 +502,13 @@ void Apply(const SavedModel& saved, haGameModel& model) {
         for (int i = 0; i < haBeing::kMaxPostEffects; ++i)
             being->postEffects[i] = i < from.effectCount ? from.effects[i] : haAbility::Info();
     }
+    model.map.badCells = 0;
     for (int x = 0; x < haMap::kColumns; ++x) {
         for (int y = 0; y < haMap::kRows; ++y) {
             haPosition& cell = *model.map.GetPosition(x, y);
             const SavedCell& from = saved.cells[x * haMap::kRows + y];
             CopyTrap(from, cell);
+            if (cell.trapValid && cell.trapKind == haPosition::kTrapBadCell) ++model.map.badCells;
             cell.beingCount = from.count;
             for (int i = 0; i < haPosition::kStackSize; ++i)
                 cell.beings[i] = i < from.count ? model.GetBeing(from.stack[i]) : nullptr;
@@ -488,13 +517,8 @@ void Apply(const SavedModel& saved, haGameModel& model) {
     }
     model.map.captureCounter = saved.captureCounter;
     model.map.flagHolder = saved.flagHolder;
-    // The traps were laid without their setter, which keeps the count of bad cells in force:
-    // without it a resumed battle's bad cells would hurt no one.
-    model.map.badCells = 0;
-    for (const SavedCell& cell : saved.cells)
-        if (cell.trapValid && cell.trapKind == haPosition::kTrapBadCell) ++model.map.badCells;
-    model.queue.Restore(saved.queue, saved.queueCount, saved.queueCurrent, saved.queueRemoved);
     model.turn = saved.turn;
+    return model.queue.Restore(saved.queue, saved.queueCount, saved.queueCurrent, saved.queueRemoved);
 }
 
 // The marks and lists exactly as the saved turn had them. They were found before the turn start
@@ -507,21 +531,6 @@ void ApplyReach(const SavedReach& reach, haMap& map) {
         map.ClearTargets(slot);
         for (int i = 0; i < reach.targetCount[slot]; ++i) map.AddTargetPoint(slot, &cells[reach.targets[slot][i]]);
     }
-}
-
-void ApplySettings(const SavedSettings& from) {
-    haSettingsManager& settings = *haSettingsManager::Instance();
-    settings.mission = from.mission;
-    settings.humans = static_cast<haSettingsManager::Player>(from.humans);
-    settings.afoul = static_cast<haSettingsManager::Player>(from.afoul);
-    settings.gameMode = static_cast<haSettingsManager::Mode>(from.mode);
-    settings.map = from.map;
-    settings.humansKing = from.humansKing;
-    settings.afoulKing = from.afoulKing;
-    settings.humansFullPower = from.humansFullPower;
-    settings.afoulFullPower = from.afoulFullPower;
-    std::copy(std::begin(from.humansBeings), std::end(from.humansBeings), settings.humansBeings);
-    std::copy(std::begin(from.afoulBeings), std::end(from.afoulBeings), settings.afoulBeings);
 }
 
 // What every save and every description of a battle begins with: the version, the match
@@ -557,9 +566,9 @@ std::string ReadHead(Reader& in, const std::string& body, SavedSettings& setting
     const haResourceManager& content = *haResourceManager::Instance();
     in.Word("settings");
     settings.mission = static_cast<int>(in.Int(-1, haSettingsManager::kMissions, "mission"));
-    settings.humans = static_cast<int>(in.Int(0, 3, "humans controller"));
-    settings.afoul = static_cast<int>(in.Int(0, 3, "afoul controller"));
-    settings.mode = static_cast<int>(in.Int(28, 30, "mode"));
+    settings.humans = static_cast<haSettingsManager::Player>(in.Int(0, 3, "humans controller"));
+    settings.afoul = static_cast<haSettingsManager::Player>(in.Int(0, 3, "afoul controller"));
+    settings.gameMode = static_cast<haSettingsManager::Mode>(in.Int(28, 30, "mode"));
     settings.map = static_cast<int>(in.Int(-kAnyInt, kAnyInt, "map"));
     settings.humansKing = ReadBeingKind(in, "humans king");
     settings.afoulKing = ReadBeingKind(in, "afoul king");
@@ -581,6 +590,25 @@ std::string ReadHead(Reader& in, const std::string& body, SavedSettings& setting
     }
     if (in.ok) ReadModel(in, live, *map, version, battleTurn);
     return in.ok ? "" : in.problem;
+}
+
+// What is wrong with the saved battle as a whole, laid over a model of its own match; empty when
+// it holds together. Every model of the file must: the live one and both take-back snapshots.
+std::string WholeBattleProblem(const SavedSettings& match, const SavedModel* const (&models)[3]) {
+    haSettingsManager& settings = *haSettingsManager::Instance();
+    SavedSettings current;
+    CopyMatch(settings, current);
+    CopyMatch(match, settings);
+    auto scratch = std::make_unique<haGameModel>();
+    CopyMatch(current, settings);
+    const char* names[] = {"the battle", "the older take-back snapshot", "the newer take-back snapshot"};
+    const haBattleCheck check(*haResourceManager::Instance());
+    for (int i = 0; i < 3; ++i) {
+        if (!Apply(*models[i], *scratch)) return std::string(names[i]) + " has a queue that does not fit its beings";
+        const std::vector<std::string> problems = check.Problems(*scratch);
+        if (!problems.empty()) return std::string(names[i]) + " does not hold together: " + problems.front();
+    }
+    return "";
 }
 
 }  // namespace
@@ -606,6 +634,8 @@ haBattleSave::~haBattleSave() = default;
 
 std::string haBattleSave::Path() { return eng::KeyValueStore::shared().folder() + "/battle.sav"; }
 
+std::string haBattleSave::ResumingMarkerPath() { return eng::KeyValueStore::shared().folder() + "/battle.resuming"; }
+
 uint64_t haBattleSave::Fingerprint(haGameModel& model) {
     uint64_t digest = 0xCBF29CE484222325ull;
     const auto mix = [&digest](int64_t value) {
@@ -626,6 +656,8 @@ uint64_t haBattleSave::Fingerprint(haGameModel& model) {
 }
 
 void haBattleSave::BeginBattle() {
+    writeFailureTold = false;
+    resuming = false;
     GiveUpBattle();
     if (haGameModel::Exists()) eng::Log::info("battle begun, seed %s", Hex(haGameModel::Instance()->seed).c_str());
 }
@@ -645,9 +677,24 @@ void haBattleSave::GiveUpBattle() {
     pending.reset();
     // After the writes still on their way, which would bring the file back.
     eng::FileWriter::shared().remove(Path());
+    eng::FileWriter::shared().remove(ResumingMarkerPath());
 }
 
-void haBattleSave::SaveTurnStart() { WriteLive(); }
+void haBattleSave::SaveTurnStart() {
+    WriteLive();
+    if (resuming) {
+        // The resumed turn is live and written: a crash from here on is not the resume's.
+        resuming = false;
+        eng::FileWriter::shared().remove(ResumingMarkerPath());
+    }
+}
+
+void haBattleSave::TellWriteFailure() {
+    const int failure = failedWrite->exchange(-1);
+    if (failure < 0 || writeFailureTold || !writeFailureHook) return;
+    writeFailureTold = true;
+    writeFailureHook(static_cast<WriteFailure>(failure));
+}
 
 void haBattleSave::SaveAgain() {
     if (!lastWritten.empty()) Write(lastWritten);
@@ -677,9 +724,17 @@ void haBattleSave::WriteLive() {
     WriteReach(out, CaptureReach(live.map));
     lastWritten = Sealed(out.text);
     // Off the frame: the disk's sync takes a frame's time or more. The line tells what is on disk.
-    Write(lastWritten, [turn = live.turn, print = Hex(Fingerprint(live))](bool written) {
-        if (written) eng::Log::info("battle saved at turn %d, fingerprint %s", turn, print.c_str());
+    Write(lastWritten, [turn = live.turn, print = Hex(Fingerprint(live)), failed = failedWrite,
+                        folder = eng::KeyValueStore::shared().folder()](bool written) {
+        if (written) {
+            eng::Log::info("battle saved at turn %d, fingerprint %s", turn, print.c_str());
+        } else {
+            // A folder that takes files but not this one is full.
+            const bool full = ::access(folder.c_str(), W_OK) == 0;
+            failed->store(static_cast<int>(full ? WriteFailure::DeviceFull : WriteFailure::FolderNotWritable));
+        }
     });
+    TellWriteFailure();
 }
 
 std::unique_ptr<haBattleSave::Saved> haBattleSave::Read() {
@@ -688,11 +743,23 @@ std::unique_ptr<haBattleSave::Saved> haBattleSave::Read() {
     eng::removeStaleTemporaries(path);
     std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;
-    auto saved = std::make_unique<Saved>();
-    saved->text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    file.close();
-
     std::string problem;
+    std::unique_ptr<Saved> saved =
+        Parse(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), problem);
+    file.close();
+    if (!saved) SetAside(problem);
+    return saved;
+}
+
+std::string haBattleSave::Problem(const std::string& text) {
+    std::string problem;
+    Parse(text, problem);
+    return problem;
+}
+
+std::unique_ptr<haBattleSave::Saved> haBattleSave::Parse(std::string whole, std::string& problem) {
+    auto saved = std::make_unique<Saved>();
+    saved->text = std::move(whole);
     const std::string& text = saved->text;
     const size_t mark = text.rfind("checksum ");
     if (mark == std::string::npos || (mark > 0 && text[mark - 1] != '\n')) {
@@ -714,14 +781,33 @@ std::unique_ptr<haBattleSave::Saved> haBattleSave::Read() {
             saved->hasReach = version >= 2;
             if (saved->hasReach) ReadReach(in, saved->reach);
             if (in.ok && !in.AtEnd()) in.Word("end of the battle");
-            if (!in.ok) problem = in.problem;
+            if (!in.ok)
+                problem = in.problem;
+            else
+                problem = WholeBattleProblem(saved->settings, {&saved->live, &saved->older, &saved->newer});
         }
     }
-    if (problem.empty()) return saved;
+    if (!problem.empty()) return nullptr;
+    return saved;
+}
+
+void haBattleSave::SetAside(const std::string& problem) {
+    const std::string path = Path();
     const std::string aside = eng::moveFileAside(path);
     eng::Log::error("battle save %s cannot be resumed: %s; %s", path.c_str(), problem.c_str(),
                     aside.empty() ? "it could not be moved aside" : ("it is kept as " + aside).c_str());
-    return nullptr;
+}
+
+void haBattleSave::SetAsideInterruptedResume() {
+    // A start has nothing of an earlier run pending.
+    pending.reset();
+    resuming = false;
+    const std::string marker = ResumingMarkerPath();
+    if (std::remove(marker.c_str()) != 0) return;
+    std::ifstream file(Path());
+    if (!file) return;
+    file.close();
+    SetAside("the game stopped while it was being resumed");
 }
 
 std::string haBattleSave::DescribeBattle(haGameModel& model) const {
@@ -740,7 +826,7 @@ std::unique_ptr<haGameModel> haBattleSave::RebuildBattle(const std::string& desc
     problem = ReadHead(in, description, settings, seed, *saved, map, version, battleTurn);
     if (problem.empty() && !in.AtEnd()) problem = "unreadable end of the battle";
     if (!problem.empty()) return nullptr;
-    ApplySettings(settings);
+    CopyMatch(settings, *haSettingsManager::Instance());
     auto model = std::make_unique<haGameModel>();
     Apply(*saved, *model);
     model->seed = seed;
@@ -754,9 +840,12 @@ bool haBattleSave::CanResume() { return Read() != nullptr; }
 bool haBattleSave::Resume() {
     std::unique_ptr<Saved> saved = Read();
     if (!saved) return false;
+    // Should this save stop the program, the next start sets it aside. A folder that cannot take
+    // the marker (logged) still lets the battle come back.
+    eng::writeFileAtomically(ResumingMarkerPath(), "resuming\n", "resume marker");
     // Through SetMission first, so that a mission resumed keeps the quick game's choice aside.
     haSettingsManager::Instance()->SetMission(saved->settings.mission);
-    ApplySettings(saved->settings);
+    CopyMatch(saved->settings, *haSettingsManager::Instance());
     pending = std::move(saved);
     return true;
 }
@@ -764,13 +853,14 @@ bool haBattleSave::Resume() {
 bool haBattleSave::ApplyToNewBattle(haGameModel& live) {
     if (!pending) return false;
     std::unique_ptr<Saved> saved = std::move(pending);
-    Apply(saved->live, live);
+    // Read laid the same values over a model of the same match and found them whole.
+    bool laid = Apply(saved->live, live);
     live.seed = saved->seed;
     // The snapshots start as copies of the live model, so they share its kinds, armies and seed.
     haGameModel older(live);
     haGameModel newer(live);
-    Apply(saved->older, older);
-    Apply(saved->newer, newer);
+    laid = Apply(saved->older, older) && Apply(saved->newer, newer) && laid;
+    if (!laid) eng::Log::error("battle save %s: its queue no longer fits its beings", Path().c_str());
     haHistoryManager::Instance()->RestoreLayers(older, newer, std::move(saved->previousEvents),
                                                 std::move(saved->currentEvents), saved->layers);
     haGameController* controller = haGameController::Instance();
@@ -781,6 +871,8 @@ bool haBattleSave::ApplyToNewBattle(haGameModel& live) {
         controller->UpdateBeingTargets(&live, head);
     }
     controller->UpdateSide();
+    resuming = true;
+    writeFailureTold = false;
     lastWritten = std::move(saved->text);
     eng::Log::info("battle resumed at turn %d, fingerprint %s", live.turn, Hex(Fingerprint(live)).c_str());
     return true;

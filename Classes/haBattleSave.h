@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@ public:
 
     // The folder of the settings store, so every platform keeps both in one place.
     static std::string Path();
+    // Present from Continue until the resumed turn is live.
+    static std::string ResumingMarkerPath();
     // The hash that ha-sim prints for a model: health, presence, cell and effect count of every
     // being, then the queue. Equal models give equal fingerprints on every platform.
     static uint64_t Fingerprint(haGameModel& model);
@@ -38,6 +41,9 @@ public:
 
     // The body with its checksum line, as the file holds it.
     static std::string Sealed(const std::string& body);
+    // What keeps a save's whole text from being resumed with this content, in the words of the
+    // line that sets such a file aside; empty when nothing does.
+    static std::string Problem(const std::string& text);
 
     // A new battle is starting on the board: an old save no longer applies. Logs the battle's seed.
     void BeginBattle();
@@ -56,6 +62,10 @@ public:
     // Reads battle.sav and writes its match settings, so the board that is built next takes it
     // up in ApplyToNewBattle. False (nothing changed) when it cannot be resumed.
     bool Resume();
+    // At the program's start: a save that was being resumed when the program last died (its
+    // resumed turn never became live) is moved aside with one line, so whatever in it stopped
+    // the program is not met again at every start.
+    void SetAsideInterruptedResume();
     // Called by the board right after it built the model and started its queue: when a resume
     // is pending, the live model and the take-back layers become the saved ones. False when
     // this is a new battle.
@@ -63,6 +73,11 @@ public:
 
     // Told when the battle ends (the desktop program's --autoplay quits then).
     void SetFinishedHook(std::function<void()> hook) { finishedHook = std::move(hook); }
+    // Why a turn of the battle could not be written.
+    enum class WriteFailure { DeviceFull, FolderNotWritable };
+    // Told once a battle, at the first turn start that cannot be written; the battle plays on
+    // and the file keeps the last turn that was written whole.
+    void SetWriteFailureHook(std::function<void(WriteFailure)> hook) { writeFailureHook = std::move(hook); }
 
 private:
     struct Saved;
@@ -72,9 +87,22 @@ private:
     void WriteLive();
     // Reads and checks the file; null (with the file moved aside and logged) when it is unusable.
     std::unique_ptr<Saved> Read();
+    // Null, with `problem` set, when the text cannot be resumed.
+    static std::unique_ptr<Saved> Parse(std::string text, std::string& problem);
+    // Moves the file aside with the one line that says why.
+    static void SetAside(const std::string& problem);
+
+    // A write that failed, told to the hook on the game's own thread: the writer's thread only
+    // leaves its WriteFailure here (-1: none). Shared, so a write still on its way outlives us.
+    void TellWriteFailure();
 
     // Set by Resume, taken by ApplyToNewBattle.
     std::unique_ptr<Saved> pending;
     std::string lastWritten;
     std::function<void()> finishedHook;
+    std::function<void(WriteFailure)> writeFailureHook;
+    bool writeFailureTold = false;
+    std::shared_ptr<std::atomic<int>> failedWrite = std::make_shared<std::atomic<int>>(-1);
+    // From a resumed battle's start until its first turn is written.
+    bool resuming = false;
 };

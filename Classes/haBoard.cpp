@@ -255,6 +255,7 @@ bool haBoard::StartBattle() {
     haGameController::StartBattle(listeners).SetTurnStartHook([] { haBattleSave::Instance()->SaveTurnStart(); });
     // Continue lays the saved battle over the fresh one; any other battle replaces the save.
     haBattleSave* save = haBattleSave::Instance();
+    save->SetWriteFailureHook([this](haBattleSave::WriteFailure why) { ShowUnsaved(why); });
     const bool resumed = save->ApplyToNewBattle(*haGameModel::Instance());
     if (!resumed) save->BeginBattle();
     return resumed;
@@ -347,6 +348,7 @@ haBoard::~haBoard() {
     // The battle may outlive the board (the battle's screen renewed while its model is kept):
     // nothing in it may keep calling a board that is gone.
     haGameController::Detach(haGameController::Listeners::AllPresentation(this));
+    haBattleSave::Instance()->SetWriteFailureHook(nullptr);
     moveActions.clear();
     removeAllChildrenWithCleanup(true);
 }
@@ -579,6 +581,12 @@ void haBoard::ShowRefusal(haTargetRefusal::Reason reason, int column, int row) {
     // Above the cell, under it on the top rows, so the finger does not hide it.
     at.y += (row >= haMap::kRows - 2 ? -0.8f : 0.8f) * Cell();
     haRefusalNotice::Show(this, refusalNotice, RefusalString(reason), at, -0.46f * W(), 0.46f * W(), kRefusalZ);
+}
+
+void haBoard::ShowUnsaved(haBattleSave::WriteFailure why) {
+    const int text = why == haBattleSave::WriteFailure::DeviceFull ? kUnsavedDeviceFullString : kUnsavedFolderString;
+    haRefusalNotice::Show(this, refusalNotice, text, CellCentre(haMap::kColumns / 2, haMap::kRows / 2), -0.46f * W(),
+                          0.46f * W(), kRefusalZ);
 }
 
 void haBoard::SetCellHighlighted(int column, int row, bool highlighted) {

@@ -9,6 +9,7 @@
 #include "haAIControllerListener.h"
 #include "haAbilityControllerListener.h"
 #include "haAbilityListener.h"
+#include "haBattleSave.h"
 #include "haBeing.h"
 #include "haBeingListener.h"
 #include "haEffectRecord.h"
@@ -114,6 +115,9 @@ public:
     static constexpr int kComputerTurnString = 1521;
     static constexpr int kHumansTurnString = 1522;
     static constexpr int kAfoulTurnString = 1523;
+    // Told once a battle when its turns cannot be written.
+    static constexpr int kUnsavedDeviceFullString = 1585;
+    static constexpr int kUnsavedFolderString = 1586;
     // Looks of the two ability buttons while one of them is armed.
     static constexpr float kArmedScale = 1.14f;
     static constexpr std::uint8_t kUnarmedOpacity = 150;
@@ -394,6 +398,7 @@ private:
     // Tells why the touch that ends on the cell will do nothing, before the controller sees it.
     haTargetRefusal::Reason RefusalAt(int column, int row) const;
     void ShowRefusal(haTargetRefusal::Reason reason, int column, int row);
+    void ShowUnsaved(haBattleSave::WriteFailure why);
     void RebuildCaptureBar();
     // Puts every being and trap where a resumed battle has them.
     void ShowResumedBattle();

@@ -23,6 +23,18 @@ std::string MissionKey(const char* kind, int number) {
     return key;
 }
 
+// Progress only moves forward: a mission another copy of the game opened or won stays so, and
+// the level it was won at only rises, whatever an older picture of the campaign in this copy says.
+std::string KeepProgress(const std::string& stored, const std::string& mine) {
+    if (stored == "true") return stored;
+    char* storedEnd = nullptr;
+    char* mineEnd = nullptr;
+    const long storedLevel = std::strtol(stored.c_str(), &storedEnd, 10);
+    const long mineLevel = std::strtol(mine.c_str(), &mineEnd, 10);
+    const bool numbers = !stored.empty() && !mine.empty() && *storedEnd == '\0' && *mineEnd == '\0';
+    return numbers && storedLevel > mineLevel ? stored : mine;
+}
+
 bool Contains(const std::vector<int>& numbers, int number) {
     return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
@@ -47,6 +59,7 @@ int haPlayerProfile::DeviceLanguage() {
 
 void haPlayerProfile::Load() {
     eng::KeyValueStore& store = eng::KeyValueStore::shared();
+    store.setMergeRule("mission_", KeepProgress);
     humansPlayer = store.getInt("humans_player", 0);
     afoulPlayer = store.getInt("afoul_player", 0);
     gameMode = store.getInt("game_mode", 0);

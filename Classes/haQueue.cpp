@@ -65,8 +65,15 @@ void haQueue::InitQueue() {
 
 bool haQueue::Restore(const int* runtimeIds, int idCount, int cursor, bool cursorRemoved) {
     if (idCount < 0 || idCount > Capacity || (idCount > 0 && (cursor < 0 || cursor >= idCount))) return false;
-    for (int i = 0; i < idCount; ++i)
-        if (!model->GetBeing(runtimeIds[i])) return false;
+    // Each entry once, and each a being that has taken a kind: the turn start reads its record.
+    bool seen[haGameModel::kBeings] = {};
+    for (int i = 0; i < idCount; ++i) {
+        const haBeing* being = model->GetBeing(runtimeIds[i]);
+        if (!being || !being->info || runtimeIds[i] < 0 || runtimeIds[i] >= haGameModel::kBeings ||
+            seen[runtimeIds[i]])
+            return false;
+        seen[runtimeIds[i]] = true;
+    }
     std::fill(ids, ids + Capacity, -1);
     std::copy(runtimeIds, runtimeIds + idCount, ids);
     count = idCount;

@@ -39,7 +39,8 @@ public:
     float GetTimer(int runtimeId) const;
 
     // Puts back an order saved from GetId, GetCurrent and IsCurrentRemoved (a resumed battle).
-    // False, leaving the queue as it was, when the ids or the cursor do not fit.
+    // False, leaving the queue as it was, when the ids or the cursor do not fit: an id twice, an
+    // id of no being or of a being without a kind, a cursor outside the order.
     bool Restore(const int* runtimeIds, int idCount, int cursor, bool cursorRemoved);
 
     int GetCount() const { return count; }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "FileLock.h"
 #include "Log.h"
 #include "SafeFile.h"
 
@@ -91,6 +92,7 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) { load()
 void KeyValueStore::setPath(const std::string& path) {
     path_ = path;
     values_.clear();
+    changed_.clear();
     load();
 }
 
@@ -99,12 +101,12 @@ std::string KeyValueStore::folder() const {
     return parent.empty() ? "." : parent;
 }
 
-void KeyValueStore::load() {
-    removeStaleTemporaries(path_);
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;  // a first start: nothing stored yet
-    std::map<std::string, std::string> read;
-    std::vector<int> badLines;
+namespace {
+
+// Every good line of the file; the numbers of the bad ones in `badLines`. False when there is no file.
+bool readLines(const std::string& path, std::map<std::string, std::string>& read, std::vector<int>& badLines) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -121,6 +123,16 @@ void KeyValueStore::load() {
         }
         read[key] = value;
     }
+    return true;
+}
+
+}  // namespace
+
+void KeyValueStore::load() {
+    removeStaleTemporaries(path_);
+    std::map<std::string, std::string> read;
+    std::vector<int> badLines;
+    if (!readLines(path_, read, badLines)) return;  // a first start: nothing stored yet
     if (read.empty()) {
         // Nothing at all to keep: the file is kept aside, not overwritten by the next save.
         std::string aside = moveFileAside(path_);
@@ -152,20 +164,45 @@ bool KeyValueStore::getBool(const std::string& key, bool defaultValue) const {
     return kindMismatch(key, it->second, "true or false", defaultValue);
 }
 
-void KeyValueStore::setInt(const std::string& key, int value) {
-    if (isStorableKey(key)) values_[key] = std::to_string(value);
+void KeyValueStore::setInt(const std::string& key, int value) { set(key, std::to_string(value)); }
+
+void KeyValueStore::setBool(const std::string& key, bool value) { set(key, value ? "true" : "false"); }
+
+void KeyValueStore::set(const std::string& key, const std::string& value) {
+    if (!isStorableKey(key)) return;
+    auto [it, added] = values_.try_emplace(key, value);
+    if (!added && it->second == value) return;
+    it->second = value;
+    changed_.insert(key);
 }
 
-void KeyValueStore::setBool(const std::string& key, bool value) {
-    if (isStorableKey(key)) values_[key] = value ? "true" : "false";
+void KeyValueStore::setMergeRule(const std::string& prefix, MergeRule rule) { rules_[prefix] = rule; }
+
+std::string KeyValueStore::merged(const std::string& key, const std::string& stored, const std::string& mine) const {
+    for (const auto& [prefix, rule] : rules_)
+        if (key.rfind(prefix, 0) == 0) return rule(stored, mine);
+    return mine;
 }
 
 bool KeyValueStore::flush() {
-    // Nothing stored yet is the same as no file: an empty file would read as a damaged one.
-    if (values_.empty()) return true;
+    // Another copy may have written since this one read: its values stay, this copy's changes go in.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder(), ignored);
+    FileLock lock(path_ + ".lock");
+    std::map<std::string, std::string> file;
+    std::vector<int> badLines;
+    readLines(path_, file, badLines);
+    for (const std::string& key : changed_) {
+        auto stored = file.find(key);
+        file[key] = merged(key, stored == file.end() ? std::string() : stored->second, values_[key]);
+    }
     std::string contents;
-    for (const auto& [key, value] : values_) contents += key + '=' + value + '\n';
-    return writeFileAtomically(path_, contents, "settings file");
+    for (const auto& [key, value] : file) contents += key + '=' + value + '\n';
+    // Nothing good to keep is the same as no file: an empty file would read as a damaged one.
+    if (contents.empty()) return true;
+    if (!writeFileAtomically(path_, contents, "settings file")) return false;
+    changed_.clear();
+    return true;
 }
 
 }  // namespace eng

@@ -1,11 +1,13 @@
 #include "SafeFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -18,10 +20,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A writer takes well under a second; an hour-old temporary belongs to a process that died.
+// A writer takes well under a second; an hour-old temporary belongs to a process that died even
+// if its number has since gone to another process.
 constexpr auto kStaleAge = std::chrono::hours(1);
 
 std::string temporaryPrefix(const fs::path& target) { return target.filename().string() + ".tmp-"; }
+
+// Whether the process that named a temporary "<prefix><pid>-<counter>" has ended.
+bool writerIsGone(const std::string& name, const std::string& prefix) {
+#ifdef __EMSCRIPTEN__
+    // One page runs the game at a time, and it has not written yet: any temporary is an earlier page's.
+    (void)name;
+    (void)prefix;
+    return true;
+#else
+    char* end = nullptr;
+    const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+    if (end == name.c_str() + prefix.size() || *end != '-' || pid <= 0) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+#endif
+}
 
 bool writeAll(int fd, const std::string& contents) {
     const char* data = contents.data();
@@ -64,7 +82,9 @@ bool writeFileAtomically(const std::string& path, const std::string& contents, c
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
-        Log::error("cannot write %s %s: %s", what, temporary.c_str(), std::strerror(errno));
+        const int problem = errno;
+        Log::error("cannot write %s %s: %s", what, temporary.c_str(), std::strerror(problem));
+        errno = problem;
         return false;
     }
     errno = 0;
@@ -80,11 +100,14 @@ bool writeFileAtomically(const std::string& path, const std::string& contents, c
     if (!written) {
         Log::error("cannot write %s %s: %s", what, temporary.c_str(), std::strerror(problem));
         ::unlink(temporary.c_str());
+        errno = problem;
         return false;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        Log::error("cannot replace %s %s: %s", what, path.c_str(), std::strerror(errno));
+        const int problem = errno;
+        Log::error("cannot replace %s %s: %s", what, path.c_str(), std::strerror(problem));
         ::unlink(temporary.c_str());
+        errno = problem;
         return false;
     }
     syncFolder(folder);
@@ -108,10 +131,11 @@ void removeStaleTemporaries(const std::string& path) {
     std::error_code error;
     const auto now = fs::file_time_type::clock::now();
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->path().filename().string().rfind(prefix, 0) != 0) continue;
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
         std::error_code ignored;
         auto changed = fs::last_write_time(it->path(), ignored);
-        if (!ignored && now - changed > kStaleAge) fs::remove(it->path(), ignored);
+        if (writerIsGone(name, prefix) || (!ignored && now - changed > kStaleAge)) fs::remove(it->path(), ignored);
     }
 }
 

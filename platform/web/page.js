@@ -7,15 +7,18 @@
     ru: { name: 'Свет и пепел', loading: 'Загрузка…', starting: 'Запуск…',
           noWasm: 'Этот браузер не умеет запускать игру: в нём нет WebAssembly. Откройте её в свежем Chrome, Firefox или Safari.',
           noStorage: 'Браузер не даёт сохранять: прогресс не сохранится после закрытия страницы.',
-          failed: 'Игра не смогла запуститься: ', leave: 'Коснитесь, чтобы вернуться в игру' },
+          failed: 'Игра не смогла запуститься: ', leave: 'Коснитесь, чтобы вернуться в игру',
+          elsewhere: 'Игра уже открыта в другой вкладке. Закройте её там, и она откроется здесь.' },
     be: { name: 'Святло і попел', loading: 'Загрузка…', starting: 'Запуск…',
           noWasm: 'Гэты браўзер не ўмее запускаць гульню: у ім няма WebAssembly. Адкрыйце яе ў свежым Chrome, Firefox або Safari.',
           noStorage: 'Браўзер не дае захоўваць: прагрэс не захаваецца пасля закрыцця старонкі.',
-          failed: 'Гульня не змагла запусціцца: ', leave: 'Дакраніцеся, каб вярнуцца ў гульню' },
+          failed: 'Гульня не змагла запусціцца: ', leave: 'Дакраніцеся, каб вярнуцца ў гульню',
+          elsewhere: 'Гульня ўжо адкрытая ў іншай укладцы. Закрыйце яе там, і яна адкрыецца тут.' },
     en: { name: 'Light and Ash', loading: 'Loading…', starting: 'Starting…',
           noWasm: 'This browser cannot run the game: it has no WebAssembly. Open it in a recent Chrome, Firefox or Safari.',
           noStorage: 'This browser does not let the game save: progress will be lost when the page closes.',
-          failed: 'The game could not start: ', leave: 'Tap to return to the game' },
+          failed: 'The game could not start: ', leave: 'Tap to return to the game',
+          elsewhere: 'The game is open in another tab. Close it there and it opens here.' },
   };
   var language = ((navigator.languages && navigator.languages[0]) || navigator.language || 'en').slice(0, 2).toLowerCase();
   var text = texts[language] || texts.en;
@@ -145,8 +148,34 @@
     navigator.serviceWorker.register('sw.js').catch(function (error) { console.warn('no offline copy: ' + error); });
   }
 
-  var script = document.createElement('script');
-  script.src = 'ha-game.js';
-  script.onerror = function () { fail(text.failed + 'ha-game.js'); };
-  document.body.appendChild(script);
+  function start() {
+    var script = document.createElement('script');
+    script.src = 'ha-game.js';
+    script.onerror = function () { fail(text.failed + 'ha-game.js'); };
+    document.body.appendChild(script);
+  }
+
+  // One tab plays at a time: two would share one storage and each write its own picture of the
+  // progress over the other's. A second tab says so and starts by itself once the first is closed
+  // (or, on a reload, once the page before it has let go). Without storage there is nothing to spoil.
+  var locks = navigator.locks;
+  if (!locks || typeof indexedDB === 'undefined' || !indexedDB) {
+    start();
+    return;
+  }
+  var heldUntilThePageGoes = new Promise(function () {});
+  locks.request('ha-game', { ifAvailable: true }, function (lock) {
+    if (lock) {
+      start();
+      return heldUntilThePageGoes;
+    }
+    fail(text.elsewhere);
+    timings.elsewhere = performance.now();
+    return locks.request('ha-game', function () {
+      loading.classList.remove('failed');
+      status.textContent = text.loading;
+      start();
+      return heldUntilThePageGoes;
+    });
+  });
 })();

@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -17,6 +19,8 @@
 #include "haGameProcess.h"
 #include "haGameScreen.h"
 #include "haMainMenuScreen.h"
+#include "haSoundManager.h"
+#include "scene/Label.h"
 #include "scene/MenuItem.h"
 
 namespace {
@@ -599,6 +603,239 @@ TEST_F(ResumeTest, AnUnusableSaveIsKeptAsideWithOneLineAndGivesNoContinue) {
         EXPECT_EQ(log.CountContaining("cannot be resumed"), 1);
         ShutDown();
     }
+}
+
+// A save is words on lines: "being ..." and "cell ..." lines of the battle and then of the two
+// take-back snapshots, each followed by its "queue ..." line. Edits a value of one such line.
+class SavedLines {
+public:
+    explicit SavedLines(const std::string& sealed) {
+        std::istringstream text(sealed.substr(0, sealed.rfind("checksum ")));
+        for (std::string line; std::getline(text, line);) lines.push_back(Split(line));
+    }
+    // Field `field` (0 is the line's word) of the `index`th line that starts with `word` in model
+    // `model` (0 the battle, 1 and 2 the snapshots).
+    std::string& At(int model, const char* word, int index, size_t field) {
+        std::vector<std::string>& line = Line(model, word, index);
+        if (field >= line.size()) line.resize(field + 1);
+        return line[field];
+    }
+    std::vector<std::string>& Line(int model, const char* word, int index) {
+        int models = -1;
+        int seen = 0;
+        for (std::vector<std::string>& line : lines) {
+            if (line[0] == "model") ++models;
+            if (models == model && line[0] == word && seen++ == index) return line;
+        }
+        ADD_FAILURE() << "no " << word << " line " << index << " in model " << model;
+        return lines.front();
+    }
+    // The first being line of the battle whose kind and presence match.
+    int FindBeing(bool withKind, bool present) {
+        for (int id = 0; id < haGameModel::kBeings; ++id)
+            if ((At(0, "being", id, 1) != "-1") == withKind && At(0, "being", id, 3) == (present ? "1" : "0"))
+                return id;
+        ADD_FAILURE() << "no such being";
+        return 0;
+    }
+    // A battle cell with nothing on it.
+    int FindEmptyCell() {
+        for (int cell = 0; cell < haMap::kCells; ++cell)
+            if (At(0, "cell", cell, 7) == "0") return cell;
+        return 0;
+    }
+    std::string Sealed() const {
+        std::string body;
+        for (const std::vector<std::string>& line : lines) {
+            for (size_t i = 0; i < line.size(); ++i) body += (i ? " " : "") + line[i];
+            body += '\n';
+        }
+        return haBattleSave::Sealed(body);
+    }
+
+private:
+    static std::vector<std::string> Split(const std::string& line) {
+        std::istringstream words(line);
+        std::vector<std::string> split;
+        for (std::string word; words >> word;) split.push_back(word);
+        if (split.empty()) split.emplace_back();
+        return split;
+    }
+    std::vector<std::vector<std::string>> lines;
+};
+
+// Saves whose checksum is right but whose battle is not: each is refused with its reason, kept
+// aside, and never reaches the board.
+TEST_F(ResumeTest, ASealedSaveWhoseBattleDoesNotHoldTogetherIsRefused) {
+    StartSmallBattle();
+    PlayUntilSaved(4);
+    const std::string good = Read(SavePath());
+    ShutDown();
+    ASSERT_FALSE(good.empty());
+
+    using Edit = std::function<void(SavedLines&)>;
+    // A being on the board moved into another stack as well.
+    const auto onTwoCells = [](int model) {
+        return [model](SavedLines& save) {
+            std::vector<std::string>& cell = save.Line(model, "cell", save.FindEmptyCell());
+            cell[7] = "1";
+            cell.resize(8);
+            cell.push_back("0");
+        };
+    };
+    const struct {
+        const char* name;
+        Edit edit;
+        const char* reason;
+    } cases[] = {
+        {"an empty slot marked present",
+         [](SavedLines& save) { save.At(0, "being", save.FindBeing(false, false), 3) = "1"; }, "has no kind"},
+        {"a being on two cells", onTwoCells(0), "present being 0 stands on 2 stacks"},
+        {"a being pointing at a cell that does not hold it",
+         [](SavedLines& save) {
+             const int cell = save.FindEmptyCell();
+             save.At(0, "being", 0, 10) = std::to_string(cell / haMap::kRows);
+             save.At(0, "being", 0, 11) = std::to_string(cell % haMap::kRows);
+         },
+         "present being 0 does not point at its stack"},
+        {"a removed being still on its cell", [](SavedLines& save) { save.At(0, "being", 0, 3) = "0"; },
+         "removed being 0 is still on 1 stacks"},
+        {"a being twice in the queue",
+         [](SavedLines& save) { save.At(0, "queue", 0, 5) = save.At(0, "queue", 0, 4); },
+         "has a queue that does not fit its beings"},
+        {"health of 1e20", [](SavedLines& save) { save.At(0, "being", 0, 5) = "0x1.5af1d78b58c4p+66"; },
+         "being 0 has health 1e+20, beyond the content's bounds"},
+        {"the queue's cursor on a dead being",
+         [](SavedLines& save) {
+             const std::vector<std::string>& queue = save.Line(0, "queue", 0);
+             const int cursor = std::stoi(queue[2]);
+             save.At(0, "being", std::stoi(queue[4 + cursor]), 5) = "0x0p+0";
+         },
+         "the queue's cursor is on being"},
+        {"an effect of an ability the content lacks",
+         [](SavedLines& save) {
+             std::vector<std::string>& being = save.Line(0, "being", 0);
+             being.resize(13);
+             being[12] = "1";
+             for (const char* value : {"0", "999", "1", "0", "0", "0x0p+0", "0x0p+0", "0", "2", "0x0p+0", "0", "-1", "0"})
+                 being.emplace_back(value);
+         },
+         "an effect of ability 999, which the content lacks"},
+        {"a trap of an ability the content lacks",
+         [](SavedLines& save) {
+             save.At(0, "cell", 30, 4) = "999";
+             save.At(0, "cell", 30, 6) = "1";
+         },
+         "a trap of ability 999, which the content lacks"},
+        {"an event of a being that does not exist",
+         [](SavedLines& save) {
+             std::vector<std::string>& events = save.Line(2, "events", 0);
+             events = {"events", "1", "0", "99", "-1", "-1", "0"};
+         },
+         "unreadable event being"},
+        {"a being on two cells of the older snapshot", onTwoCells(1),
+         "the older take-back snapshot does not hold together: present being 0 stands on 2 stacks"},
+        {"an empty slot marked present in the newer snapshot",
+         [](SavedLines& save) { save.At(2, "being", save.FindBeing(false, false), 3) = "1"; },
+         "the newer take-back snapshot does not hold together"},
+    };
+    for (const auto& broken : cases) {
+        SCOPED_TRACE(broken.name);
+        for (const auto& entry : fs::directory_iterator(dataDir))
+            if (entry.path().filename().string().rfind("battle.sav", 0) == 0) fs::remove(entry.path());
+        SavedLines save(good);
+        broken.edit(save);
+        Write(SavePath(), save.Sealed());
+        log.lines.clear();
+        Launch();
+        EXPECT_FALSE(ContinueShown());
+        EXPECT_EQ(log.CountContaining("cannot be resumed"), 1);
+        EXPECT_EQ(log.CountContaining(broken.reason), 1) << (log.lines.empty() ? "" : log.lines.back());
+        EXPECT_FALSE(fs::exists(SavePath()));
+        ShutDown();
+    }
+    // The same edits undone: the untouched lines read back as the good save, so each refusal above
+    // is its own edit's.
+    EXPECT_EQ(SavedLines(good).Sealed(), good);
+}
+
+// The program dying after Continue, before the resumed turn was live, leaves the save aside at the
+// next start; a resume that reached its turn leaves it to be continued again.
+TEST_F(ResumeTest, ASaveBeingResumedWhenTheProgramStoppedIsSetAsideAtTheNextStart) {
+    StartSmallBattle();
+    PlayUntilSaved(2);
+    ShutDown();
+
+    log.lines.clear();
+    Launch();
+    PressContinue();
+    PlayUntilSaved(1);
+    ShutDown();
+    log.lines.clear();
+    Launch();
+    EXPECT_TRUE(ContinueShown()) << "the resumed turn was live";
+    EXPECT_EQ(log.CountContaining("cannot be resumed"), 0);
+
+    ASSERT_TRUE(haBattleSave::Instance()->Resume());
+    ShutDown();  // as if the board had stopped the program while it was built
+    log.lines.clear();
+    Launch();
+    EXPECT_FALSE(ContinueShown());
+    EXPECT_EQ(log.CountContaining("the game stopped while it was being resumed"), 1);
+    EXPECT_FALSE(fs::exists(SavePath()));
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(dataDir))
+        if (entry.path().filename().string().rfind("battle.sav.corrupt-", 0) == 0) ++kept;
+    EXPECT_EQ(kept, 1);
+}
+
+// A device too full to take the battle's file: the player hears of it once, the battle plays on,
+// and the file keeps the last turn written whole.
+TEST_F(ResumeTest, ABattleThatCannotBeSavedIsToldOnceAndPlaysOnOverTheOlderSave) {
+    StartSmallBattle();
+    PlayUntilSaved(2);
+    const std::string older = Read(SavePath());
+    ASSERT_FALSE(older.empty());
+    eng::AudioEngine::shared().clearRecord();
+    log.lines.clear();
+    // Writes beyond a few bytes fail as on a full device (the store's file is smaller than this).
+    struct SmallFiles {
+        SmallFiles() {
+            ::getrlimit(RLIMIT_FSIZE, &before);
+            handler = ::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = before;
+            small.rlim_cur = 2048;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ~SmallFiles() {
+            ::setrlimit(RLIMIT_FSIZE, &before);
+            ::signal(SIGXFSZ, handler);
+        }
+        rlimit before{};
+        sighandler_t handler = SIG_DFL;
+    };
+    const auto failedWrites = [this] { return log.CountContaining("cannot write battle save"); };
+    // Steps, the person passing, until `writes` turn starts have failed to be written.
+    const auto playUntilFailed = [&](int writes) {
+        for (int frame = 0; frame < 20000 && failedWrites() < writes; ++frame) {
+            if (!Controller().IsInputBlocked() && Acting() && Acting()->GetSide() == haBeing::Side::Humans)
+                Controller().SwitchMove();
+            Step();
+        }
+    };
+    {
+        const SmallFiles full;
+        playUntilFailed(1);
+        ASSERT_EQ(failedWrites(), 1);
+        ASSERT_NE(board->GetView().RefusalNotice(), nullptr);
+        EXPECT_EQ(board->GetView().RefusalNotice()->getString(), "This battle cannot be saved: the device is full");
+        playUntilFailed(4);
+    }
+    EXPECT_EQ(failedWrites(), 4) << "the battle plays on";
+    EXPECT_EQ(TimesPlayed(haSoundManager::kRefusalSound), 1) << "told once, not at every turn";
+    EXPECT_EQ(Read(SavePath()), older);
+    PlayUntilSaved(1);
+    EXPECT_NE(Read(SavePath()), older) << "with room again, the turns are written again";
 }
 
 // The system may end a game in the background at any moment; going there writes the turn's

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -115,7 +116,9 @@ TEST(KeyValueStore, RoundTripsIntsAndBoolsAndGivesDefaults) {
                                                    "settings value humans_player=3 is not true or false; the default is used"}));
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir / "sub")) files.push_back(entry.path().filename().string());
-    EXPECT_EQ(files, std::vector<std::string>{"store.txt"}) << "no temporary file is left behind";
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"store.txt", "store.txt.lock"}))
+        << "no temporary file is left behind, only the lock that writers share";
 }
 
 TEST(KeyValueStore, DamagedLinesCostOnlyTheirOwnValues) {
@@ -146,16 +149,34 @@ TEST(KeyValueStore, DamagedLinesCostOnlyTheirOwnValues) {
     EXPECT_TRUE(log.lines.empty()) << "the next save writes only good lines";
 }
 
-TEST(KeyValueStore, TemporariesOfAWriterThatDiedLongAgoAreCleanedUp) {
+// A writer killed mid-save leaves its temporary; the next start removes it at once. One of a
+// writer still running stays, unless it is an hour old (its number has gone to another process).
+TEST(KeyValueStore, TemporariesOfWritersThatEndedAreRemovedAtTheNextStart) {
     fs::path dir = FreshDir("kv-stale");
-    const fs::path stale = dir / "store.txt.tmp-123-0";
-    const fs::path fresh = dir / "store.txt.tmp-124-0";
-    WriteFile(stale, "humans_pl");
-    WriteFile(fresh, "humans_pl");
-    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const pid_t running = ::fork();
+    ASSERT_GE(running, 0);
+    if (running == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const auto temporary = [&dir](pid_t writer, int counter) {
+        return dir / ("store.txt.tmp-" + std::to_string(writer) + "-" + std::to_string(counter));
+    };
+    const fs::path ofEnded = temporary(ended, 0);
+    const fs::path ofRunning = temporary(running, 0);
+    const fs::path old = temporary(running, 1);
+    for (const fs::path& path : {ofEnded, ofRunning, old}) WriteFile(path, "humans_pl");
+    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(2));
     eng::KeyValueStore store((dir / "store.txt").string());
-    EXPECT_FALSE(fs::exists(stale));
-    EXPECT_TRUE(fs::exists(fresh)) << "a writer may still be using it";
+    EXPECT_FALSE(fs::exists(ofEnded));
+    EXPECT_TRUE(fs::exists(ofRunning)) << "its writer may still be using it";
+    EXPECT_FALSE(fs::exists(old));
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
 }
 
 // Two copies of the game on one data folder, both killed at random moments while saving:
@@ -238,6 +259,39 @@ TEST(FileWriter, WritesAndRemovesInTheOrderAskedAndTellsFailures) {
         EXPECT_EQ(ReadFile(dir / "last"), "last words");
         fs::remove_all(dir);
     }
+}
+
+// Copies of the game flushing at the same moments: each flush reads, merges and replaces the file
+// under the lock, so no copy's change is lost between another's read and its rename.
+TEST(KeyValueStore, CopiesFlushingTogetherLoseNoneOfEachOthersChanges) {
+    fs::path dir = FreshDir("kv-merge");
+    const std::string path = (dir / "store.txt").string();
+    constexpr int kCopies = 4;
+    constexpr int kKeysEach = 40;
+    pid_t copies[kCopies];
+    for (int copy = 0; copy < kCopies; ++copy) {
+        copies[copy] = ::fork();
+        ASSERT_GE(copies[copy], 0);
+        if (copies[copy] == 0) {
+            eng::KeyValueStore store(path);
+            for (int key = 0; key < kKeysEach; ++key) {
+                store.setInt("copy_" + std::to_string(copy) + "_" + std::to_string(key), key);
+                if (!store.flush()) ::_exit(1);
+            }
+            ::_exit(0);
+        }
+    }
+    for (pid_t copy : copies) {
+        int status = -1;
+        ::waitpid(copy, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    eng::KeyValueStore reread(path);
+    for (int copy = 0; copy < kCopies; ++copy)
+        for (int key = 0; key < kKeysEach; ++key)
+            EXPECT_EQ(reread.getInt("copy_" + std::to_string(copy) + "_" + std::to_string(key), -1), key)
+                << "copy " << copy << ", key " << key;
+    fs::remove_all(dir);
 }
 
 TEST(KeyValueStore, FileWithoutAGoodLineGivesDefaultsLogsOnceAndIsKeptAside) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -211,6 +215,82 @@ TEST_F(ProfileTest, AnUnknownCampaignLevelReadsAsNormalWithALogLine) {
         EXPECT_EQ(haPlayerProfile::Instance()->campaignLevel, haPlayerProfile::CampaignLevel::Normal) << stored;
         EXPECT_EQ(log.CountContaining("campaign level " + std::to_string(stored)), 1) << stored;
     }
+}
+
+// Two copies of the game on one data folder, each its own process: both read the store, then
+// one plays and quits, then the other quits, saving its whole, older picture of the profile.
+class TwoCopiesTest : public ProfileTest {
+protected:
+    using Play = std::function<void(haPlayerProfile&)>;
+    void RunTwoCopies(const Play& quitsFirst, const Play& quitsLast) {
+        int ready[2], goFirst[2], goLast[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(goFirst), 0);
+        ASSERT_EQ(::pipe(goLast), 0);
+        // The scratch folder is named after the process that asks for it.
+        const std::string store = haTest::ScratchStorePath();
+        const auto start = [&](int go, const Play& play) {
+            const pid_t copy = ::fork();
+            if (copy != 0) return copy;
+            eng::KeyValueStore::shared().setPath(store);
+            auto* profile = new haPlayerProfile;
+            char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1 || ::read(go, &byte, 1) != 1) ::_exit(1);
+            play(*profile);
+            profile->Save();  // as the game does at exit
+            ::_exit(0);
+        };
+        const pid_t first = start(goFirst[0], quitsFirst);
+        const pid_t last = start(goLast[0], quitsLast);
+        ASSERT_GT(first, 0);
+        ASSERT_GT(last, 0);
+        char byte = 0;
+        for (int copy = 0; copy < 2; ++copy) ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        int status = -1;
+        for (auto [go, copy] : {std::pair{goFirst[1], first}, std::pair{goLast[1], last}}) {
+            ASSERT_EQ(::write(go, &byte, 1), 1);
+            ASSERT_EQ(::waitpid(copy, &status, 0), copy);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        for (int fd : {ready[0], ready[1], goFirst[0], goFirst[1], goLast[0], goLast[1]}) ::close(fd);
+    }
+    static void WinMissionThree(haPlayerProfile& profile) {
+        profile.AddWonMission(3, haPlayerProfile::CampaignLevel::Normal);
+        profile.AddOpenedMission(4);
+        profile.SetAnimationSpeed(haPlayerProfile::AnimationSpeed::Fast);
+    }
+    static void ChooseVeteran(haPlayerProfile& profile) {
+        profile.SetCampaignLevel(haPlayerProfile::CampaignLevel::Veteran);
+    }
+};
+
+TEST_F(TwoCopiesTest, TheCopyThatQuitsLastUndoesNothingTheOtherDid) {
+    for (const bool firstRun : {false, true}) {
+        SCOPED_TRACE(firstRun ? "on a folder neither had used" : "on a store an earlier run left whole");
+        StartFresh();
+        if (!firstRun) {
+            haPlayerProfile::Instance()->Save();
+            haPlayerProfile::Discard();
+        }
+        RunTwoCopies(WinMissionThree, ChooseVeteran);
+        eng::KeyValueStore stored = OnDisk();
+        EXPECT_TRUE(stored.getBool("mission_won_03", false));
+        EXPECT_TRUE(stored.getBool("mission_opened_04", false));
+        EXPECT_TRUE(stored.getBool("mission_opened_01", false));
+        EXPECT_EQ(stored.getInt("campaign_level", -1), static_cast<int>(haPlayerProfile::CampaignLevel::Veteran));
+        // A setting is the last changer's; the copy that quit last never changed this one.
+        if (!firstRun) {
+            EXPECT_EQ(stored.getInt("animation_speed", -1), static_cast<int>(haPlayerProfile::AnimationSpeed::Fast));
+        }
+    }
+}
+
+// A mission won at Heroic in one copy stays so when the other, which won it at Normal, quits last.
+TEST_F(TwoCopiesTest, TheLevelAMissionWasWonAtOnlyRises) {
+    StartFresh();
+    RunTwoCopies([](haPlayerProfile& p) { p.AddWonMission(3, haPlayerProfile::CampaignLevel::Heroic); },
+                 [](haPlayerProfile& p) { p.AddWonMission(3, haPlayerProfile::CampaignLevel::Normal); });
+    EXPECT_EQ(OnDisk().getInt("mission_won_level_03", -1), static_cast<int>(haPlayerProfile::CampaignLevel::Heroic));
 }
 
 TEST_F(ProfileTest, OutOfRangeStoredValuesFallBackToDefaults) {

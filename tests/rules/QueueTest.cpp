@@ -179,6 +179,33 @@ INSTANTIATE_TEST_SUITE_P(Timers, QueueTimerTest,
                                            TimerCase{"NobodyAlive", 0, {0, 1, 2, 7, 8, 9}, 100.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A saved order comes back only when it fits the model; a refused one leaves the queue untouched.
+TEST_F(QueueTest, RestoreTakesAnOrderThatFitsAndRefusesOneThatDoesNot) {
+    const struct {
+        const char* name;
+        std::vector<int> ids;
+        int cursor;
+        bool fits;
+    } cases[] = {
+        {"a reordered queue", {9, 8, 7, 2, 1, 0}, 4, true},
+        {"an empty queue", {}, 0, true},
+        {"a being twice", {0, 7, 2, 1, 8, 0}, 0, false},
+        {"an empty slot, which has no kind", {0, 7, 2, 1, 8, 9, 3}, 0, false},
+        {"an id of no being", {0, 7, 2, 1, 8, 99}, 0, false},
+        {"a cursor past the end", {0, 7, 2}, 3, false},
+    };
+    const std::vector<int> before = Ids();
+    for (const auto& order : cases) {
+        SCOPED_TRACE(order.name);
+        battle.model->queue.InitQueue();
+        const bool restored =
+            Queue().Restore(order.ids.data(), static_cast<int>(order.ids.size()), order.cursor, false);
+        EXPECT_EQ(restored, order.fits);
+        EXPECT_EQ(Ids(), order.fits ? order.ids : before);
+        EXPECT_EQ(Queue().GetCurrent(), order.fits ? order.cursor : 0);
+    }
+}
+
 TEST(QueueAddTest, AppendsAtTheEndAndIsCopiedWithTheModel) {
     haTurnTestBattle battle;
     battle.Build({100}, {128});

@@ -288,6 +288,20 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     }
   });
 
+  it('says in a second tab that the game is open in the first, and starts nothing there', async () => {
+    await phone.load(address);
+    const second = await browser.newPage();
+    try {
+      await second.goto(address);
+      await second.waitForFunction(() => window.haTimings && window.haTimings.elsewhere, { timeout: 20000 });
+      assert.match(await second.$eval('#status', (status) => status.textContent), /open in another tab/);
+      assert.equal(await second.$('script[src="ha-game.js"]'), null, 'the game is not loaded beside the first');
+      assert.equal(typeof (await phone.scene()), 'number', 'the first tab plays on');
+    } finally {
+      await second.close();
+    }
+  });
+
   it('first speaks the language the browser asks for', async () => {
     // Fresh storage, as on a first visit: Belarusian, Russian, and English for anything else.
     for (const [browserLanguage, stored] of [['be-BY', 2], ['ru-RU', 0], ['de-DE', 1]]) {

@@ -5,6 +5,7 @@
 
 #include "haAIController.h"
 #include "haAbilityController.h"
+#include "haBattleCheck.h"
 #include "haBattleSave.h"
 #include "haGameController.h"
 #include "haGameModel.h"
@@ -24,14 +25,6 @@ uint64_t SplitMix(uint64_t& state) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
-}
-
-void Report(std::vector<std::string>* messages, int& count, const char* format, int a, int b = 0) {
-    ++count;
-    if (!messages || messages->size() >= kViolationsKept) return;
-    char line[160];
-    std::snprintf(line, sizeof line, format, a, b);
-    messages->push_back(line);
 }
 
 std::string CheckAbility(const haResourceManager& content, int abilityId, int beingId, bool& summons) {
@@ -155,60 +148,11 @@ std::string BattleRunner::MissingContent() {
 }
 
 int BattleRunner::CheckInvariants(haGameModel& model, std::vector<std::string>* messages) {
-    int count = 0;
-    for (int id = 0; id < haGameModel::kBeings; ++id) {
-        haBeing* being = model.GetBeing(id);
-        if (!being) {
-            Report(messages, count, "no being has runtime id %d", id);
-            continue;
-        }
-        int stacks = 0;
-        haPosition* holder = nullptr;
-        for (auto& column : model.map.positions) {
-            for (haPosition& position : column) {
-                for (int i = 0; i < position.beingCount && i < haPosition::kStackSize; ++i) {
-                    if (position.beings[i] != being) continue;
-                    ++stacks;
-                    holder = &position;
-                }
-            }
-        }
-        const bool living = being->valid && IsAlive(being);
-        if (living && stacks != 1)
-            Report(messages, count, "living being %d stands on %d stacks", id, stacks);
-        else if (living && being->position != holder)
-            Report(messages, count, "living being %d does not point at its stack", id);
-        else if (!being->valid && stacks != 0)
-            Report(messages, count, "removed being %d is still on %d stacks", id, stacks);
-        else if (stacks > 1)
-            Report(messages, count, "corpse %d lies on %d stacks", id, stacks);
-    }
-    for (int x = 0; x < haMap::kColumns; ++x) {
-        for (int y = 0; y < haMap::kRows; ++y) {
-            const haPosition& position = model.map.positions[x][y];
-            if (position.beingCount < 0 || position.beingCount > haPosition::kStackSize)
-                Report(messages, count, "position %d holds %d beings", x * haMap::kRows + y, position.beingCount);
-            for (int i = 0; i < position.beingCount && i < haPosition::kStackSize; ++i)
-                if (!position.beings[i])
-                    Report(messages, count, "position %d has a hole at %d", x * haMap::kRows + y, i);
-        }
-    }
-    const haQueue& queue = model.queue;
-    if (queue.GetCount() < 0 || queue.GetCount() > haQueue::Capacity)
-        Report(messages, count, "queue holds %d entries", queue.GetCount());
-    bool seen[haGameModel::kBeings] = {};
-    for (int i = 0; i < queue.GetCount(); ++i) {
-        const int id = queue.GetId(i);
-        if (id < 0 || id >= haGameModel::kBeings || !model.GetBeing(id)) {
-            Report(messages, count, "queue entry %d names no being (%d)", i, id);
-            continue;
-        }
-        if (seen[id]) Report(messages, count, "being %d is twice in the queue (entry %d)", id, i);
-        seen[id] = true;
-    }
-    if (queue.GetCount() > 0 && (queue.GetCurrent() < 0 || queue.GetCurrent() >= queue.GetCount()))
-        Report(messages, count, "queue cursor %d lies outside %d entries", queue.GetCurrent(), queue.GetCount());
-    return count;
+    const std::vector<std::string> problems = haBattleCheck(*haResourceManager::Instance()).Problems(model);
+    if (messages)
+        for (size_t i = 0; i < problems.size() && messages->size() < kViolationsKept; ++i)
+            messages->push_back(problems[i]);
+    return static_cast<int>(problems.size());
 }
 
 uint64_t BattleRunner::Fingerprint(haGameModel& model) { return haBattleSave::Fingerprint(model); }
