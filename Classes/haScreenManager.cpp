@@ -109,7 +109,7 @@ haScreenManager::haScreenManager() {
         if (haScreenManager::Exists()) haScreenManager::Instance()->RenewScenes();
     });
     eng::NotificationCenter::shared().addObserver(this, eng::Assets::kPackArrived, [this] {
-        if (!waitingFor || eng::Assets::packPending(kPicturesPack)) return;
+        if (!waitingFor || eng::Assets::packPending(kScreensPack)) return;
         const Scenes id = *waitingFor;
         SetScene(id);
     });
@@ -137,7 +137,7 @@ void haScreenManager::SetScene(Scenes id) {
         eng::Log::error("screens: no scene %d to switch to", static_cast<int>(id));
         return;
     }
-    if (!ShownBeforePicturesArrive(id) && eng::Assets::packPending(kPicturesPack)) {
+    if (!ShownBeforePicturesArrive(id) && eng::Assets::packPending(kScreensPack)) {
         waitingFor = id;
         eng::NotificationCenter::shared().post(kWaitingForPictures);
         return;

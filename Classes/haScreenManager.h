@@ -48,9 +48,9 @@ public:
     // Switches at once; or, while the browser still fetches the pictures of the screens past
     // the first ones, posts kWaitingForPictures and switches when they are in.
     void SetScene(Scenes id);
-    // The pack the browser build fetches after the first frame with every screen's pictures
-    // but those of the main menu, the settings and the credits.
-    static constexpr const char* kPicturesPack = "pictures";
+    // The pack the browser build fetches after the first frame with the pictures and sounds
+    // of every screen but the main menu, the settings and the credits (platform/web/pack-assets).
+    static constexpr const char* kScreensPack = "screens";
     static constexpr const char* kWaitingForPictures = "screens_waiting_for_pictures";
     // The screen asked for while its pictures were on their way, if any.
     std::optional<Scenes> waitingFor;

@@ -27,10 +27,10 @@ async function compressedTwin(file, accepted) {
   return null;
 }
 
-// Starts serving `root` on host:port (port 0 picks a free one); resolves to the listening server.
-export function serve(root, { host = '127.0.0.1', port = 0 } = {}) {
+// Answers requests with the files under `root`.
+export function filesOf(root) {
   const base = path.resolve(root);
-  const server = createServer(async (request, response) => {
+  return async (request, response) => {
     try {
       const url = new URL(request.url, 'http://localhost');
       let file = path.normalize(path.join(base, decodeURIComponent(url.pathname)));
@@ -68,7 +68,13 @@ export function serve(root, { host = '127.0.0.1', port = 0 } = {}) {
     } catch {
       response.writeHead(400).end();
     }
-  });
+  };
+}
+
+// Starts serving `root` on host:port (port 0 picks a free one); resolves to the listening server.
+// `handler` stands in for the plain files of `root` (the tests hold some back with it).
+export function serve(root, { host = '127.0.0.1', port = 0, handler = filesOf(root) } = {}) {
+  const server = createServer(handler);
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => resolve(server));

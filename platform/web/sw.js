@@ -12,8 +12,9 @@ const LATER = @LATER@;
 const PREFIX = 'light-and-ash-';
 const CACHE = PREFIX + VERSION;
 
-// A pack of the same name in an older build's cache is the same bytes.
+// A pack of the same name in an older build's cache is the same bytes; other files are not.
 function fromOlderCache(file) {
+  if (!LATER.includes(file)) return Promise.resolve(undefined);
   return caches.keys().then((names) => names.filter((name) => name.startsWith(PREFIX) && name !== CACHE)
     .reduce((found, name) => found.then((hit) => hit || caches.open(name).then((old) => old.match(file))),
       Promise.resolve(undefined)));

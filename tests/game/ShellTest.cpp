@@ -141,7 +141,7 @@ TEST_F(ShellTest, ScreensPastTheFirstOnesWaitForTheirPictures) {
     Launch();
     int waits = 0;
     eng::NotificationCenter::shared().addObserver(this, haScreenManager::kWaitingForPictures, [&waits] { ++waits; });
-    eng::Assets::expectPack(haScreenManager::kPicturesPack);
+    eng::Assets::expectPack(haScreenManager::kScreensPack);
     eng::Assets::expectPack("music");
     Screens()->SetScene(Scenes::CampaignScene);
     Settle();
@@ -156,7 +156,7 @@ TEST_F(ShellTest, ScreensPastTheFirstOnesWaitForTheirPictures) {
     Screens()->SetScene(Scenes::GameSettingsScene);
     eng::Assets::packArrived("music");
     EXPECT_EQ(Screens()->current, Scenes::MainMenuScene) << "the music is no picture";
-    eng::Assets::packArrived(haScreenManager::kPicturesPack);
+    eng::Assets::packArrived(haScreenManager::kScreensPack);
     Settle();
     EXPECT_EQ(Screens()->current, Scenes::GameSettingsScene);
     EXPECT_EQ(waits, 2);
