@@ -6,7 +6,7 @@ STAMP      := $(BUILD)/.deps-installed
 
 TSAN_BUILD ?= build/tsan
 
-.PHONY: all build play test check tsan bench deps clean assets balance web web-serve test-web
+.PHONY: all build play test check tsan bench deps clean assets balance web web-serve test-web probe-web
 
 all: build
 
@@ -78,3 +78,9 @@ web-serve: web
 test-web: web build
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/run.mjs --root build/web --native $(BUILD)/bin/ha-game
+
+# A first visit through a throttled link (4 and 0.75 Mbit/s, 170 ms): the bytes and the time
+# until the main menu can be played, and until the later packs are in. A probe, not a test.
+probe-web: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node tests/web/first-visit.mjs --root build/web

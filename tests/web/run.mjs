@@ -119,6 +119,31 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     assert.ok(difference < 10, `mean difference ${difference.toFixed(2)} of 255 per channel`);
   });
 
+  it('has maskable icons of their own, the emblem inside the circle every mask keeps', () => {
+    const manifest = JSON.parse(readFileSync(path.join(root, 'manifest.webmanifest'), 'utf8'));
+    const maskable = manifest.icons.filter((icon) => icon.purpose.split(' ').includes('maskable'));
+    assert.ok(maskable.length >= 2, JSON.stringify(manifest.icons));
+    for (const icon of maskable) {
+      assert.deepEqual(icon.purpose.split(' '), ['maskable'], 'a maskable picture is too small to serve as the plain icon');
+      const picture = readPng(path.join(root, icon.src));
+      assert.equal(`${picture.width}x${picture.height}`, icon.sizes);
+      // Outside 0.4 of the size from the centre only the dark ground, which fills every corner.
+      const centre = picture.width / 2;
+      let brightestOutside = 0, brightestInside = 0;
+      for (let y = 0; y < picture.height; ++y) {
+        for (let x = 0; x < picture.width; ++x) {
+          const at = (y * picture.width + x) * 4;
+          const bright = Math.max(picture.data[at], picture.data[at + 1], picture.data[at + 2]);
+          assert.equal(picture.data[at + 3], 255, `${icon.src} is see-through at ${x},${y}`);
+          if (Math.hypot(x + 0.5 - centre, y + 0.5 - centre) > 0.4 * picture.width) brightestOutside = Math.max(brightestOutside, bright);
+          else brightestInside = Math.max(brightestInside, bright);
+        }
+      }
+      assert.ok(brightestOutside < 70, `${icon.src}: the emblem reaches out of the safe circle (${brightestOutside})`);
+      assert.ok(brightestInside > 200, `${icon.src}: no emblem (${brightestInside})`);
+    }
+  });
+
   it('plays its first screens before the later packs are in, and a tap waits for them', async () => {
     // A first visit on a slow network: the pack of the later screens takes its time.
     let release;
