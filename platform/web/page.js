@@ -206,12 +206,10 @@
   function keepSavesForGood(why) {
     if (keepAsked || !navigator.storage || !navigator.storage.persist) return;
     keepAsked = true;
+    timings.persistAsked = why;
     navigator.storage.persisted().then(function (already) {
       return already || navigator.storage.persist();
-    }).then(function (granted) {
-      timings.persistent = granted;
-      timings.persistAsked = why;
-    }, function () {});
+    }).then(function (granted) { timings.persistent = granted; }, function () {});
   }
   var installed = window.matchMedia && ['fullscreen', 'standalone'].some(function (mode) {
     return window.matchMedia('(display-mode: ' + mode + ')').matches;

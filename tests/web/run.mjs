@@ -299,6 +299,34 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     assert.deepEqual(phone.errors, []);
   });
 
+  it('asks the browser to keep the saves for good once a mission is won, not before', async () => {
+    const firstSave = async () => {
+      await phone.load(address);
+      await tapMenu('settings');
+      await phone.waitForScene(Scene.Settings);
+      // Any choice saves.
+      await phone.tapDesign(...At.english);
+      await phone.waitForStored();
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      return (await phone.timings()).persistAsked;
+    };
+    assert.equal(await phone.page.evaluate(() => /mission_won_\d+=true/.test(new TextDecoder().decode(Module.FS.readFile('/data/store.txt')))), false);
+    assert.equal(await firstSave(), undefined);
+    // As after the first mission won. The tab dies rather than closes, so the game, which
+    // saves as it goes to the background, cannot write its own profile over this one.
+    await phone.page.evaluate(() => {
+      const store = new TextDecoder().decode(Module.FS.readFile('/data/store.txt'));
+      Module.FS.writeFile('/data/store.txt', store.replace('mission_won_01=false', 'mission_won_01=true'));
+      Module.haSaves.sync();
+    });
+    await phone.waitForStored();
+    const session = await phone.page.createCDPSession();
+    await session.send('Page.crash').catch(() => {});
+    await phone.page.close().catch(() => {});
+    await phone.open();
+    assert.equal(await firstSave(), 'mission won');
+  });
+
   it('saves the profile when the page is hidden, as a phone app going to the background', async () => {
     await phone.load(address);
     const written = () => phone.page.evaluate(() => Module.FS.stat('/data/store.txt').mtime.getTime());
@@ -452,6 +480,11 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
       await phone.page.waitForFunction(() => window.haTimings && window.haTimings.firstFrame, { timeout: 20000 });
       assert.equal(await phone.page.$eval('meta[name=build]', (meta) => meta.content).catch(() => 'A'), 'B');
       assert.equal(await phone.scene(), Scene.MainMenu);
+      // The battle left for the menu goes on in the new version.
+      const beforeContinue = phone.lines.length;
+      await tapMenu('continue');
+      await phone.waitForScene(Scene.Battle);
+      await phone.waitForLine(/battle resumed at turn \d+/, 5000, beforeContinue);
       assert.deepEqual(phone.errors.slice(errorsBefore), []);
     } finally {
       await stopServer();
