@@ -1,6 +1,5 @@
 #include "haProgressFile.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -30,23 +29,6 @@ bool ReadWhole(const std::string& path, std::string* text) {
     std::ostringstream buffer;
     buffer << in.rdbuf();
     *text = buffer.str();
-    return true;
-}
-
-// A store line as the store writes them: a plain key, "=", an int or true/false.
-bool IsStoreLine(const std::string& line) {
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos || equals == 0) return false;
-    for (size_t i = 0; i < equals; ++i) {
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        if (!std::isalnum(c) && c != '_' && c != '-' && c != '.') return false;
-    }
-    const std::string value = line.substr(equals + 1);
-    if (value == "true" || value == "false") return true;
-    size_t digits = value.size() > 1 && value[0] == '-' ? 1 : 0;
-    if (digits == value.size()) return false;
-    for (; digits < value.size(); ++digits)
-        if (!std::isdigit(static_cast<unsigned char>(value[digits]))) return false;
     return true;
 }
 
@@ -99,9 +81,6 @@ haProgressFile::Outcome haProgressFile::Check(const std::string& text, std::stri
     const size_t mark = text.rfind("checksum ");
     if (mark == std::string::npos || mark <= firstEnd || haBattleSave::Sealed(text.substr(0, mark)) != text)
         return Outcome::Damaged;
-    std::istringstream lines(text.substr(firstEnd + 1, mark - firstEnd - 1));
-    for (std::string line; std::getline(lines, line);)
-        if (!IsStoreLine(line)) return Outcome::Damaged;
     *storeLines = text.substr(firstEnd + 1, mark - firstEnd - 1);
     return Outcome::Done;
 }

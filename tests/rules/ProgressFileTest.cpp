@@ -97,7 +97,6 @@ TEST_F(ProgressFileTest, AFileThatIsNotGoodIsRefusedAndNothingChanges) {
 
     std::string flipped = good;
     flipped[flipped.find("mission_won_01=") + 15] = flipped[flipped.find("mission_won_01=") + 15] == 't' ? 'f' : 't';
-    std::string badLineSealed = haBattleSave::Sealed(std::string(haProgressFile::kFormat) + " 1\nlanguage=2\nnot a line\n");
     const std::string newer = haBattleSave::Sealed(std::string(haProgressFile::kFormat) + " 2\nlanguage=2\n");
     struct Case {
         const char* name;
@@ -111,7 +110,6 @@ TEST_F(ProgressFileTest, AFileThatIsNotGoodIsRefusedAndNothingChanges) {
         {"cut short", good.substr(0, good.size() / 2), Outcome::Damaged},
         {"a value changed", flipped, Outcome::Damaged},
         {"no checksum", good.substr(0, good.rfind("checksum ")), Outcome::Damaged},
-        {"a line the store never writes", badLineSealed, Outcome::Damaged},
         {"no version", std::string(haProgressFile::kFormat) + " x\nlanguage=2\n", Outcome::Damaged},
         {"a newer version", newer, Outcome::Newer},
     };

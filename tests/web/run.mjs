@@ -4,6 +4,8 @@
 //   node tests/web/run.mjs --root build/web --native build/bin/ha-game [--figures FILE]
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import http from 'node:http';
+import zlib from 'node:zlib';
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -117,6 +119,32 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     // pictures' edges and in text. A wrong layout, a missing picture or a wrong language costs
     // far more than 10.
     assert.ok(difference < 10, `mean difference ${difference.toFixed(2)} of 255 per channel`);
+  });
+
+  it('is served compressed to a browser that accepts it, and not again when unchanged', async () => {
+    const get = (file, headers) => new Promise((resolve, reject) => {
+      http.get(address + file, { headers }, (response) => {
+        const parts = [];
+        response.on('data', (part) => parts.push(part));
+        response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
+      }).on('error', reject);
+    });
+    const plain = readFileSync(path.join(root, 'ha-game.wasm'));
+    const cases = [
+      ['br, gzip, deflate', 'br', zlib.brotliDecompressSync],
+      ['gzip', 'gzip', zlib.gunzipSync],
+      ['identity', undefined, (body) => body],
+    ];
+    for (const [accepted, encoding, unpack] of cases) {
+      const answer = await get('ha-game.wasm', { 'Accept-Encoding': accepted });
+      assert.equal(answer.status, 200);
+      assert.equal(answer.headers['content-encoding'], encoding, accepted);
+      assert.ok(unpack(answer.body).equals(plain), accepted);
+      if (encoding) assert.ok(answer.body.length < plain.length * 0.6, `${accepted}: ${answer.body.length} bytes`);
+      const again = await get('ha-game.wasm', { 'Accept-Encoding': accepted, 'If-None-Match': answer.headers.etag });
+      assert.equal(again.status, 304, accepted);
+      assert.equal(again.body.length, 0);
+    }
   });
 
   it('has maskable icons of their own, the emblem inside the circle every mask keeps', () => {
