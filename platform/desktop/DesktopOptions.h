@@ -16,6 +16,8 @@ struct DesktopOptions {
     bool autoplay = false;
     long seed = 1;
     bool resume = false;
+    std::string exportProgress;
+    std::string importProgress;
     bool help = false;
 
     // False with `problem` set when a flag is unknown or its value is missing or wrong.

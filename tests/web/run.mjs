@@ -328,31 +328,27 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
   });
 
   it('asks the browser to keep the saves for good once a mission is won, not before', async () => {
-    const firstSave = async () => {
-      await phone.load(address);
-      await tapMenu('settings');
-      await phone.waitForScene(Scene.Settings);
-      // Any choice saves.
-      await phone.tapDesign(...At.english);
-      await phone.waitForStored();
-      await new Promise((resolve) => setTimeout(resolve, 300));
-      return (await phone.timings()).persistAsked;
-    };
-    assert.equal(await phone.page.evaluate(() => /mission_won_\d+=true/.test(new TextDecoder().decode(Module.FS.readFile('/data/store.txt')))), false);
-    assert.equal(await firstSave(), undefined);
-    // As after the first mission won. The tab dies rather than closes, so the game, which
-    // saves as it goes to the background, cannot write its own profile over this one.
-    await phone.page.evaluate(() => {
-      const store = new TextDecoder().decode(Module.FS.readFile('/data/store.txt'));
-      Module.FS.writeFile('/data/store.txt', store.replace('mission_won_01=false', 'mission_won_01=true'));
-      Module.haSaves.sync();
-    });
+    await phone.load(address);
+    await tapMenu('settings');
+    await phone.waitForScene(Scene.Settings);
+    // Any choice saves.
+    await phone.tapDesign(...At.english);
     await phone.waitForStored();
-    const session = await phone.page.createCDPSession();
-    await session.send('Page.crash').catch(() => {});
-    await phone.page.close().catch(() => {});
-    await phone.open();
-    assert.equal(await firstSave(), 'mission won');
+    assert.match(await phone.store(), /mission_won_01=false/);
+    assert.equal((await phone.timings()).persistAsked, undefined);
+
+    // The first mission was won on the desktop, and the progress brought here.
+    const desktop = path.join(work, 'desktop-data');
+    mkdirSync(desktop, { recursive: true });
+    writeFileSync(path.join(desktop, 'store.txt'), 'mission_won_01=true\nmission_opened_02=true\nlanguage=1\n');
+    const file = path.join(work, 'desktop-progress.txt');
+    execFileSync(native, ['--data', desktop, '--export-progress', file], { stdio: 'ignore' });
+    const [chooser] = await Promise.all([phone.page.waitForFileChooser({ timeout: 5000 }), phone.tapDesign(...At.importProgress)]);
+    await chooser.accept([file]);
+    await phone.waitFor(() => window.haTimings.persistAsked, 5000);
+    assert.equal((await phone.timings()).persistAsked, 'mission won');
+    assert.match(await phone.store(), /mission_won_01=true/);
+    await phone.waitForStored();
   });
 
   it('saves the profile when the page is hidden, as a phone app going to the background', async () => {
