@@ -2,7 +2,9 @@
 
 #include <iterator>
 
+#include "core/Assets.h"
 #include "core/Log.h"
+#include "core/NotificationCenter.h"
 #include "haAfoulScreen.h"
 #include "haAuthorsScreen.h"
 #include "haCampaignScreen.h"
@@ -73,6 +75,11 @@ bool IsSceneId(Scenes id) {
     return index >= 0 && index < haScreenManager::kSceneCount;
 }
 
+// The screens whose pictures come with the game itself; every other waits for the pictures pack.
+bool ShownBeforePicturesArrive(Scenes id) {
+    return id == Scenes::MainMenuScene || id == Scenes::SettingsScene || id == Scenes::AuthorsScene;
+}
+
 // A screen may renew itself or all screens from inside one of its own callbacks: keep what is
 // removed alive until the frame ends, so the callback returns into objects that still exist.
 void EmptyScene(eng::Scene* scene) {
@@ -101,9 +108,15 @@ haScreenManager::haScreenManager() {
     haLocalizationManager::SetRenewScenesHook([] {
         if (haScreenManager::Exists()) haScreenManager::Instance()->RenewScenes();
     });
+    eng::NotificationCenter::shared().addObserver(this, eng::Assets::kPackArrived, [this] {
+        if (!waitingFor || eng::Assets::packPending(kScreensPack)) return;
+        const Scenes id = *waitingFor;
+        SetScene(id);
+    });
 }
 
 haScreenManager::~haScreenManager() {
+    eng::NotificationCenter::shared().removeAllObservers(this);
     haLocalizationManager::SetRenewScenesHook(nullptr);
     eng::AudioEngine::shared().end();
     haPlayerProfile::Discard();
@@ -124,6 +137,12 @@ void haScreenManager::SetScene(Scenes id) {
         eng::Log::error("screens: no scene %d to switch to", static_cast<int>(id));
         return;
     }
+    if (!ShownBeforePicturesArrive(id) && eng::Assets::packPending(kScreensPack)) {
+        waitingFor = id;
+        eng::NotificationCenter::shared().post(kWaitingForPictures);
+        return;
+    }
+    waitingFor.reset();
     previous = current;
     current = id;
     if (!IsFilled(id)) CreateScene(id);

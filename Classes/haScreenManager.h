@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "haSingleton.h"
 #include "scene/RefPtr.h"
 #include "scene/Scene.h"
@@ -43,7 +45,15 @@ public:
     // Builds the screen of the id into its scene (nothing, with a log line, for an id whose
     // screen does not exist).
     void CreateScene(Scenes id);
+    // Switches at once; or, while the browser still fetches the pictures of the screens past
+    // the first ones, posts kWaitingForPictures and switches when they are in.
     void SetScene(Scenes id);
+    // The pack the browser build fetches after the first frame with the pictures and sounds
+    // of every screen but the main menu, the settings and the credits (platform/web/pack-assets).
+    static constexpr const char* kScreensPack = "screens";
+    static constexpr const char* kWaitingForPictures = "screens_waiting_for_pictures";
+    // The screen asked for while its pictures were on their way, if any.
+    std::optional<Scenes> waitingFor;
     // Empties the scene so the next SetScene builds it anew from the current settings.
     void RenewScene(Scenes id);
     // Empties every scene and rebuilds the current one at once (the language changed).

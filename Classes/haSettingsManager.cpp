@@ -53,15 +53,17 @@ E StoredEnum(int value, int first, int last, E fallback, const char* what) {
 
 }  // namespace
 
-haSettingsManager::haSettingsManager() {
+haSettingsManager::haSettingsManager() { TakeFromProfile(); }
+
+void haSettingsManager::TakeFromProfile() {
     const haPlayerProfile* profile = haPlayerProfile::Instance();
-    humans = StoredEnum(profile->humansPlayer, 0, 3, Player::Person, "humans controller");
-    afoul = StoredEnum(profile->afoulPlayer, 0, 3, Player::Person, "afoul controller");
+    SetHumans(StoredEnum(profile->humansPlayer, 0, 3, Player::Person, "humans controller"));
+    SetAfoul(StoredEnum(profile->afoulPlayer, 0, 3, Player::Person, "afoul controller"));
     // A fresh store holds 0, which is no mode; the screen manager sets the mode right after.
-    gameMode = profile->gameMode == 0 ? Mode::KillAll
-                                      : StoredEnum(profile->gameMode, 28, 30, Mode::KillAll, "game mode");
-    soundOn = profile->sound;
-    musicOn = profile->music;
+    SetGameMode(profile->gameMode == 0 ? Mode::KillAll
+                                       : StoredEnum(profile->gameMode, 28, 30, Mode::KillAll, "game mode"));
+    SetSoundOn(profile->sound);
+    SetMusicOn(profile->music);
 }
 
 void haSettingsManager::SetHumans(Player player) {

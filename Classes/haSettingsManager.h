@@ -24,6 +24,8 @@ public:
 
     // Controllers, mode, sound and music come from the player profile.
     haSettingsManager();
+    // Takes them from the profile again (progress was imported), telling the listeners.
+    void TakeFromProfile();
 
     void SetHumans(Player player);
     void SetAfoul(Player player);

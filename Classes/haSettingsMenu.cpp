@@ -24,7 +24,7 @@ constexpr float kSoundRow = 0.75f;
 constexpr float kMusicRow = 0.6f;
 constexpr float kLanguageRow = 0.45f;
 constexpr float kSpeedCaptionRow = 0.35f;
-constexpr float kSpeedRow = 0.23f;
+constexpr float kSpeedRow = 0.252f;
 constexpr float kSpeedColumns[] = {0.27f, 0.5f, 0.73f};
 // The speeds' names are longer than the other choices'.
 constexpr const char* kWideToggle = "interface/middleButton.png";

@@ -5,6 +5,7 @@
 
 #include "core/Assets.h"
 #include "core/Log.h"
+#include "core/NotificationCenter.h"
 #include "haGameModel.h"
 #include "haRandom.h"
 #include "haResourceManager.h"
@@ -121,8 +122,27 @@ void haSoundManager::PlayRefusal() {
     if (SoundOn()) eng::AudioEngine::shared().playEffect(kRefusalSound);
 }
 
+haSoundManager::~haSoundManager() { eng::NotificationCenter::shared().removeAllObservers(this); }
+
 void haSoundManager::StartMusic(int index) {
     eng::AudioEngine& audio = eng::AudioEngine::shared();
+    // The browser fetches the music after the first frame: the track starts when it is in.
+    if (eng::Assets::anyPackPending() && !eng::Assets::exists(SoundPath(index))) {
+        if (waitingMusic < 0)
+            eng::NotificationCenter::shared().addObserver(this, eng::Assets::kPackArrived, [this] {
+                if (!eng::Assets::exists(SoundPath(waitingMusic))) return;
+                const int track = waitingMusic;
+                waitingMusic = -1;
+                eng::NotificationCenter::shared().removeAllObservers(this);
+                StartMusic(track);
+            });
+        waitingMusic = index;
+        return;
+    }
+    if (waitingMusic >= 0) {
+        waitingMusic = -1;
+        eng::NotificationCenter::shared().removeAllObservers(this);
+    }
     audio.playBackgroundMusic(SoundPath(index), true);
     if (!haSettingsManager::Instance()->musicOn) audio.pauseBackgroundMusic();
 }

@@ -5,9 +5,15 @@
 
 // Chooses and plays the game's sounds: the click, the hurt, move and ability effects of a
 // battle, and the two looping music tracks. Effects obey soundOn, music obeys musicOn of the
-// match settings. No state of its own: choices come from the sound table and the rolls.
+// match settings. Choices come from the sound table and the rolls; the one state is a track
+// asked for before its file arrived (the browser build fetches the music late).
 class haSoundManager : public haSingleton<haSoundManager> {
 public:
+    haSoundManager() = default;
+    ~haSoundManager() override;
+    haSoundManager(const haSoundManager&) = delete;
+    haSoundManager& operator=(const haSoundManager&) = delete;
+
     static constexpr int kSoundCount = 28;
     static constexpr int kClickSound = 0;
     static constexpr int kMenuMusic = 2;
@@ -36,7 +42,8 @@ public:
     static constexpr const char* kRefusalSound = "sound/refuse.wav";
 
     // Plays the entry as looping background music, paused at once while music is off, so
-    // that switching music on later resumes the right track.
+    // that switching music on later resumes the right track. A track whose file is still on
+    // its way starts when its pack arrives, unless another was asked for meanwhile.
     void StartMusic(int index);
     // Resumes the paused track only while music is on.
     void ResumeMusicIfOn();
@@ -48,4 +55,6 @@ private:
     static bool SoundOn();
     static const haBeing* LiveBeing(int beingId);
     void PlaySound(int index);
+
+    int waitingMusic = -1;
 };

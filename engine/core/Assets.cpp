@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "Log.h"
+#include "NotificationCenter.h"
 
 #ifndef HA_SOURCE_ASSETS
 #define HA_SOURCE_ASSETS "assets"
@@ -25,6 +27,11 @@ std::string& executableDir() {
 bool isDirectory(const std::string& path) {
     std::error_code error;
     return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
+std::set<std::string>& pendingPacks() {
+    static std::set<std::string> names;
+    return names;
 }
 
 std::string selfDirectory() {
@@ -76,5 +83,15 @@ Assets::PictureFile Assets::choosePicture(const std::string& relative, float pix
     if ((dense || !exists(relative)) && exists(twin)) return {std::move(twin), 2};
     return {relative, 1};
 }
+
+void Assets::expectPack(const std::string& name) { pendingPacks().insert(name); }
+
+void Assets::packArrived(const std::string& name) {
+    if (pendingPacks().erase(name)) NotificationCenter::shared().post(kPackArrived);
+}
+
+bool Assets::packPending(const std::string& name) { return pendingPacks().count(name) != 0; }
+
+bool Assets::anyPackPending() { return !pendingPacks().empty(); }
 
 }  // namespace eng

@@ -26,6 +26,15 @@ public:
     };
     static constexpr float kDoubleAbove = 1.3f;
     static PictureFile choosePicture(const std::string& relative, float pixelScale);
+
+    // The browser build ships the first screens' files with the game and fetches the rest in
+    // named packs after the first frame; what needs a pack still on its way waits for it.
+    static void expectPack(const std::string& name);
+    // Posts kPackArrived once the pack's files are under the root.
+    static void packArrived(const std::string& name);
+    static bool packPending(const std::string& name);
+    static bool anyPackPending();
+    static constexpr const char* kPackArrived = "assets_pack_arrived";
 };
 
 }  // namespace eng

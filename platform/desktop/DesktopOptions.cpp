@@ -81,6 +81,10 @@ const std::vector<Flag>& flags() {
          }},
         {"--continue", nullptr, "press Continue at start-up when an interrupted battle can be resumed",
          [](DesktopOptions& o, const std::string&) { return o.resume = true; }},
+        {"--export-progress", "PATH", "write the progress (campaign and settings) to PATH, as Settings does, and quit",
+         [](DesktopOptions& o, const std::string& v) { o.exportProgress = v; return !v.empty(); }},
+        {"--import-progress", "PATH", "take the progress of PATH (from this or another device) and quit",
+         [](DesktopOptions& o, const std::string& v) { o.importProgress = v; return !v.empty(); }},
         {"--help", nullptr, "show this help",
          [](DesktopOptions& o, const std::string&) { return o.help = true; }},
     };

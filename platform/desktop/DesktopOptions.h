@@ -21,6 +21,8 @@ struct DesktopOptions {
     bool resume = false;
     // A haLocalizationManager::Language number; -1 leaves the language the player chose before.
     int language = -1;
+    std::string exportProgress;
+    std::string importProgress;
     bool help = false;
 
     // False with `problem` set when a flag is unknown or its value is missing or wrong.

@@ -8,6 +8,8 @@
 #include "core/Assets.h"
 #include "core/KeyValueStore.h"
 #include "core/Log.h"
+#include "haPlayerProfile.h"
+#include "haProgressFile.h"
 #include "haTour.h"
 #include "sdl/SdlRuntime.h"
 
@@ -29,6 +31,14 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(options.dataDir, error);
         if (error) eng::Log::error("data folder %s could not be made: %s", options.dataDir.c_str(), error.message().c_str());
         eng::KeyValueStore::useSharedPath(options.dataDir + "/store.txt");
+    }
+    // Moving progress between devices needs no window: done on the store alone.
+    if (!options.exportProgress.empty() || !options.importProgress.empty()) {
+        const bool exporting = !options.exportProgress.empty();
+        const haProgressFile::Outcome outcome = exporting ? haProgressFile::Export(options.exportProgress)
+                                                          : haProgressFile::Import(options.importProgress);
+        haPlayerProfile::Discard();
+        return outcome == haProgressFile::Outcome::Done ? 0 : 1;
     }
 
     eng::SdlRuntimeOptions runtimeOptions;

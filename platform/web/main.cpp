@@ -14,12 +14,17 @@
 #include "DesktopOptions.h"
 #include "core/Assets.h"
 #include "core/Log.h"
+#include "core/NotificationCenter.h"
 #include "haAIController.h"
+#include "haAppDelegate.h"
 #include "haBattleSave.h"
 #include "haBeing.h"
 #include "haGameController.h"
 #include "haGameModel.h"
+#include "haPlayerProfile.h"
+#include "haProgressFile.h"
 #include "haScreenManager.h"
+#include "haSettingsScreen.h"
 #include "scene/Director.h"
 #include "sdl/SdlRuntime.h"
 
@@ -138,6 +143,9 @@ void SyncSavesIfChanged() {
     if (signature == game->savedSignature) return;
     game->savedSignature = signature;
     EM_ASM(Module['haSaves'].sync());
+    // The page asks the browser to keep the saves for good once a mission was won.
+    const int won = haPlayerProfile::Exists() ? static_cast<int>(haPlayerProfile::Instance()->wonMissions.size()) : 0;
+    EM_ASM({ if (Module['haProgressSaved']) Module['haProgressSaved']($0); }, won);
 }
 
 void Frame(void*) {
@@ -156,7 +164,7 @@ void Frame(void*) {
     }
     if (!game->drawn) {
         game->drawn = true;
-        EM_ASM(if (Module['haFirstFrame']) Module['haFirstFrame']());
+        EM_ASM(if (Module['haFirstFrame']) Module['haFirstFrame'](); Module['haPacks'].fetchAll());
     }
     SyncSavesIfChanged();
 }
@@ -199,6 +207,22 @@ EMSCRIPTEN_KEEPALIVE int ha_web_moveable_cell() {
     return -1;
 }
 
+// Whether a battle is on (its screens, the pause over it): the page holds an update back then.
+EMSCRIPTEN_KEEPALIVE int ha_web_in_battle() {
+    return haScreenManager::Exists() && haScreenManager::Instance()->inBattle ? 1 : 0;
+}
+
+// The packs the page fetches after the first frame (packs.js): told before the game starts,
+// and again as each one's files are in.
+EMSCRIPTEN_KEEPALIVE void ha_web_expect_pack(const char* name) { eng::Assets::expectPack(name); }
+EMSCRIPTEN_KEEPALIVE void ha_web_pack_arrived(const char* name) { eng::Assets::packArrived(name); }
+
+// The file the page's picker read, put into the game's files: its progress is taken up.
+EMSCRIPTEN_KEEPALIVE void ha_web_import_progress(const char* path) {
+    haSettingsScreen::ImportFrom(path);
+    SyncSavesIfChanged();
+}
+
 // Bytes the game's memory holds now (it grows, never shrinks): the tests report it.
 EMSCRIPTEN_KEEPALIVE double ha_web_memory() { return static_cast<double>(emscripten_get_heap_size()); }
 
@@ -234,6 +258,16 @@ int main() {
     setenv("SDL_VIDEODRIVER", "emscripten", 1);
     eng::Assets::setRoot("/assets");
     SearchInTheWorker();
+
+    EM_ASM(Module['haPacks'].expect());
+    // Exported progress reaches the player as a download; an import starts at the page's picker.
+    haProgressFile::OfferHook() = [](const std::string& path) {
+        EM_ASM({ Module['haOfferProgress'](UTF8ToString($0)); }, path.c_str());
+    };
+    haProgressFile::PickHook() = [] { EM_ASM(Module['haPickProgress']()); };
+    // A tap went to a screen whose pictures are still coming: the page shows how far they are.
+    eng::NotificationCenter::shared().addObserver(&game, haScreenManager::kWaitingForPictures,
+                                                  [] { EM_ASM(if (Module['haWaiting']) Module['haWaiting']()); });
 
     eng::SdlRuntimeOptions options;
     options.title = "Light and Ash";

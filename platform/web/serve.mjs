@@ -1,5 +1,7 @@
 // Serves a folder over HTTP for the browser build: `make web-serve` and the browser tests.
-// Only files inside the folder are served; every answer says "check again" so a new build is seen.
+// Only files inside the folder are served; every answer says "check again" so a new build is
+// seen, with a tag so an unchanged file costs no download. A file that build-web kept
+// compressed beside itself (FILE.br, FILE.gz) goes compressed to a browser that accepts it.
 import { createServer } from 'node:http';
 import { createReadStream, promises as fs } from 'node:fs';
 import path from 'node:path';
@@ -12,10 +14,23 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json', '.json': 'application/json', '.svg': 'image/svg+xml',
 };
 
-// Starts serving `root` on host:port (port 0 picks a free one); resolves to the listening server.
-export function serve(root, { host = '127.0.0.1', port = 0 } = {}) {
+const ENCODINGS = [['br', '.br'], ['gzip', '.gz']];
+
+// The compressed twin to send for `accepted` (the request's Accept-Encoding), if one is there.
+async function compressedTwin(file, accepted) {
+  const names = new Set(String(accepted || '').split(',').map((part) => part.split(';')[0].trim().toLowerCase()));
+  for (const [encoding, suffix] of ENCODINGS) {
+    if (!names.has(encoding)) continue;
+    const stat = await fs.stat(file + suffix).catch(() => null);
+    if (stat && stat.isFile()) return { encoding, file: file + suffix, stat };
+  }
+  return null;
+}
+
+// Answers requests with the files under `root`.
+export function filesOf(root) {
   const base = path.resolve(root);
-  const server = createServer(async (request, response) => {
+  return async (request, response) => {
     try {
       const url = new URL(request.url, 'http://localhost');
       let file = path.normalize(path.join(base, decodeURIComponent(url.pathname)));
@@ -32,17 +47,34 @@ export function serve(root, { host = '127.0.0.1', port = 0 } = {}) {
         response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
         return;
       }
-      response.writeHead(200, {
+      const twin = await compressedTwin(file, request.headers['accept-encoding']);
+      const sent = twin || { file, stat };
+      const tag = `"${sent.stat.size.toString(16)}-${Math.floor(sent.stat.mtimeMs).toString(16)}${twin ? '-' + twin.encoding : ''}"`;
+      const headers = {
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': stat.size,
         'Cache-Control': 'no-cache',
-      });
+        ETag: tag,
+        Vary: 'Accept-Encoding',
+      };
+      if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+      if (twin) headers['Content-Encoding'] = twin.encoding;
+      headers['Content-Length'] = sent.stat.size;
+      response.writeHead(200, headers);
       if (request.method === 'HEAD') response.end();
-      else createReadStream(file).pipe(response);
+      else createReadStream(sent.file).pipe(response);
     } catch {
       response.writeHead(400).end();
     }
-  });
+  };
+}
+
+// Starts serving `root` on host:port (port 0 picks a free one); resolves to the listening server.
+// `handler` stands in for the plain files of `root` (the tests hold some back with it).
+export function serve(root, { host = '127.0.0.1', port = 0, handler = filesOf(root) } = {}) {
+  const server = createServer(handler);
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => resolve(server));

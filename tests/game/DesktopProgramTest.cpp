@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,31 @@ TEST_F(DesktopProgramTest, LanguageFlagChoosesTheLanguageAsSettingsWould) {
     haGameProcess refused({"--language", "de"}, folder + "/refused.txt");
     EXPECT_EQ(refused.Wait(), 2);
     EXPECT_EQ(refused.LinesWith("--language: not a valid en|ru|be: de").size(), 1u) << refused.Output();
+}
+
+// Progress moves between devices as a file: written from one data folder, taken into another,
+// and a file that is not the game's refused with an error and nothing changed.
+TEST_F(DesktopProgramTest, ProgressIsExportedFromOneDataFolderAndImportedIntoAnother) {
+    fs::create_directories(folder + "/old");
+    std::ofstream(folder + "/old/store.txt") << "mission_opened_02=true\nmission_won_01=true\nlanguage=2\n";
+    const std::string file = folder + "/progress.txt";
+    haGameProcess exported({"--data", folder + "/old", "--export-progress", file}, folder + "/export.txt");
+    ASSERT_EQ(exported.Wait(), 0) << exported.Output();
+
+    haGameProcess imported({"--data", folder + "/new", "--import-progress", file}, folder + "/import.txt");
+    ASSERT_EQ(imported.Wait(), 0) << imported.Output();
+    std::ifstream store(folder + "/new/store.txt");
+    const std::string taken((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
+    for (const char* line : {"mission_opened_02=true\n", "mission_won_01=true\n", "language=2\n"})
+        EXPECT_NE(taken.find(line), std::string::npos) << line << "\n" << taken;
+
+    std::ofstream(folder + "/foreign.txt") << "language=0\n";
+    haGameProcess refused({"--data", folder + "/new", "--import-progress", folder + "/foreign.txt"},
+                          folder + "/refused.txt");
+    EXPECT_EQ(refused.Wait(), 1);
+    EXPECT_EQ(refused.LinesWith("nothing changed").size(), 1u) << refused.Output();
+    std::ifstream after(folder + "/new/store.txt");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), taken);
 }
 
 // A dense screen without a phone: the headless surface at twice the design size, and a scale

@@ -1,6 +1,9 @@
 #include <string>
 
+#include <fstream>
+
 #include "haAuthorsScreen.h"
+#include "haProgressFile.h"
 #include "haRulesScreen.h"
 #include "haScreenTest.h"
 #include "haScrollList.h"
@@ -232,6 +235,88 @@ TEST_F(SettingsScreenTest, TheLanguageRowIsHiddenInABattle) {
     Tap(LanguageButton(Language::By));
     EXPECT_EQ(haLocalizationManager::Instance()->currentLanguage, current);
     EXPECT_TRUE(Menu()->musicOnItem->isVisible());
+}
+
+// Export writes the progress file in the data folder and says where; Import takes it back
+// whole, in the language it holds, and says so on the screen as rebuilt in that language.
+TEST_F(SettingsScreenTest, ExportAndImportTakeTheProgressToAFileAndBack) {
+    using Speed = haPlayerProfile::AnimationSpeed;
+    Launch();
+    haPlayerProfile::Instance()->AddWonMission(1);
+    haPlayerProfile::Instance()->AddOpenedMission(2);
+    Open(Scenes::SettingsScene);
+    Tap(CentreOnScreen(Menu()->ruItem));
+    Tap(CentreOnScreen(Menu()->speedItems[static_cast<int>(Speed::Fast)]));
+    auto* screen = ScreenOf<haSettingsScreen>(Scenes::SettingsScene);
+    TapButton(1590);
+    const std::string path = haProgressFile::DefaultPath();
+    EXPECT_EQ(path.rfind(dataDir, 0), 0u) << path;
+    ASSERT_TRUE(std::filesystem::exists(path));
+    screen = ScreenOf<haSettingsScreen>(Scenes::SettingsScene);
+    ASSERT_NE(screen->note, nullptr);
+    EXPECT_NE(screen->note->getString().find(path), std::string::npos) << screen->note->getString();
+
+    // Played on meanwhile, in English; the file still holds the older state.
+    Tap(CentreOnScreen(Menu()->enItem));
+    Tap(CentreOnScreen(Menu()->speedItems[static_cast<int>(Speed::Instant)]));
+    haPlayerProfile::Instance()->AddOpenedMission(3);
+    TapButton(1591);
+    Step();
+    EXPECT_EQ(haLocalizationManager::Instance()->currentLanguage, Language::Ru);
+    EXPECT_EQ(haPlayerProfile::Instance()->animationSpeed, Speed::Fast);
+    EXPECT_EQ(haPlayerProfile::Instance()->openedMissions, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(haPlayerProfile::Instance()->IsMissionWon(1));
+    EXPECT_TRUE(Menu()->ruItem->isSelected());
+    EXPECT_TRUE(Menu()->speedItems[static_cast<int>(Speed::Fast)]->isSelected());
+    screen = ScreenOf<haSettingsScreen>(Scenes::SettingsScene);
+    ASSERT_NE(screen->note, nullptr);
+    EXPECT_EQ(screen->note->getString(), haLocalizationManager::Instance()->GetString(1593));
+
+    // A file that is not the game's changes nothing and says so.
+    std::ofstream(path, std::ios::trunc) << "language=2\n";
+    TapButton(haLocalizationManager::Instance()->GetString(1591));
+    EXPECT_EQ(haLocalizationManager::Instance()->currentLanguage, Language::Ru);
+    screen = ScreenOf<haSettingsScreen>(Scenes::SettingsScene);
+    ASSERT_NE(screen->note, nullptr);
+    EXPECT_EQ(screen->note->getString(), haLocalizationManager::Instance()->GetString(1596));
+}
+
+// Each outcome says something of its own to the player, in every language.
+TEST_F(SettingsScreenTest, EveryOutcomeOfTheProgressFileHasItsOwnText) {
+    using Outcome = haProgressFile::Outcome;
+    std::vector<int> messages;
+    for (Outcome outcome : {Outcome::Done, Outcome::NoFile, Outcome::NotWritten, Outcome::Foreign, Outcome::Damaged,
+                            Outcome::Newer})
+        messages.push_back(haProgressFile::MessageOf(outcome, false));
+    messages.push_back(haProgressFile::MessageOf(Outcome::Done, true));
+    // The browser's export is a download, which says so.
+    haProgressFile::OfferHook() = [](const std::string&) {};
+    messages.push_back(haProgressFile::MessageOf(Outcome::Done, true));
+    haProgressFile::OfferHook() = nullptr;
+    Launch();
+    for (Language language : {Language::Ru, Language::En, Language::By}) {
+        haLocalizationManager::Instance()->SetCurrentLanguage(language);
+        std::vector<std::string> texts;
+        for (int id : messages) {
+            const std::string text = haLocalizationManager::Instance()->GetString(id);
+            EXPECT_FALSE(text.empty()) << id;
+            for (const std::string& other : texts) EXPECT_NE(text, other) << id;
+            texts.push_back(text);
+        }
+    }
+}
+
+TEST_F(SettingsScreenTest, TheProgressStaysAsItIsInABattle) {
+    Launch();
+    haScreenManager::Instance()->inBattle = true;
+    Open(Scenes::PauseScene);
+    Open(Scenes::SettingsScene);
+    auto* screen = ScreenOf<haSettingsScreen>(Scenes::SettingsScene);
+    for (eng::MenuItem* item : {screen->exportItem, screen->importItem}) EXPECT_FALSE(item->isVisible());
+    Tap(CentreOnScreen(screen->importItem));
+    Tap(CentreOnScreen(screen->exportItem));
+    EXPECT_EQ(screen->note, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(haProgressFile::DefaultPath()));
 }
 
 TEST_F(SettingsScreenTest, BackLeadsToThePauseInABattleAndToTheMenuOtherwise) {

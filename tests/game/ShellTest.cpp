@@ -1,6 +1,9 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
+#include "core/NotificationCenter.h"
 #include "haMainMenuScreen.h"
 #include "haScreenTest.h"
 #include "scene/Label.h"
@@ -130,6 +133,57 @@ TEST_F(ShellTest, WithMusicOffEveryTrackStartsPaused) {
     Screens()->SetScene(Scenes::PauseScene);
     EXPECT_EQ(audio.getBackgroundMusic(), kMenuMusic);
     EXPECT_TRUE(audio.isBackgroundMusicPaused());
+}
+
+// The browser build fetches the pictures of the later screens after the first frame: a tap on
+// the way to one of them waits for them and then goes on; the first screens never wait.
+TEST_F(ShellTest, ScreensPastTheFirstOnesWaitForTheirPictures) {
+    Launch();
+    int waits = 0;
+    eng::NotificationCenter::shared().addObserver(this, haScreenManager::kWaitingForPictures, [&waits] { ++waits; });
+    eng::Assets::expectPack(haScreenManager::kScreensPack);
+    eng::Assets::expectPack("music");
+    Screens()->SetScene(Scenes::CampaignScene);
+    Settle();
+    EXPECT_EQ(Screens()->current, Scenes::MainMenuScene);
+    EXPECT_EQ(waits, 1);
+    for (Scenes first : {Scenes::SettingsScene, Scenes::AuthorsScene, Scenes::MainMenuScene}) {
+        Screens()->SetScene(first);
+        Settle();
+        EXPECT_EQ(Screens()->current, first);
+    }
+    EXPECT_FALSE(Screens()->waitingFor) << "a screen reached meanwhile is where the player wants to be";
+    Screens()->SetScene(Scenes::GameSettingsScene);
+    eng::Assets::packArrived("music");
+    EXPECT_EQ(Screens()->current, Scenes::MainMenuScene) << "the music is no picture";
+    eng::Assets::packArrived(haScreenManager::kScreensPack);
+    Settle();
+    EXPECT_EQ(Screens()->current, Scenes::GameSettingsScene);
+    EXPECT_EQ(waits, 2);
+    eng::NotificationCenter::shared().removeAllObservers(this);
+}
+
+// The music comes later still: the track asked for starts when its file is in.
+TEST_F(ShellTest, MusicStartsWhenItsFileArrives) {
+    std::string folder = (std::filesystem::temp_directory_path() / "ha-late-music-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::filesystem::copy(HA_GAME_ASSETS, folder, std::filesystem::copy_options::recursive);
+    const std::string track = folder + "/" + kMenuMusic;
+    std::filesystem::rename(track, track + ".later");
+    eng::Assets::setRoot(folder);
+    eng::Assets::expectPack("music");
+    haLogCapture log;
+    Launch();
+    const eng::AudioEngine& audio = eng::AudioEngine::shared();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    std::filesystem::rename(track + ".later", track);
+    eng::Assets::packArrived("music");
+    EXPECT_EQ(audio.getBackgroundMusic(), kMenuMusic);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(log.CountContaining("Unpromised"), 0) << "a track on its way is no missing file";
+    ShutDown();
+    eng::Assets::setRoot(HA_GAME_ASSETS);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ShellTest, RulesAndSettingsReturnToThePauseScreenOnlyDuringABattle) {

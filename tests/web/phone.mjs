@@ -42,6 +42,10 @@ export class Phone {
       if (message.type() === 'error') this.errors.push(message.text());
     });
     this.page.on('pageerror', (error) => this.errors.push(error.message));
+    // The console names no address for a failed load: the errors carry it.
+    this.page.on('response', (response) => {
+      if (response.status() >= 400) this.errors.push(`${response.status()} for ${response.url()}`);
+    });
     await this.page.emulate({ viewport: PHONE, userAgent: USER_AGENT });
   }
 

@@ -1,15 +1,18 @@
 // The browser build in Debian's headless Chromium with a phone's screen and touch: loading,
-// drawing, taps through to a battle, saves across reloads, offline start and the back gesture.
+// drawing, taps through to a battle, saves across reloads, the later packs, progress exported
+// and imported, offline start, the notice of a new version and the back gesture.
 //   node tests/web/run.mjs --root build/web --native build/bin/ha-game [--figures FILE]
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import http from 'node:http';
+import zlib from 'node:zlib';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { serve } from '../../platform/web/serve.mjs';
+import { filesOf, serve } from '../../platform/web/serve.mjs';
 import { launchPhone, Phone } from './phone.mjs';
 import { meanDifference, readPng, scaleTo } from './pictures.mjs';
 
@@ -23,12 +26,13 @@ const native = path.resolve(option('--native', path.join(here, '../../build/bin/
 const figuresFile = option('--figures', '');
 
 // Scene ids of the game's screens.
-const Scene = { MainMenu: 0, Skirmish: 1, Battle: 6, Settings: 9, Campaign: 10, Briefing: 13 };
+const Scene = { MainMenu: 0, Skirmish: 1, Battle: 6, Pause: 7, Settings: 9, Campaign: 10, Credits: 12, Briefing: 13 };
 // Where the game draws its buttons, in design units (640 x 960, origin top left).
 const At = {
   firstMission: [126, 280], fight: [480, 902],
   random: [370, 684], humansPerson: [266, 240], afoulPerson: [266, 384], humansHard: [550, 240], afoulHard: [550, 384],
   russian: [280, 530], english: [384, 530],
+  exportProgress: [173, 811], importProgress: [467, 811], credits: [480, 902], back: [160, 902], quit: [320, 816],
 };
 // The board: 7 x 9 cells of 88 units, its bottom-left corner 11.52 units right of the screen's
 // left edge and 135.36 above its bottom.
@@ -61,9 +65,18 @@ let browser;
 let phone;
 let address;
 
-async function startServer(port = 0) {
-  server = await serve(root, { port });
+async function startServer(port = 0, folder = root) {
+  server = await serve(folder, { port });
   address = `http://127.0.0.1:${server.address().port}/`;
+}
+
+async function stopServer() {
+  await new Promise((resolve) => { server.close(resolve); server.closeAllConnections?.(); });
+}
+
+// The store's value of `key` in the page's files, as a number.
+function storedValue(key) {
+  return phone.store().then((store) => Number((new RegExp(`(?:^|\\n)${key}=(-?\\d+)`).exec(store) || [])[1]));
 }
 
 describe('the game in a phone\'s browser', { concurrency: false }, () => {
@@ -106,6 +119,98 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     // pictures' edges and in text. A wrong layout, a missing picture or a wrong language costs
     // far more than 10.
     assert.ok(difference < 10, `mean difference ${difference.toFixed(2)} of 255 per channel`);
+  });
+
+  it('is served compressed to a browser that accepts it, and not again when unchanged', async () => {
+    const get = (file, headers) => new Promise((resolve, reject) => {
+      http.get(address + file, { headers }, (response) => {
+        const parts = [];
+        response.on('data', (part) => parts.push(part));
+        response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
+      }).on('error', reject);
+    });
+    const plain = readFileSync(path.join(root, 'ha-game.wasm'));
+    const cases = [
+      ['br, gzip, deflate', 'br', zlib.brotliDecompressSync],
+      ['gzip', 'gzip', zlib.gunzipSync],
+      ['identity', undefined, (body) => body],
+    ];
+    for (const [accepted, encoding, unpack] of cases) {
+      const answer = await get('ha-game.wasm', { 'Accept-Encoding': accepted });
+      assert.equal(answer.status, 200);
+      assert.equal(answer.headers['content-encoding'], encoding, accepted);
+      assert.ok(unpack(answer.body).equals(plain), accepted);
+      if (encoding) assert.ok(answer.body.length < plain.length * 0.6, `${accepted}: ${answer.body.length} bytes`);
+      const again = await get('ha-game.wasm', { 'Accept-Encoding': accepted, 'If-None-Match': answer.headers.etag });
+      assert.equal(again.status, 304, accepted);
+      assert.equal(again.body.length, 0);
+    }
+  });
+
+  it('has maskable icons of their own, the emblem inside the circle every mask keeps', () => {
+    const manifest = JSON.parse(readFileSync(path.join(root, 'manifest.webmanifest'), 'utf8'));
+    const maskable = manifest.icons.filter((icon) => icon.purpose.split(' ').includes('maskable'));
+    assert.ok(maskable.length >= 2, JSON.stringify(manifest.icons));
+    for (const icon of maskable) {
+      assert.deepEqual(icon.purpose.split(' '), ['maskable'], 'a maskable picture is too small to serve as the plain icon');
+      const picture = readPng(path.join(root, icon.src));
+      assert.equal(`${picture.width}x${picture.height}`, icon.sizes);
+      // Outside 0.4 of the size from the centre only the dark ground, which fills every corner.
+      const centre = picture.width / 2;
+      let brightestOutside = 0, brightestInside = 0;
+      for (let y = 0; y < picture.height; ++y) {
+        for (let x = 0; x < picture.width; ++x) {
+          const at = (y * picture.width + x) * 4;
+          const bright = Math.max(picture.data[at], picture.data[at + 1], picture.data[at + 2]);
+          assert.equal(picture.data[at + 3], 255, `${icon.src} is see-through at ${x},${y}`);
+          if (Math.hypot(x + 0.5 - centre, y + 0.5 - centre) > 0.4 * picture.width) brightestOutside = Math.max(brightestOutside, bright);
+          else brightestInside = Math.max(brightestInside, bright);
+        }
+      }
+      assert.ok(brightestOutside < 70, `${icon.src}: the emblem reaches out of the safe circle (${brightestOutside})`);
+      assert.ok(brightestInside > 200, `${icon.src}: no emblem (${brightestInside})`);
+    }
+  });
+
+  it('plays its first screens before the later packs are in, and a tap waits for them', async () => {
+    // A first visit on a slow network: the pack of the later screens takes its time.
+    let release;
+    const released = new Promise((resolve) => { release = resolve; });
+    const files = filesOf(root);
+    const slow = await serve(root, {
+      handler: (request, response) => (/\/screens-[0-9a-f]+\.data/.test(request.url) ? released : Promise.resolve())
+        .then(() => files(request, response)),
+    });
+    const context = await browser.createBrowserContext();
+    const visitor = new Phone(context);
+    try {
+      await visitor.open();
+      await visitor.load(`http://127.0.0.1:${slow.address().port}/`);
+      // The menu, the settings and the credits come with the game itself.
+      await visitor.tapDesign(173, 480 + 0.15 * 960);
+      await visitor.waitForScene(Scene.Settings);
+      await visitor.tapDesign(...At.credits);
+      await visitor.waitForScene(Scene.Credits);
+      await visitor.back();
+      await visitor.waitForScene(Scene.Settings);
+      await visitor.back();
+      await visitor.waitForScene(Scene.MainMenu);
+      assert.equal(await visitor.page.evaluate(() => Module.haPacks.arrived('screens')), false);
+
+      await visitor.tapDesign(173, 480 - 0.25 * 960);
+      await visitor.waitFor(() => !document.getElementById('notice').hidden, 3000);
+      assert.match(await visitor.page.$eval('#notice', (box) => box.textContent), /loading… \d+ %/);
+      assert.equal(await visitor.scene(), Scene.MainMenu);
+      release();
+      await visitor.waitForScene(Scene.Campaign, 15000);
+      await visitor.waitFor(() => document.getElementById('notice').hidden, 3000);
+      // No picture, font or text was missing on the way.
+      assert.deepEqual(visitor.errors, []);
+    } finally {
+      release();
+      await context.close();
+      await new Promise((resolve) => { slow.close(resolve); slow.closeAllConnections?.(); });
+    }
   });
 
   it('plays by touch: quick game, random battle, a move on the board', async () => {
@@ -174,6 +279,50 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     await phone.waitFor(() => /(^|\n)language=1(\n|$)/.test(new TextDecoder().decode(Module.FS.readFile('/data/store.txt'))), 3000);
   });
 
+  it('exports the progress as a download and imports it back, refusing a damaged file', async () => {
+    const downloads = path.join(work, 'downloads');
+    mkdirSync(downloads, { recursive: true });
+    const session = await phone.page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await phone.load(address);
+    await tapMenu('settings');
+    await phone.waitForScene(Scene.Settings);
+    await phone.tapDesign(...At.russian);
+    await phone.waitFor(() => /(^|\n)language=0(\n|$)/.test(new TextDecoder().decode(Module.FS.readFile('/data/store.txt'))), 3000);
+    await phone.tapDesign(...At.exportProgress);
+    const exported = path.join(downloads, 'light-and-ash-progress.txt');
+    for (let waited = 0; !existsSync(exported) && waited < 100; ++waited) await new Promise((resolve) => setTimeout(resolve, 50));
+    const text = readFileSync(exported, 'utf8');
+    assert.match(text, /^light-and-ash-progress 1\n[^]*\nlanguage=0\n[^]*checksum [0-9a-f]+\n$/);
+
+    // Played on in English, then the file is taken back: Russian again.
+    await phone.tapDesign(...At.english);
+    await phone.waitFor(() => /(^|\n)language=1(\n|$)/.test(new TextDecoder().decode(Module.FS.readFile('/data/store.txt'))), 3000);
+    const pick = async (file) => {
+      const [chooser] = await Promise.all([phone.page.waitForFileChooser({ timeout: 5000 }), phone.tapDesign(...At.importProgress)]);
+      await chooser.accept([file]);
+    };
+    await pick(exported);
+    await phone.waitFor(() => /(^|\n)language=0(\n|$)/.test(new TextDecoder().decode(Module.FS.readFile('/data/store.txt'))), 5000);
+    await phone.waitForStored();
+    await phone.waitForScene(Scene.Settings);
+
+    const damaged = path.join(downloads, 'damaged.txt');
+    writeFileSync(damaged, text.replace('language=0', 'language=2'));
+    const before = phone.lines.length;
+    await pick(damaged);
+    await phone.waitForLine(/not imported: it is damaged; nothing changed/, 5000, before);
+    assert.equal(await storedValue('language'), 0);
+    // The refusal is the one error line the game was meant to log here.
+    assert.deepEqual(phone.errors.filter((line) => !/ is damaged; nothing changed/.test(line)), []);
+    phone.errors.length = 0;
+    // Back to English for the tests that follow.
+    await phone.tapDesign(...At.english);
+    await phone.waitFor(() => /(^|\n)language=1(\n|$)/.test(new TextDecoder().decode(Module.FS.readFile('/data/store.txt'))), 3000);
+    await phone.waitForStored();
+    await session.detach();
+  });
+
   it('brings an interrupted campaign battle back after a reload, its turn playable', async () => {
     await phone.load(address);
     await tapMenu('campaign');
@@ -204,6 +353,30 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     await phone.tapDesign(...cellCentre(cell >> 4, cell & 15));
     await phone.waitFor((taken) => Module._ha_web_cell_taken(taken) === 1, 5000, cell);
     assert.deepEqual(phone.errors, []);
+  });
+
+  it('asks the browser to keep the saves for good once a mission is won, not before', async () => {
+    await phone.load(address);
+    await tapMenu('settings');
+    await phone.waitForScene(Scene.Settings);
+    // Any choice saves.
+    await phone.tapDesign(...At.english);
+    await phone.waitForStored();
+    assert.match(await phone.store(), /mission_won_01=false/);
+    assert.equal((await phone.timings()).persistAsked, undefined);
+
+    // The first mission was won on the desktop, and the progress brought here.
+    const desktop = path.join(work, 'desktop-data');
+    mkdirSync(desktop, { recursive: true });
+    writeFileSync(path.join(desktop, 'store.txt'), 'mission_won_01=true\nmission_opened_02=true\nlanguage=1\n');
+    const file = path.join(work, 'desktop-progress.txt');
+    execFileSync(native, ['--data', desktop, '--export-progress', file], { stdio: 'ignore' });
+    const [chooser] = await Promise.all([phone.page.waitForFileChooser({ timeout: 5000 }), phone.tapDesign(...At.importProgress)]);
+    await chooser.accept([file]);
+    await phone.waitFor(() => window.haTimings.persistAsked, 5000);
+    assert.equal((await phone.timings()).persistAsked, 'mission won');
+    assert.match(await phone.store(), /mission_won_01=true/);
+    await phone.waitForStored();
   });
 
   it('saves the profile when the page is hidden, as a phone app going to the background', async () => {
@@ -334,10 +507,58 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     try {
       await phone.load(address);
       assert.equal(await phone.scene(), Scene.MainMenu);
+      // The later packs came from the worker's cache too.
+      await tapMenu('campaign');
+      await phone.waitForScene(Scene.Campaign, 10000);
       // The computer's worker was kept as well.
       await phone.load(`${address}?autoplay&level=hard`);
       await phone.waitFor(() => Module.haSearch.answered > 0, 30000);
     } finally {
+      await startServer(port);
+    }
+  });
+
+  it('tells of a new version, never in a battle, and a tap restarts into it', async () => {
+    // Build B: this build with a changed page, and so a new version of the worker.
+    const other = path.join(work, 'build-b');
+    cpSync(root, other, { recursive: true });
+    for (const name of readdirSync(other).filter((file) => /^index\.html/.test(file) && file !== 'index.html')) rmSync(path.join(other, name));
+    writeFileSync(path.join(other, 'index.html'),
+                  readFileSync(path.join(root, 'index.html'), 'utf8').replace('<head>', '<head>\n<meta name="build" content="B">'));
+    for (const name of readdirSync(other).filter((file) => /^sw\.js\./.test(file))) rmSync(path.join(other, name));
+    writeFileSync(path.join(other, 'sw.js'),
+                  readFileSync(path.join(root, 'sw.js'), 'utf8').replace(/const VERSION = '([0-9a-f]+)'/, "const VERSION = '$1b'"));
+
+    await phone.load(address);
+    const errorsBefore = phone.errors.length;
+    await startRandomBattle(At.humansHard, At.afoulHard);
+    const port = server.address().port;
+    await stopServer();
+    await startServer(port, other);
+    try {
+      await phone.page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+      await phone.waitFor(() => window.haTimings.updateReady, 20000);
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      assert.equal(await phone.page.$eval('#update', (button) => button.hidden), true, 'the notice came during the battle');
+      await phone.back();
+      await phone.waitForScene(Scene.Pause);
+      await phone.tapDesign(...At.quit);
+      await phone.waitForScene(Scene.MainMenu);
+      await phone.waitFor(() => !document.getElementById('update').hidden, 3000);
+      assert.match(await phone.page.$eval('#update', (button) => button.textContent), /new version/);
+
+      await Promise.all([phone.page.waitForNavigation({ timeout: 10000 }), phone.page.tap('#update')]);
+      await phone.page.waitForFunction(() => window.haTimings && window.haTimings.firstFrame, { timeout: 20000 });
+      assert.equal(await phone.page.$eval('meta[name=build]', (meta) => meta.content).catch(() => 'A'), 'B');
+      assert.equal(await phone.scene(), Scene.MainMenu);
+      // The battle left for the menu goes on in the new version.
+      const beforeContinue = phone.lines.length;
+      await tapMenu('continue');
+      await phone.waitForScene(Scene.Battle);
+      await phone.waitForLine(/battle resumed at turn \d+/, 5000, beforeContinue);
+      assert.deepEqual(phone.errors.slice(errorsBefore), []);
+    } finally {
+      await stopServer();
       await startServer(port);
     }
   });
