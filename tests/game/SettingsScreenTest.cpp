@@ -242,7 +242,7 @@ TEST_F(SettingsScreenTest, TheLanguageRowIsHiddenInABattle) {
 TEST_F(SettingsScreenTest, ExportAndImportTakeTheProgressToAFileAndBack) {
     using Speed = haPlayerProfile::AnimationSpeed;
     Launch();
-    haPlayerProfile::Instance()->AddWonMission(1);
+    haPlayerProfile::Instance()->AddWonMission(1, haPlayerProfile::CampaignLevel::Normal);
     haPlayerProfile::Instance()->AddOpenedMission(2);
     Open(Scenes::SettingsScene);
     Tap(CentreOnScreen(Menu()->ruItem));

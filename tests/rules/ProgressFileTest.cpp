@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,8 +49,8 @@ protected:
         haPlayerProfile* profile = haPlayerProfile::Instance();
         profile->AddOpenedMission(2);
         profile->AddOpenedMission(3);
-        profile->AddWonMission(1);
-        profile->AddWonMission(2);
+        profile->AddWonMission(1, haPlayerProfile::CampaignLevel::Normal);
+        profile->AddWonMission(2, haPlayerProfile::CampaignLevel::Heroic);
         profile->SetCampaignLevel(haPlayerProfile::CampaignLevel::Veteran);
         haSettingsManager::Instance()->SetMusicOn(false);
         haSettingsManager::Instance()->SetAfoul(haSettingsManager::Player::Hard);
@@ -73,14 +74,17 @@ TEST_F(ProgressFileTest, ExportedProgressComesBackWholeOnAFreshDevice) {
     ASSERT_EQ(haProgressFile::Import(file), Outcome::Done);
     const haPlayerProfile* profile = haPlayerProfile::Instance();
     EXPECT_EQ(profile->openedMissions, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(profile->wonMissions, (std::vector<int>{1, 2}));
+    using Level = haPlayerProfile::CampaignLevel;
+    EXPECT_EQ(profile->wonMissions, (std::map<int, Level>{{1, Level::Normal}, {2, Level::Heroic}}));
     EXPECT_EQ(profile->campaignLevel, haPlayerProfile::CampaignLevel::Veteran);
     EXPECT_FALSE(haSettingsManager::Instance()->musicOn);
     EXPECT_EQ(haSettingsManager::Instance()->afoul, haSettingsManager::Player::Hard);
     EXPECT_EQ(haLocalizationManager::Instance()->currentLanguage, Language::By);
     // And it stays after a restart: the store itself holds it.
     haTest::UseContent("localization");
-    EXPECT_EQ(haPlayerProfile::Instance()->wonMissions, (std::vector<int>{1, 2}));
+    EXPECT_EQ(haPlayerProfile::Instance()->wonMissions,
+              (std::map<int, haPlayerProfile::CampaignLevel>{{1, haPlayerProfile::CampaignLevel::Normal},
+                                                             {2, haPlayerProfile::CampaignLevel::Heroic}}));
 }
 
 TEST_F(ProgressFileTest, AFileThatIsNotGoodIsRefusedAndNothingChanges) {
