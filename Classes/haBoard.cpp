@@ -252,7 +252,8 @@ bool haBoard::StartBattle() {
     auto listeners = haGameController::Listeners::AllPresentation(this);
     // An ability reports to the board only while its being's buttons are shown.
     listeners.ability = nullptr;
-    haGameController::StartBattle(listeners).SetTurnStartHook([] { haBattleSave::Instance()->SaveTurnStart(); });
+    haGameController::StartBattle(listeners, haSettingsManager::Instance()->TakeBattleSeed())
+        .SetTurnStartHook([] { haBattleSave::Instance()->SaveTurnStart(); });
     // Continue lays the saved battle over the fresh one; any other battle replaces the save.
     haBattleSave* save = haBattleSave::Instance();
     save->SetWriteFailureHook([this](haBattleSave::WriteFailure why) { ShowUnsaved(why); });

@@ -260,3 +260,9 @@ void haSettingsManager::SetMission(int number) {
     SetGameMode(setup.mode);
     map = setup.map;
 }
+
+uint64_t haSettingsManager::TakeBattleSeed() {
+    const uint64_t seed = nextBattleSeed ? *nextBattleSeed : haRandom::NewBattleSeed();
+    nextBattleSeed.reset();
+    return seed;
+}

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <optional>
+
 #include "haBeing.h"
 #include "haPlayerProfile.h"
 #include "haSingleton.h"
@@ -107,6 +110,11 @@ public:
     // deals the damage a person deals. The game never sets these.
     bool humansFullPower = false;
     bool afoulFullPower = false;
+    // The seed of the next battle when it was settled before the battle is built (a seeded demo
+    // whose battle screen waits for its pictures); otherwise the battle draws one as it begins.
+    std::optional<uint64_t> nextBattleSeed;
+    // The settled seed, which only one battle plays from, or a new one.
+    uint64_t TakeBattleSeed();
 
 private:
     QuickGameChoice keptQuickGame = {Player::Person, Player::Person, Mode::KillAll};

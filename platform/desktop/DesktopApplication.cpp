@@ -44,6 +44,8 @@ void DesktopApplication::StartAutoplay() {
     settings.SetHumans(level);
     settings.SetAfoul(level);
     settings.GenerateFastGame();
+    // Settled now, while --seed draws: the page builds the battle only once its pictures are in.
+    settings.nextBattleSeed = haRandom::NewBattleSeed();
     haScreenManager* screens = haScreenManager::Instance();
     screens->RenewScene(haScreenManager::Scenes::GameScene);
     screens->SetScene(haScreenManager::Scenes::GameScene);
