@@ -162,6 +162,16 @@ public:
     static bool CellAt(const eng::Vec2& screenPoint, int& column, int& row);
     // 0 or 1 for a point on an ability button; -1 elsewhere.
     static int AbilitySlotAt(const eng::Vec2& screenPoint);
+    // A tall screen gets the tall layout: the turn order in a row of its own above the board,
+    // the ability cards grown in a row above the buttons.
+    // The share of a taller screen's extra height that goes to the strip above the board.
+    static constexpr float kTopStripShare = 0.25f;
+    static bool IsTall();
+    // The ability cards' centres (from the board's centre) and scale.
+    static eng::Vec2 CardCentre(int slot);
+    static float CardScale();
+    // Where the battle screen's menu button stands, from the board's centre.
+    static eng::Vec2 MenuButtonPoint();
     // Degrees clockwise that turn a picture pointing up so that it points along (-dx, -dy):
     // from the finger back to the target, from the caster on to the target.
     static float PointerAngle(float dx, float dy);
@@ -276,6 +286,8 @@ private:
     int armedSlot = -1;
     // "Your turn", "Computer's turn" or the acting side's name, in the strip above the board.
     eng::Label* turnSign = nullptr;
+    // On a tall screen: the acting being's name and health, between the board and the cards.
+    eng::Label* actingLine = nullptr;
     // Every sign shown or to be shown in this battle, by string id: laying a text out takes a
     // few milliseconds, which the board pays while it is built, not in the frame a turn begins.
     std::map<int, eng::RefPtr<eng::Label>> turnSigns;
@@ -388,6 +400,7 @@ private:
     eng::Label* TurnSignFor(int text);
     void ShowTurnSign(const haBeing& actor, bool computerSide);
     void RefreshTurnOrder();
+    void RefreshActingLine();
     // A lit frame on the cell for a moment, in the colour of the acting side.
     void LightCell(const eng::Vec2& centre);
     void BreatheHalo();

@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "haAfoulScreen.h"
+#include "haAligmentManager.h"
 #include "haAuthorsScreen.h"
 #include "haCampaignScreen.h"
 #include "haEndScreen.h"
@@ -137,7 +138,14 @@ void haScreenManager::SetScene(Scenes id) {
     SwitchMusic();
     ApplyBannerRule();
     if (id == Scenes::GameScene) inBattle = true;
-    if (id == Scenes::MainMenuScene) inBattle = false;
+    if (id == Scenes::MainMenuScene) {
+        inBattle = false;
+        FitToFrame();
+    }
+}
+
+void haScreenManager::FitToFrame() {
+    if (!inBattle && haAligmentManager::Instance()->FitToFrame()) RenewScenes();
 }
 
 void haScreenManager::RenewScene(Scenes id) {
