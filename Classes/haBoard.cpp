@@ -222,6 +222,12 @@ eng::Vec2 haBoard::CardCentre(int slot) {
 
 eng::Vec2 haBoard::MenuButtonPoint() { return {(IsTall() ? 0.22f : 0.39f) * W(), BottomY(-0.43f)}; }
 
+// With the cards in a row of their own above, the buttons spread over the bottom row, the
+// menu's clear of the corner ornament.
+eng::Vec2 haBoard::NextButtonPoint() { return {(IsTall() ? -0.22f : 0.0f) * W(), BottomY(0.07f - 0.5f)}; }
+
+eng::Vec2 haBoard::PanelCentre() { return {0, BoardY(0.04f)}; }
+
 int haBoard::AbilitySlotAt(const eng::Vec2& screenPoint) {
     const float half = 0.075f * W() * CardScale() / S();
     const eng::Vec2 point = screenPoint - Metrics().At(0.5f, 0.5f);
@@ -344,10 +350,8 @@ void haBoard::BuildButtons() {
                                        [this](eng::MenuItem*) { nextCallback(); });
     backButton = eng::MenuItem::create("interface/back.png", "interface/backOver.png", "interface/backDisabled.png",
                                        [this](eng::MenuItem*) { backCallback(); });
-    // With the cards in a row of their own above, the buttons spread over the bottom row,
-    // the menu's clear of the corner ornament.
-    nextButton->setPosition({(IsTall() ? -0.22f : 0.0f) * W(), BottomY(0.07f - 0.5f)});
-    backButton->setPosition({(IsTall() ? 0.0f : 0.195f) * W(), BottomY(0.07f - 0.5f)});
+    nextButton->setPosition(NextButtonPoint());
+    backButton->setPosition(NextButtonPoint() + eng::Vec2((IsTall() ? 0.22f : 0.195f) * W(), 0));
     nextButton->setScale(S());
     backButton->setScale(S());
     eng::Menu* menu = eng::Menu::createWithItems({nextButton, backButton});
@@ -379,7 +383,7 @@ void haBoard::BuildTitle() {
 }
 
 void haBoard::BuildPanelBacking() {
-    const eng::Vec2 panelCentre(0, BoardY(0.04f));
+    const eng::Vec2 panelCentre = PanelCentre();
     substrate = AddPicture(this, "interface/substrate.png", panelCentre, kBackdropZ, kBackdropTag, false);
     substrateOver = AddPicture(this, "interface/substrateOver.png", panelCentre, kPanelFrameZ, kPanelFrameTag, false);
     for (eng::Sprite* panelPart : {substrate, substrateOver}) {

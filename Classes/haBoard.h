@@ -170,8 +170,11 @@ public:
     // The ability cards' centres (from the board's centre) and scale.
     static eng::Vec2 CardCentre(int slot);
     static float CardScale();
-    // Where the battle screen's menu button stands, from the board's centre.
+    // Where the battle screen's menu button, the board's next button and the information panel
+    // stand, from the board's centre.
     static eng::Vec2 MenuButtonPoint();
+    static eng::Vec2 NextButtonPoint();
+    static eng::Vec2 PanelCentre();
     // Degrees clockwise that turn a picture pointing up so that it points along (-dx, -dy):
     // from the finger back to the target, from the caster on to the target.
     static float PointerAngle(float dx, float dy);
