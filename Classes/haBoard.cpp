@@ -68,9 +68,9 @@ float S() { return Metrics().scale; }
 float F() { return Metrics().textFontSize; }
 
 // Heights given as fractions of the 2:3 screen, from the board's centre, in the three bands of
-// the battle screen: the strip above the board keeps to the top edge, the strip below to the
-// bottom edge, and the board between them takes the rest of a taller screen's extra height off
-// the top strip's share.
+// the battle screen. On a taller screen the strip above the board keeps to the top edge and the
+// strip below to the bottom edge, each grown by its share of the extra height; the board keeps
+// its size between them.
 constexpr float kShortestHeight = haAligmentManager::kShortestHeight;
 float Extra() { return Metrics().ExtraHeight(); }
 float TopStripExtra() { return haBoard::kTopStripShare * Extra(); }
@@ -78,8 +78,8 @@ float BottomStripExtra() { return Extra() - TopStripExtra(); }
 float TopY(float fraction) { return fraction * kShortestHeight + 0.5f * Extra(); }
 float BoardY(float fraction) { return fraction * kShortestHeight + 0.5f * Extra() - TopStripExtra(); }
 float BottomY(float fraction) { return fraction * kShortestHeight - 0.5f * Extra(); }
-// The height of the title's row in the tall layout, where the turn order has a row of its own.
-constexpr float kTitleRowHeight = 40;
+// In the tall layout the turn order has a row of its own between the title's and the board.
+constexpr float kTallFacesTop = 0.455f;
 constexpr float kTallFaceGap = 8;
 constexpr float kTallFaceLargest = 0.8f;
 // The ability cards' frame, and the room kept about them in the strip below the board.
@@ -837,7 +837,7 @@ void haBoard::RefreshTurnOrder() {
     float spacing = kFaceSpacingFraction * W();
     float firstX = kFacesRightFraction * W() - spacing * (count - 1);
     if (IsTall()) {
-        const float rowTop = TopY(0.46f) - 0.1f * kTitleRowHeight;
+        const float rowTop = TopY(kTallFacesTop);
         scale = std::clamp((rowTop - BoardTop() - 2 * kTallFaceGap) / (1.15f * Cell()), kFaceScale, kTallFaceLargest);
         spacing = 1.15f * scale * Cell() + kTallFaceGap;
         firstX = kTitleLeftFraction * W() + 0.5f * spacing;
