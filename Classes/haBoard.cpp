@@ -73,7 +73,7 @@ float F() { return Metrics().textFontSize; }
 // its size between them.
 constexpr float kShortestHeight = haAligmentManager::kShortestHeight;
 float Extra() { return Metrics().ExtraHeight(); }
-float TopStripExtra() { return haBoard::kTopStripShare * Extra(); }
+float TopStripExtra() { return std::min(haBoard::kTopStripShare * Extra(), haBoard::kTopStripMost); }
 float BottomStripExtra() { return Extra() - TopStripExtra(); }
 float TopY(float fraction) { return fraction * kShortestHeight + 0.5f * Extra(); }
 float BoardY(float fraction) { return fraction * kShortestHeight + 0.5f * Extra() - TopStripExtra(); }
@@ -1213,11 +1213,14 @@ void haBoard::RefreshActingLine() {
                   static_cast<int>(std::ceil(being->info->health)));
     const std::string text = std::string(haLocalizationManager::Instance()->GetString(being->info->id)) + health;
     if (actingLine && actingLine->getString() == text) return;
-    if (actingLine) removeChild(actingLine, true);
-    actingLine = eng::Label::create(text, haButtons::kTextFont, F() * S());
-    actingLine->setColor(SideColour(being->GetSide()));
-    // Midway between the board's bottom and the cards' frames.
+    // Midway between the board's bottom and the cards' frames, where a screen tall enough
+    // leaves a line's room.
     const float cardsTop = CardCentre(0).y + 0.5f * kCardFrameSize * CardScale();
+    eng::Label* line = eng::Label::create(text, haButtons::kTextFont, F() * S());
+    if (BoardBottom() - cardsTop < line->getContentSize().height) return;
+    if (actingLine) removeChild(actingLine, true);
+    actingLine = line;
+    actingLine->setColor(SideColour(being->GetSide()));
     actingLine->setPosition(0, 0.5f * (BoardBottom() + cardsTop));
     haButtons::ShrinkToFit(actingLine, (1 - 2 * haButtons::kFrameMarginFraction) * W());
     haButtons::AddBacking(actingLine);

@@ -164,8 +164,10 @@ public:
     static int AbilitySlotAt(const eng::Vec2& screenPoint);
     // A tall screen gets the tall layout: the turn order in a row of its own above the board,
     // the ability cards grown in a row above the buttons.
-    // The share of a taller screen's extra height that goes to the strip above the board.
-    static constexpr float kTopStripShare = 0.25f;
+    // Of a taller screen's extra height the strip above the board takes this share, up to the
+    // most its row of faces can use; the strip below the board, with the cards, the rest.
+    static constexpr float kTopStripShare = 0.4f;
+    static constexpr float kTopStripMost = 130;
     static bool IsTall();
     // The ability cards' centres (from the board's centre) and scale.
     static eng::Vec2 CardCentre(int slot);

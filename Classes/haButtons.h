@@ -50,8 +50,9 @@ public:
     static constexpr int kNextCaption = 7;
     // Texts keep this fraction of the screen's width from either side, clear of the frame.
     static constexpr float kFrameMarginFraction = 0.05f;
-    // Titles stand between the frame's corner ornaments, whose tips reach down beside them.
-    static constexpr float kTitleWidthFraction = 0.84f;
+    // Titles stand between the frame's corner ornaments (66 units from either side), whose tips
+    // reach down beside them.
+    static constexpr float kTitleWidthFraction = 0.79f;
     // A button's caption keeps inside its picture's rim.
     static constexpr float kCaptionWidthFraction = 0.8f;
     // The names of choices too long for the serif face at a readable size (the controllers, the

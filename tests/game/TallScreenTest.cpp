@@ -22,6 +22,7 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
+    {360, 640, 640.0f * 640 / 360},   // 9:16, the shortest with the tall layout
     {360, 800, 640.0f * 800 / 360},   // a common phone, 9:20
     {412, 915, 640.0f * 915 / 412},   // a larger one
     {540, 1260, 640.0f * 21 / 9},     // 9:21, the tallest without bars

@@ -37,9 +37,10 @@ const At = {
   russian: [280, down(530)], english: [384, down(530)],
 };
 // The board: 7 x 9 cells of 88 units, its bottom-left corner 11.52 units right of the screen's
-// left edge and 135.36 above its bottom on a 2:3 screen; a taller screen's strip under the
-// board takes three quarters of the height it adds.
-const cellCentre = (column, row) => [11.52 + (column + 0.5) * 88, H - (135.36 + 0.75 * (H - 960) + (row + 0.5) * 88)];
+// left edge and 135.36 above its bottom on a 2:3 screen; of the height a taller screen adds, the
+// strip above the board takes 0.4, at most 130 units, the strip under it the rest.
+const under = (H - 960) - Math.min(0.4 * (H - 960), 130);
+const cellCentre = (column, row) => [11.52 + (column + 0.5) * 88, H - (135.36 + under + (row + 0.5) * 88)];
 
 // The native program's picture of the main menu at the phone's shape, against the page's.
 async function menuDifference(screen) {
