@@ -50,8 +50,9 @@ constexpr float kPreviewRowCells = 0.17f;
 // Numbers landing on one being in one layer start this many cells apart.
 constexpr float kStaggerCells = 0.3f;
 constexpr float kTurnSignSizeFactor = 0.8f;
-// The turn sign keeps left of this point, leaving the strip's right end to the coming turns.
-constexpr float kTurnSignRightFraction = 0.145f;
+// The turn sign keeps left of this point, leaving the strip's right end to the coming turns
+// with a gap a long sign (Russian, Belarusian) does not close.
+constexpr float kTurnSignRightFraction = 0.12f;
 constexpr float kTurnSignGapFraction = 0.03f;
 // The turn-order faces: their size against a cell, their spacing, the right end of the row
 // (clear of the frame's corner ornament, as the mode caption keeps clear of the other one).
