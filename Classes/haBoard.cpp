@@ -87,6 +87,11 @@ constexpr float kTallFaceLargest = 0.8f;
 constexpr float kCardFrameSize = 104;
 constexpr float kCardMargin = 16;
 constexpr float kLargestCardScale = 2.4f;
+// Between the board and the grown cards, the acting being's line, where the screen can spare it.
+constexpr float kActingLineRoom = 48;
+float ActingLineRoom() {
+    return BottomStripExtra() - 2 * kCardMargin - kCardFrameSize >= kActingLineRoom ? kActingLineRoom : 0.0f;
+}
 
 std::string Format(const char* pattern, int number) {
     char text[64];
@@ -210,7 +215,9 @@ bool haBoard::IsTall() { return Metrics().IsTall(); }
 
 float haBoard::CardScale() {
     if (!IsTall()) return S();
-    return std::clamp((BottomStripExtra() - 2 * kCardMargin) / kCardFrameSize, 1.0f, kLargestCardScale) * S();
+    return std::clamp((BottomStripExtra() - 2 * kCardMargin - ActingLineRoom()) / kCardFrameSize, 1.0f,
+                      kLargestCardScale) *
+           S();
 }
 
 eng::Vec2 haBoard::CardCentre(int slot) {
@@ -218,7 +225,7 @@ eng::Vec2 haBoard::CardCentre(int slot) {
     // Beside the buttons at the bottom edge; on a tall screen, grown, in a row of their own
     // above them, in the height the screen adds.
     if (!IsTall()) return {-0.392f * W() + 0.19f * W() * side, BottomY(-0.43f)};
-    return {(-0.23f + 0.46f * side) * W(), BottomY(0.14f - 0.5f) + 0.5f * BottomStripExtra()};
+    return {(-0.23f + 0.46f * side) * W(), BottomY(0.14f - 0.5f) + 0.5f * (BottomStripExtra() - ActingLineRoom())};
 }
 
 eng::Vec2 haBoard::MenuButtonPoint() { return {(IsTall() ? 0.22f : 0.39f) * W(), BottomY(-0.43f)}; }
