@@ -237,6 +237,7 @@ public:
         eng::Sprite* Substrate() const { return board_.substrate; }
         eng::Node* FlagBar() const { return board_.flagBar; }
         eng::Label* TurnSign() const { return board_.turnSign; }
+        eng::Label* ActingLine() const { return board_.actingLine; }
         const std::vector<eng::Sprite*>& TurnOrderFaces() const { return board_.turnOrderFaces; }
         eng::Label* RefusalNotice() const { return board_.refusalNotice; }
         float BoardTime() const { return board_.boardTime; }

@@ -2,10 +2,12 @@
 // keeps everything on it, and what a player reads or taps is large enough on a 360-pixel-wide
 // phone, in every language.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "haBoard.h"
+#include "haBoardTestBattle.h"
 #include "haScreenTest.h"
 #include "scene/Layer.h"
 
@@ -169,6 +171,67 @@ TEST_P(TallScreenTest, EveryScreenFitsItsShapeAndReads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TallScreenTest, ::testing::ValuesIn(kShapes), [](const auto& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+});
+
+// The phones the issue of small print was seen on: the height they add is the battle's to use.
+const Shape kPhones[] = {{360, 800, 640.0f * 800 / 360}, {412, 915, 640.0f * 915 / 412}};
+
+class TallBattleTest : public haBoardTestBattle, public ::testing::WithParamInterface<Shape> {
+protected:
+    // The digits in an ability card's corners are 8 of its picture's 88 units high; a digit is
+    // about 0.7 of its font's size.
+    static constexpr float kCardDigitShare = 8.0f / 88;
+    static constexpr float kDigitToFontSize = 0.7f;
+    // The turn order's faces are told apart at three quarters of a cell.
+    static constexpr float kFaceCells = 0.75f;
+
+    TallBattleTest() {
+        surfaceWidth = GetParam().width;
+        surfaceHeight = GetParam().height;
+    }
+};
+
+TEST_P(TallBattleTest, TheHeightAPhoneAddsGoesToTheTurnOrderTheCardsAndTheActingBeing) {
+    StartBattle({100, 101}, {129}, Person, Person);
+    ASSERT_TRUE(WaitForPersonTurn());
+    const haBoard::View view = board->GetView();
+    const eng::Rect firstRow = WorldBox(view.HumansMarkers()[haMap::kRows - 1]);
+    const float boardTop = firstRow.getMaxY();
+    const float boardBottom = WorldBox(view.HumansMarkers()[0]).getMinY();
+
+    ASSERT_FALSE(view.TurnOrderFaces().empty());
+    const eng::Rect sign = WorldBox(view.TurnSign());
+    for (const eng::Sprite* face : view.TurnOrderFaces()) {
+        const eng::Rect box = WorldBox(face);
+        EXPECT_GE(box.size.height, kFaceCells * haBoard::Cell());
+        EXPECT_GE(box.getMinY(), boardTop) << "a face over the board";
+        EXPECT_LE(box.getMaxY(), sign.getMinY() + 0.25f * sign.size.height) << "a face over the turn sign";
+    }
+    EXPECT_GE(view.TurnSign()->getFontSize(), haAligmentManager::kSmallestTextSize * 1.4f) << "the turn sign reads at a glance";
+
+    float cardsTop = 0;
+    for (const eng::Sprite* card : view.AbilityIcons()) {
+        ASSERT_NE(card, nullptr);
+        const eng::Rect box = WorldBox(card);
+        EXPECT_GE(kCardDigitShare * box.size.height / kDigitToFontSize, haAligmentManager::kSmallestTextSize)
+            << "the card's numbers";
+        EXPECT_LE(box.getMaxY(), boardBottom) << "a card over the board";
+        EXPECT_GE(box.getMinY(), WorldBox(view.NextButton()).getMaxY()) << "a card over the buttons";
+        cardsTop = std::max(cardsTop, box.getMaxY());
+    }
+
+    ASSERT_NE(view.ActingLine(), nullptr);
+    const haBeing* acting = Acting();
+    const std::string& line = view.ActingLine()->getString();
+    EXPECT_EQ(line.find(haLocalizationManager::Instance()->GetString(acting->info->id)), 0u) << line;
+    EXPECT_NE(line.find(std::to_string(static_cast<int>(std::ceil(acting->health)))), std::string::npos) << line;
+    const eng::Rect lineBox = WorldBox(view.ActingLine());
+    EXPECT_GE(lineBox.getMinY(), cardsTop);
+    EXPECT_LE(lineBox.getMaxY(), boardBottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, TallBattleTest, ::testing::ValuesIn(kPhones), [](const auto& info) {
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 });
 
