@@ -11,7 +11,10 @@ haAppDelegate::~haAppDelegate() { haScreenManager::Discard(); }
 
 bool haAppDelegate::applicationDidFinishLaunching() {
     eng::Director& director = eng::Director::shared();
-    director.setDesignResolutionSize(haAligmentManager::Instance()->size, eng::ResolutionPolicy::ShowAll);
+    haAligmentManager::Instance()->FitToFrame();
+    director.setFrameResizedHook([] {
+        if (haScreenManager::Exists()) haScreenManager::Instance()->FitToFrame();
+    });
     director.setContentScaleFactor(1);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);

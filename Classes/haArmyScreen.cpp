@@ -46,9 +46,9 @@ const SideScreen& ScreenOf(haBeing::Side side) { return side == haBeing::Side::H
 constexpr float kPickerX = 0.1f;
 constexpr float kPickerY = 0.82f;
 constexpr float kStripY = 0.19f;
-constexpr float kCrownY = 0.27f;
+// The crowns' targets, a finger high, end above the strip's beings.
+constexpr float kCrownY = 0.282f;
 constexpr float kBackdropY = 0.54f;
-constexpr float kPanelY = 0.03f;
 constexpr float kNoticeY = 0.35f;
 constexpr int kNoticeZ = 6;
 constexpr float kMoveSeconds = 0.2f;
@@ -221,7 +221,9 @@ void haArmyScreen::UpdateInfo(eng::Sprite* being) {
         }
         infoPanel = haInfoMenu::CreateForKind(haBeingRow::RecordOf(being)->id);
         if (infoPanel) {
-            infoPanel->setPosition(0, kPanelY * Height());
+            // The panel keeps its 2:3 layout, over the backdrop wherever a taller screen puts it.
+            infoPanel->setPosition(0, haInfoMenu::kOriginFraction * haAligmentManager::kShortestHeight +
+                                          kBackdropY * haAligmentManager::Instance()->ExtraHeight());
             addChild(infoPanel, 0);
         }
         infoHighlight = eng::Sprite::create(ScreenOf(side).highlight);

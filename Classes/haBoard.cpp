@@ -50,8 +50,9 @@ constexpr float kPreviewRowCells = 0.17f;
 // Numbers landing on one being in one layer start this many cells apart.
 constexpr float kStaggerCells = 0.3f;
 constexpr float kTurnSignSizeFactor = 0.8f;
-// The turn sign keeps left of this point, leaving the strip's right end to the coming turns.
-constexpr float kTurnSignRightFraction = 0.145f;
+// The turn sign keeps left of this point, leaving the strip's right end to the coming turns
+// with a gap a long sign (Russian, Belarusian) does not close.
+constexpr float kTurnSignRightFraction = 0.12f;
 constexpr float kTurnSignGapFraction = 0.03f;
 // The turn-order faces: their size against a cell, their spacing, the right end of the row
 // (clear of the frame's corner ornament, as the mode caption keeps clear of the other one).
@@ -66,6 +67,31 @@ float H() { return Metrics().size.height; }
 float S() { return Metrics().scale; }
 // The base text size of the board's numbers and title.
 float F() { return Metrics().textFontSize; }
+
+// Heights given as fractions of the 2:3 screen, from the board's centre, in the three bands of
+// the battle screen. On a taller screen the strip above the board keeps to the top edge and the
+// strip below to the bottom edge, each grown by its share of the extra height; the board keeps
+// its size between them.
+constexpr float kShortestHeight = haAligmentManager::kShortestHeight;
+float Extra() { return Metrics().ExtraHeight(); }
+float TopStripExtra() { return std::min(haBoard::kTopStripShare * Extra(), haBoard::kTopStripMost); }
+float BottomStripExtra() { return Extra() - TopStripExtra(); }
+float TopY(float fraction) { return fraction * kShortestHeight + 0.5f * Extra(); }
+float BoardY(float fraction) { return fraction * kShortestHeight + 0.5f * Extra() - TopStripExtra(); }
+float BottomY(float fraction) { return fraction * kShortestHeight - 0.5f * Extra(); }
+// In the tall layout the turn order has a row of its own between the title's and the board.
+constexpr float kTallFacesTop = 0.455f;
+constexpr float kTallFaceGap = 8;
+constexpr float kTallFaceLargest = 0.8f;
+// The ability cards' frame, and the room kept about them in the strip below the board.
+constexpr float kCardFrameSize = 104;
+constexpr float kCardMargin = 16;
+constexpr float kLargestCardScale = 2.4f;
+// Between the board and the grown cards, the acting being's line, where the screen can spare it.
+constexpr float kActingLineRoom = 48;
+float ActingLineRoom() {
+    return BottomStripExtra() - 2 * kCardMargin - kCardFrameSize >= kActingLineRoom ? kActingLineRoom : 0.0f;
+}
 
 std::string Format(const char* pattern, int number) {
     char text[64];
@@ -167,28 +193,56 @@ float haBoard::Cell() { return Metrics().Cell(); }
 
 eng::Vec2 haBoard::CellCentre(int column, int row) {
     return {-0.482f * W() + (static_cast<float>(column) + 0.5f) * Cell(),
-            -0.36f * H() + (static_cast<float>(row) + 0.5f) * Cell()};
+            BoardY(-0.36f) + (static_cast<float>(row) + 0.5f) * Cell()};
 }
 
 eng::Vec2 haBoard::HomePoint(int column, int row) {
-    return {-0.412f * W() + static_cast<float>(column) * Cell(), -0.405f * H() + static_cast<float>(row + 1) * Cell()};
+    return {-0.412f * W() + static_cast<float>(column) * Cell(), BoardY(-0.405f) + static_cast<float>(row + 1) * Cell()};
 }
 
 bool haBoard::CellAt(const eng::Vec2& screenPoint, int& column, int& row) {
     const float left = 0.018f * W();
-    const float bottom = 0.141f * H();
-    if (!(screenPoint.x > left && screenPoint.x < 0.979f * W() && screenPoint.y > bottom &&
-          screenPoint.y < 0.967f * H()))
+    const float bottom = BoardY(0.141f - 0.5f) + 0.5f * H();
+    const float top = BoardY(0.967f - 0.5f) + 0.5f * H();
+    if (!(screenPoint.x > left && screenPoint.x < 0.979f * W() && screenPoint.y > bottom && screenPoint.y < top))
         return false;
     column = std::clamp(static_cast<int>(std::floor((screenPoint.x - left) / Cell())), 0, haMap::kColumns - 1);
     row = std::clamp(static_cast<int>(std::floor((screenPoint.y - bottom) / Cell())), 0, haMap::kRows - 1);
     return true;
 }
 
+bool haBoard::IsTall() { return Metrics().IsTall(); }
+
+float haBoard::CardScale() {
+    if (!IsTall()) return S();
+    return std::clamp((BottomStripExtra() - 2 * kCardMargin - ActingLineRoom()) / kCardFrameSize, 1.0f,
+                      kLargestCardScale) *
+           S();
+}
+
+eng::Vec2 haBoard::CardCentre(int slot) {
+    const float side = static_cast<float>(slot);
+    // Beside the buttons at the bottom edge; on a tall screen, grown, in a row of their own
+    // above them, in the height the screen adds.
+    if (!IsTall()) return {-0.392f * W() + 0.19f * W() * side, BottomY(-0.43f)};
+    return {(-0.23f + 0.46f * side) * W(), BottomY(0.14f - 0.5f) + 0.5f * (BottomStripExtra() - ActingLineRoom())};
+}
+
+eng::Vec2 haBoard::MenuButtonPoint() { return {(IsTall() ? 0.22f : 0.39f) * W(), BottomY(-0.43f)}; }
+
+// With the cards in a row of their own above, the buttons spread over the bottom row, the
+// menu's clear of the corner ornament.
+eng::Vec2 haBoard::NextButtonPoint() { return {(IsTall() ? -0.22f : 0.0f) * W(), BottomY(0.07f - 0.5f)}; }
+
+eng::Vec2 haBoard::PanelCentre() { return {0, BoardY(0.04f)}; }
+
 int haBoard::AbilitySlotAt(const eng::Vec2& screenPoint) {
-    if (!(screenPoint.y > 0.02f * H() && screenPoint.y < 0.12f * H())) return -1;
-    if (screenPoint.x > 0.03f * W() && screenPoint.x < 0.18f * W()) return 0;
-    if (screenPoint.x > 0.22f * W() && screenPoint.x < 0.37f * W()) return 1;
+    const float half = 0.075f * W() * CardScale() / S();
+    const eng::Vec2 point = screenPoint - Metrics().At(0.5f, 0.5f);
+    for (int slot = 0; slot < 2; ++slot) {
+        const eng::Vec2 centre = CardCentre(slot);
+        if (std::fabs(point.x - centre.x) < half && std::fabs(point.y - centre.y) < half) return slot;
+    }
     return -1;
 }
 
@@ -227,7 +281,7 @@ float haBoard::PauseRate() {
 eng::ComposedNode* haBoard::CreateBackdrop(const eng::Vec2& boardCentre) {
     eng::ComposedNode* backdrop = eng::ComposedNode::create(Metrics().size);
     haButtons::AddBackground(backdrop);
-    const eng::Vec2 mapCentre = boardCentre + eng::Vec2(0, 0.054f * H());
+    const eng::Vec2 mapCentre = boardCentre + eng::Vec2(0, BoardY(0.054f));
     const std::string mapPicture = haMapMenu::MapPicturePath(haSettingsManager::Instance()->map);
     AddPicture(backdrop, mapPicture, mapCentre, 0, eng::kInvalidTag, false)->setScale(S());
     AddPicture(backdrop, "interface/grid.png", mapCentre, 0, eng::kInvalidTag, false)->setScale(S());
@@ -306,8 +360,8 @@ void haBoard::BuildButtons() {
                                        [this](eng::MenuItem*) { nextCallback(); });
     backButton = eng::MenuItem::create("interface/back.png", "interface/backOver.png", "interface/backDisabled.png",
                                        [this](eng::MenuItem*) { backCallback(); });
-    nextButton->setPosition(haButtons::MenuPoint(0.5f, 0.07f));
-    backButton->setPosition(haButtons::MenuPoint(0.695f, 0.07f));
+    nextButton->setPosition(NextButtonPoint());
+    backButton->setPosition(NextButtonPoint() + eng::Vec2((IsTall() ? 0.22f : 0.195f) * W(), 0));
     nextButton->setScale(S());
     backButton->setScale(S());
     eng::Menu* menu = eng::Menu::createWithItems({nextButton, backButton});
@@ -326,17 +380,20 @@ void haBoard::BuildTitle() {
         haLocalizationManager::Instance()->GetString(static_cast<int>(haSettingsManager::Instance()->gameMode)),
         haButtons::kTextFont, F() * S());
     title->setAnchorPoint({0, 0});
-    title->setPosition(kTitleLeftFraction * W(), 0.46f * H());
     const float titleHeight = title->getContentSize().height;
+    // Where the strip is thin its capitals meet the screen's top; a tall screen has room for its whole line.
+    const float titleY = IsTall() ? std::min(TopY(0.46f), 0.5f * H() - titleHeight) : TopY(0.46f);
+    title->setPosition(kTitleLeftFraction * W(), titleY);
+    const float backingBottom = IsTall() ? title->getPositionY() - 0.05f * titleHeight : BoardTop();
     if (titleHeight > 0)
-        haButtons::AddBacking(title, (BoardTop() - title->getPositionY()) / titleHeight,
+        haButtons::AddBacking(title, (backingBottom - title->getPositionY()) / titleHeight,
                               (0.5f * H() - title->getPositionY()) / titleHeight);
     addChild(title, kControlsZ, kControlsTag);
     turnSignLeft = title->getPositionX() + title->getContentSize().width + kTurnSignGapFraction * W();
 }
 
 void haBoard::BuildPanelBacking() {
-    const eng::Vec2 panelCentre(0, 0.04f * H());
+    const eng::Vec2 panelCentre = PanelCentre();
     substrate = AddPicture(this, "interface/substrate.png", panelCentre, kBackdropZ, kBackdropTag, false);
     substrateOver = AddPicture(this, "interface/substrateOver.png", panelCentre, kPanelFrameZ, kPanelFrameTag, false);
     for (eng::Sprite* panelPart : {substrate, substrateOver}) {
@@ -612,7 +669,7 @@ void haBoard::UpdateSword(int column, int row) {
     }
     if (!sword) {
         eng::Vec2 at = CellCentre(touchColumn, touchRow);
-        at.y += 0.001f * H();
+        at.y += 0.001f * kShortestHeight;
         sword = AddPicture(this, "interface/sword.png", at, kSwordZ, kSwordTag, false);
         sword->setScale(S());
         sword->setAnchorPoint({0.5f, 0.5f + 0.65f});
@@ -639,7 +696,7 @@ void haBoard::OnInfoScreen(int beingKindId, int id) {
         eng::Log::error("board: the information panel of being kind %d could not be built", beingKindId);
         return;
     }
-    infoPanel->setPosition(-0.33f * H(), -0.47f * H());
+    infoPanel->setPosition(-0.33f * kShortestHeight, BoardY(-0.47f));
     addChild(infoPanel, kInfoPanelZ, kInfoPanelTag);
     nextButton->setEnabled(false);
     backButton->setEnabled(false);
@@ -685,6 +742,7 @@ void haBoard::OnSelected(int id, bool selected, bool computerSide) {
         actingComputer = computerSide;
         ShowTurnSign(*being, computerSide);
         RefreshTurnOrder();
+        RefreshActingLine();
         if (computerSide) return;
         RemoveAbilityIcons();
         haBeing* owner = BeingOf(sprite);
@@ -692,9 +750,8 @@ void haBoard::OnSelected(int id, bool selected, bool computerSide) {
             haAbility& ability = owner->abilities[slot];
             if (!ability.info) continue;
             eng::Sprite* icon = AddPicture(this, Format("ability/ability_%d.png", ability.info->id),
-                                           {-0.392f * W() + 0.19f * W() * static_cast<float>(slot), -0.43f * H()},
-                                           kAbilityIconZ, eng::kInvalidTag, false);
-            icon->setScale(S());
+                                           CardCentre(slot), kAbilityIconZ, eng::kInvalidTag, false);
+            icon->setScale(CardScale());
             icon->setUserData(owner);
             abilityIcons[slot] = icon;
             ability.listener = this;
@@ -732,7 +789,7 @@ void haBoard::RefreshAbilityLooks() {
         if (!icon) continue;
         const bool armed = slot == armedSlot;
         const bool dimmed = armedSlot >= 0 && !armed;
-        icon->setScale(armed ? kArmedScale * S() : S());
+        icon->setScale(armed ? kArmedScale * CardScale() : CardScale());
         icon->setColor(dimmed ? eng::Color3B{120, 120, 120} : eng::Color3B{255, 255, 255});
         icon->setOpacity(dimmed ? kUnarmedOpacity : 255);
         // The lifted button draws over its neighbour.
@@ -756,11 +813,14 @@ int haBoard::TurnSignString(haBeing::Side side, bool computerSide) {
 
 eng::Label* haBoard::TurnSignFor(int text) {
     if (auto made = turnSigns.find(text); made != turnSigns.end()) return made->second.get();
+    // On a tall screen the turn order has a row of its own, and the sign the title's size and
+    // the rest of the title's row.
     eng::Label* sign = eng::Label::create(haLocalizationManager::Instance()->GetString(text), haButtons::kTextFont,
-                                          kTurnSignSizeFactor * F() * S());
+                                          (IsTall() ? 1.0f : kTurnSignSizeFactor) * F() * S());
     sign->setAnchorPoint({0, 0});
-    sign->setPosition(turnSignLeft, 0.462f * H());
-    haButtons::ShrinkToFit(sign, kTurnSignRightFraction * W() - turnSignLeft);
+    sign->setPosition(turnSignLeft, TopY(0.462f) - (IsTall() ? 0.002f * kShortestHeight : 0.0f));
+    const float right = IsTall() ? -kTitleLeftFraction : kTurnSignRightFraction;
+    haButtons::ShrinkToFit(sign, right * W() - turnSignLeft);
     haButtons::AddBacking(sign, -0.05f, 1.0f);
     turnSigns.emplace(text, sign);
     return sign;
@@ -787,12 +847,24 @@ void haBoard::RefreshTurnOrder() {
         if (being && being->info && haQueue::CanAct(being)) coming.push_back(being);
     }
     // Right to left from the strip's end, so the acting being stands leftmost, next to the sign.
-    const float y = 0.5f * (BoardTop() + 0.5f * H());
+    // On a tall screen, left to right in a row of their own under the title, as large as it lets them.
+    const float count = static_cast<float>(coming.size());
+    float y = 0.5f * (BoardTop() + 0.5f * H());
+    float scale = kFaceScale;
+    float spacing = kFaceSpacingFraction * W();
+    float firstX = kFacesRightFraction * W() - spacing * (count - 1);
+    if (IsTall()) {
+        const float rowTop = TopY(kTallFacesTop);
+        scale = std::clamp((rowTop - BoardTop() - 2 * kTallFaceGap) / (1.15f * Cell()), kFaceScale, kTallFaceLargest);
+        spacing = 1.15f * scale * Cell() + kTallFaceGap;
+        firstX = kTitleLeftFraction * W() + 0.5f * spacing;
+        y = 0.5f * (BoardTop() + rowTop);
+    }
     for (int k = 0; k < static_cast<int>(coming.size()); ++k) {
-        const float x = (kFacesRightFraction - kFaceSpacingFraction * static_cast<float>(coming.size() - 1 - k)) * W();
+        const float x = firstX + spacing * static_cast<float>(k);
         eng::Sprite* face = AddPicture(this, Format("being/being_%d.png", coming[k]->info->id), {x, y}, 0,
                                        eng::kInvalidTag, false);
-        face->setScale((k == 0 ? 1.15f : 1.0f) * kFaceScale * S());
+        face->setScale((k == 0 ? 1.15f : 1.0f) * scale * S());
         if (k > 0) face->setOpacity(kLaterFaceOpacity);
         turnOrderFaces.push_back(face);
     }
@@ -1150,7 +1222,31 @@ void haBoard::SetBarsVisible(eng::Sprite* sprite, bool visible) {
     for (int tag : {kHealthFrameTag, kTimerFrameTag, kCaptureFrameTag}) SetChildVisible(sprite, tag, visible);
 }
 
+void haBoard::RefreshActingLine() {
+    if (!IsTall()) return;
+    const haBeing* being = actingId >= 0 ? haGameModel::Instance()->GetBeing(actingId) : nullptr;
+    if (!being || !being->info) return;
+    char health[48];
+    std::snprintf(health, sizeof health, "   %d / %d", static_cast<int>(std::ceil(being->health)),
+                  static_cast<int>(std::ceil(being->info->health)));
+    const std::string text = std::string(haLocalizationManager::Instance()->GetString(being->info->id)) + health;
+    if (actingLine && actingLine->getString() == text) return;
+    // Midway between the board's bottom and the cards' frames, where a screen tall enough
+    // leaves a line's room.
+    const float cardsTop = CardCentre(0).y + 0.5f * kCardFrameSize * CardScale();
+    eng::Label* line = eng::Label::create(text, haButtons::kTextFont, F() * S());
+    if (BoardBottom() - cardsTop < line->getContentSize().height) return;
+    if (actingLine) removeChild(actingLine, true);
+    actingLine = line;
+    actingLine->setColor(SideColour(being->GetSide()));
+    actingLine->setPosition(0, 0.5f * (BoardBottom() + cardsTop));
+    haButtons::ShrinkToFit(actingLine, (1 - 2 * haButtons::kFrameMarginFraction) * W());
+    haButtons::AddBacking(actingLine);
+    addChild(actingLine, kControlsZ);
+}
+
 void haBoard::RefreshHealthBar(eng::Sprite* sprite) {
+    if (BeingOf(sprite) && BeingOf(sprite)->runtimeId == actingId) RefreshActingLine();
     eng::Node* frame = sprite->getChildByTag(kHealthFrameTag);
     if (!frame) return;
     if (auto* bar = dynamic_cast<eng::ProgressTimer*>(frame->getChildByTag(kHealthBarTag)))

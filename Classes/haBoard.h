@@ -166,6 +166,21 @@ public:
     static bool CellAt(const eng::Vec2& screenPoint, int& column, int& row);
     // 0 or 1 for a point on an ability button; -1 elsewhere.
     static int AbilitySlotAt(const eng::Vec2& screenPoint);
+    // A tall screen gets the tall layout: the turn order in a row of its own above the board,
+    // the ability cards grown in a row above the buttons.
+    // Of a taller screen's extra height the strip above the board takes this share, up to the
+    // most its row of faces can use; the strip below the board, with the cards, the rest.
+    static constexpr float kTopStripShare = 0.4f;
+    static constexpr float kTopStripMost = 130;
+    static bool IsTall();
+    // The ability cards' centres (from the board's centre) and scale.
+    static eng::Vec2 CardCentre(int slot);
+    static float CardScale();
+    // Where the battle screen's menu button, the board's next button and the information panel
+    // stand, from the board's centre.
+    static eng::Vec2 MenuButtonPoint();
+    static eng::Vec2 NextButtonPoint();
+    static eng::Vec2 PanelCentre();
     // Degrees clockwise that turn a picture pointing up so that it points along (-dx, -dy):
     // from the finger back to the target, from the caster on to the target.
     static float PointerAngle(float dx, float dy);
@@ -226,6 +241,7 @@ public:
         eng::Sprite* Substrate() const { return board_.substrate; }
         eng::Node* FlagBar() const { return board_.flagBar; }
         eng::Label* TurnSign() const { return board_.turnSign; }
+        eng::Label* ActingLine() const { return board_.actingLine; }
         const std::vector<eng::Sprite*>& TurnOrderFaces() const { return board_.turnOrderFaces; }
         eng::Label* RefusalNotice() const { return board_.refusalNotice; }
         float BoardTime() const { return board_.boardTime; }
@@ -280,6 +296,8 @@ private:
     int armedSlot = -1;
     // "Your turn", "Computer's turn" or the acting side's name, in the strip above the board.
     eng::Label* turnSign = nullptr;
+    // On a tall screen: the acting being's name and health, between the board and the cards.
+    eng::Label* actingLine = nullptr;
     // Every sign shown or to be shown in this battle, by string id: laying a text out takes a
     // few milliseconds, which the board pays while it is built, not in the frame a turn begins.
     std::map<int, eng::RefPtr<eng::Label>> turnSigns;
@@ -392,6 +410,7 @@ private:
     eng::Label* TurnSignFor(int text);
     void ShowTurnSign(const haBeing& actor, bool computerSide);
     void RefreshTurnOrder();
+    void RefreshActingLine();
     // A lit frame on the cell for a moment, in the colour of the acting side.
     void LightCell(const eng::Vec2& centre);
     void BreatheHalo();

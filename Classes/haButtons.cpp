@@ -93,6 +93,34 @@ eng::Sprite* haButtons::AddBackground(eng::Node* parent, const std::string& pict
     background->setPosition(metrics->At(0.5f, 0.5f));
     background->setScale(metrics->scale);
     parent->addChild(background, zOrder);
+    const eng::Size full = background->getContentSize();
+    const float extra = metrics->ExtraHeight() / metrics->scale;
+    if (extra < 0.5f || full.height != haAligmentManager::kShortestHeight) return background;
+
+    // A taller screen: the picture's top, then a quiet band of its ground, repeated mirrored
+    // (so no seam shows) over the extra height, then its bottom, whose frame and ornaments stay
+    // whole. The top stays the sprite itself, so fades and the z-order still act on it all.
+    const float bandTop = kBackgroundBandTop * full.height;
+    const float bandHeight = (kBackgroundBandBottom - kBackgroundBandTop) * full.height;
+    background->setTextureRect(eng::Rect(0, 0, full.width, bandTop));
+    background->setAnchorPoint({0.5f, 1});
+    background->setPositionY(metrics->size.height);
+    auto addPart = [&](float top, float partHeight, float at, bool mirrored) {
+        eng::Sprite* part = eng::Sprite::create(picture, eng::Rect(0, mirrored ? top + bandHeight - partHeight : top,
+                                                                   full.width, partHeight));
+        part->setAnchorPoint({0, mirrored ? 0.0f : 1.0f});
+        part->setPosition(0, at);
+        if (mirrored) part->setScaleY(-1);
+        background->addChild(part);
+    };
+    // `at` counts down from the sprite's top edge (its own y = bandTop) in its own units.
+    float at = 0;
+    for (int copy = 0; at < extra + bandHeight - 0.5f; ++copy) {
+        const float partHeight = std::min(bandHeight, extra + bandHeight - at);
+        addPart(bandTop, partHeight, -at, copy % 2 == 1);
+        at += partHeight;
+    }
+    addPart(bandTop + bandHeight, full.height - bandTop - bandHeight, -at, false);
     return background;
 }
 

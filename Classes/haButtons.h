@@ -50,8 +50,9 @@ public:
     static constexpr int kNextCaption = 7;
     // Texts keep this fraction of the screen's width from either side, clear of the frame.
     static constexpr float kFrameMarginFraction = 0.05f;
-    // Titles stand between the frame's corner ornaments, whose tips reach down beside them.
-    static constexpr float kTitleWidthFraction = 0.84f;
+    // Titles stand between the frame's corner ornaments (66 units from either side), whose tips
+    // reach down beside them.
+    static constexpr float kTitleWidthFraction = 0.79f;
     // A button's caption keeps inside its picture's rim.
     static constexpr float kCaptionWidthFraction = 0.8f;
     // The names of choices too long for the serif face at a readable size (the controllers, the
@@ -86,7 +87,11 @@ public:
     // The screen title in the title font at the title size, shrunk to kTitleWidthFraction of
     // the screen's width.
     static eng::Label* AddTitle(eng::Node* parent, int stringId, float heightFraction = 0.91f, int zOrder = 2);
-    // A picture centred on the screen, scaled by the layout scale.
+    // A picture centred on the screen, scaled by the layout scale. A full-screen picture on a
+    // screen taller than 2:3 fills it: the band between these fractions of its height (from
+    // its top; the ground, quiet in every background) is repeated over the extra height.
+    static constexpr float kBackgroundBandTop = 0.82f;
+    static constexpr float kBackgroundBandBottom = 0.865f;
     static eng::Sprite* AddBackground(eng::Node* parent, const std::string& picture = kBackground, int zOrder = 0);
 
     // Fitting texts. A text that is too long in some language is scaled down, keeping its

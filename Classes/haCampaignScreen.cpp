@@ -24,6 +24,7 @@ constexpr float kColumns[] = {0.2f, 0.4f, 0.6f, 0.8f};
 constexpr int kDifficultyHeading = 1580;
 // Normal, Veteran, Heroic.
 constexpr int kDifficultyNames[] = {1581, 1582, 1583};
+constexpr float kDifficultyCaptionFraction = 0.7f;
 constexpr float kDifficultyX = 0.75f;
 constexpr float kDifficultyHeadingY = 0.135f;
 // A won mission's seal, by the hardest level it was won at: bronze, silver, gold.
@@ -148,5 +149,6 @@ void haCampaignScreen::ShowDifficulty() {
     caption->setString(haLocalizationManager::Instance()->GetString(kDifficultyNames[level]));
     // A short name after a long one must not keep the long one's shrinking.
     caption->setScale(1.0f);
-    haButtons::FitCaption(difficultyItem);
+    // Its longest names would otherwise reach the frame's corner ornament beside it.
+    haButtons::FitCaption(difficultyItem, kDifficultyCaptionFraction);
 }

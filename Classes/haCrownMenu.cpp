@@ -32,6 +32,8 @@ int haCrownMenu::CurrentKing() const {
 eng::MenuItem* haCrownMenu::CreateCrown(const haBeing::Info& record, std::function<void(eng::MenuItem*)> action) {
     eng::MenuItem* crown = eng::MenuItem::create("interface/crownOver.png", "interface/crown.png", std::move(action));
     crown->setScale(haAligmentManager::Instance()->scale);
+    // The crowns stand a cell apart: each is hit over its whole cell, and as high as a finger.
+    crown->setSmallestTarget({haBeingRow::Cell(), haAligmentManager::kSmallestTarget});
     crown->setUserData(const_cast<haBeing::Info*>(&record));
     return crown;
 }

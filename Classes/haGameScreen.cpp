@@ -33,17 +33,14 @@ bool haGameScreen::init() {
     menuButton->setCaption(eng::Label::create(haLocalizationManager::Instance()->GetString(kMenuCaption),
                                               haButtons::kLabelFont,
                                               kMenuCaptionSizeFactor * metrics->labelFontSize));
-    menuButton->setPosition(metrics->At(0.39f, -0.43f));
+    menuButton->setPosition(haBoard::MenuButtonPoint());
     haButtons::AddMenu(this, 0)->addChild(menuButton);
 
-    const struct {
-        const char* picture;
-        float widthFraction;
-    } slots[] = {{"interface/abilitySlot01.png", 0.11f}, {"interface/abilitySlot02.png", 0.3f}};
-    for (const auto& slot : slots) {
-        eng::Sprite* frame = eng::Sprite::create(slot.picture);
-        frame->setScale(metrics->scale);
-        frame->setPosition(metrics->At(slot.widthFraction, 0.07f));
+    const char* slots[] = {"interface/abilitySlot01.png", "interface/abilitySlot02.png"};
+    for (int slot = 0; slot < 2; ++slot) {
+        eng::Sprite* frame = eng::Sprite::create(slots[slot]);
+        frame->setScale(haBoard::CardScale());
+        frame->setPosition(boardCentre + haBoard::CardCentre(slot));
         addChild(frame, 1);
     }
 

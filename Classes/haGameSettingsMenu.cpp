@@ -24,6 +24,14 @@ constexpr float kModeRowY = 0.45f;
 constexpr float kPlayerX[haGameSettingsMenu::kPlayers] = {0.42f, 0.58f, 0.74f, 0.90f};
 constexpr int kPlayerText[haGameSettingsMenu::kPlayers] = {17, 18, 19, 20};
 constexpr float kModeX[haGameSettingsMenu::kModes] = {0.42f, 0.58f, 0.74f};
+// On a tall screen each row's caption stands above it, and the options, grown, span the width.
+constexpr float kTallPlayerX[haGameSettingsMenu::kPlayers] = {0.2f, 0.4f, 0.6f, 0.8f};
+constexpr float kTallModeX[haGameSettingsMenu::kModes] = {0.3f, 0.5f, 0.7f};
+constexpr float kTallOptionScale = 1.28f;
+// Grown, their rims leave the captions more of them.
+constexpr float kTallOptionCaptionFraction = 0.68f;
+// From a row's options to its caption above them, in heights of the 2:3 screen.
+constexpr float kTallCaptionRise = 0.095f;
 // The mode names wrap inside boxes of these widths, centred vertically.
 constexpr float kModeBoxWidth[haGameSettingsMenu::kModes] = {70, 80, 80};
 constexpr float kModeBoxHeight = 90;
@@ -48,12 +56,15 @@ bool haGameSettingsMenu::init() {
     const haAligmentManager* metrics = haAligmentManager::Instance();
     haLocalizationManager* strings = haLocalizationManager::Instance();
 
+    const bool tall = metrics->IsTall();
+    const float* playerX = tall ? kTallPlayerX : kPlayerX;
+    const float* modeX = tall ? kTallModeX : kModeX;
     auto addOption = [&](eng::Label* text, float x, float y, void (haGameSettingsMenu::*callback)()) {
         eng::MenuItem* item =
             eng::MenuItem::create(kOption, kOptionChosen, [this, callback](eng::MenuItem*) { (this->*callback)(); });
-        item->setScale(metrics->scale);
+        item->setScale((tall ? kTallOptionScale : 1.0f) * metrics->scale);
         item->setCaption(text);
-        haButtons::FitCaption(item, kOptionCaptionFraction);
+        haButtons::FitCaption(item, tall ? kTallOptionCaptionFraction : kOptionCaptionFraction);
         item->setPosition(haButtons::MenuPoint(x, y));
         addChild(item);
         return item;
@@ -67,10 +78,15 @@ bool haGameSettingsMenu::init() {
         eng::MenuItem* caption = eng::MenuItem::createWithSprites(nullptr, nullptr, nullptr, nullptr);
         eng::Label* text = haButtons::MakeLabel(stringId, haButtons::kLabelFont, metrics->labelFontSize);
         caption->setCaption(text);
-        caption->setPosition(haButtons::MenuPoint(kCaptionX, y));
         caption->setScale(metrics->scale);
-        const float x = caption->getPositionX();
-        haButtons::ShrinkToFitBetween(text, (captionsLeft - x) / metrics->scale, (captionsRight - x) / metrics->scale);
+        if (tall) {
+            caption->setPosition(haButtons::MenuPoint(0.5f, y) + metrics->Offset(0, kTallCaptionRise));
+            haButtons::ShrinkToFit(text, (1 - 2 * haButtons::kFrameMarginFraction) * metrics->size.width / metrics->scale);
+        } else {
+            caption->setPosition(haButtons::MenuPoint(kCaptionX, y));
+            const float x = caption->getPositionX();
+            haButtons::ShrinkToFitBetween(text, (captionsLeft - x) / metrics->scale, (captionsRight - x) / metrics->scale);
+        }
         addChild(caption);
     };
 
@@ -94,12 +110,12 @@ bool haGameSettingsMenu::init() {
     auto playerName = [&](int i) {
         return eng::Label::create(strings->GetString(kPlayerText[i]), haButtons::kLabelFont, haButtons::kChoiceFontSize);
     };
-    for (int i = 0; i < kPlayers; ++i) humansItems[i] = addOption(playerName(i), kPlayerX[i], kHumansRowY, humansCallbacks[i]);
-    for (int i = 0; i < kPlayers; ++i) afoulItems[i] = addOption(playerName(i), kPlayerX[i], kAfoulRowY, afoulCallbacks[i]);
+    for (int i = 0; i < kPlayers; ++i) humansItems[i] = addOption(playerName(i), playerX[i], kHumansRowY, humansCallbacks[i]);
+    for (int i = 0; i < kPlayers; ++i) afoulItems[i] = addOption(playerName(i), playerX[i], kAfoulRowY, afoulCallbacks[i]);
     // Both rows of controllers read alike: one size, the largest at which the longest name fits.
     haButtons::FitCaptionsAlike({humansItems[0], humansItems[1], humansItems[2], humansItems[3], afoulItems[0],
                                  afoulItems[1], afoulItems[2], afoulItems[3]},
-                                kOptionCaptionFraction);
+                                tall ? kTallOptionCaptionFraction : kOptionCaptionFraction);
     for (int i = 0; i < kModes; ++i) {
         const std::string& text = strings->GetString(static_cast<int>(Mode::KillAll) + i);
         const float size =
@@ -107,7 +123,7 @@ bool haGameSettingsMenu::init() {
         eng::Label* name = eng::Label::create(text, haButtons::kTextFont, size,
                                               eng::Size(kModeBoxWidth[i], kModeBoxHeight), eng::TextAlignment::Center,
                                               eng::VerticalTextAlignment::Center);
-        modeItems[i] = addOption(name, kModeX[i], kModeRowY, modeCallbacks[i]);
+        modeItems[i] = addOption(name, modeX[i], kModeRowY, modeCallbacks[i]);
     }
 
     haSettingsManager::Instance()->gameSettingsListener = this;

@@ -120,7 +120,7 @@ void haInfoMenu::BuildDots() {
     const int pages = InBattle() ? 4 : 3;
     for (int page = 0; page < pages; ++page) {
         const float offset = (static_cast<float>(page) - static_cast<float>(pages - 1) / 2) * kDotSpacingFraction;
-        eng::Sprite* dot = AddPicture(this, "interface/pageDot.png", 1, metrics->At(0.5f + kDotsRight + offset, 0.5f + kDotsHeight));
+        eng::Sprite* dot = AddPicture(this, "interface/pageDot.png", kDotScale, metrics->Offset(0.5f + kDotsRight + offset, 0.5f + kDotsHeight));
         dots.push_back(dot);
     }
     RefreshDots();
@@ -133,7 +133,7 @@ void haInfoMenu::RefreshDots() {
 
 eng::Node* haInfoMenu::AddPage(int index) {
     eng::Node* page = eng::Node::create();
-    page->setPosition(haAligmentManager::Instance()->At(static_cast<float>(index) + 0.5f, 0.5f));
+    page->setPosition(haAligmentManager::Instance()->Offset(static_cast<float>(index) + 0.5f, 0.5f));
     strip->addChild(page);
     return page;
 }
@@ -144,11 +144,11 @@ void haInfoMenu::BuildBeingCommon(int kind, int runtime) {
     commonPage = AddPage(0);
 
     eng::Sprite* portrait = AddPicture(commonPage, PicturePath("being_great/being_great_%d.jpg", kind), 1,
-                                       metrics->At(-0.4f, -0.13f));
+                                       metrics->Offset(-0.4f, -0.13f));
     portrait->setAnchorPoint({0, 0});
-    AddPicture(commonPage, "interface/icons.png", 1, metrics->At(0.02f, -0.02f));
+    AddPicture(commonPage, "interface/icons.png", 1, metrics->Offset(0.02f, -0.02f));
     eng::Label* name = AddText(commonPage, StringOf(kind), haButtons::kLabelFont, metrics->labelFontSize,
-                               metrics->At(-0.4f, 0.09f));
+                               metrics->Offset(-0.4f, 0.09f));
     name->setAnchorPoint({0, 0});
     // A being's element is its first ability's, which decides what its blows beat and what beats it.
     if (const haAbility::Info* first = haResourceManager::Instance()->GetAbilityInfo(record->firstAbilityId)) {
@@ -172,15 +172,15 @@ void haInfoMenu::BuildBeingCommon(int kind, int runtime) {
     for (int row = 0; row < kStatCount; ++row) {
         float height = kStatRows[row].heightFraction;
         eng::Label* caption = AddText(commonPage, StringOf(kStatRows[row].captionId), haButtons::kTextFont,
-                                      metrics->textFontSize, metrics->At(0.08f, height));
+                                      metrics->textFontSize, metrics->Offset(0.08f, height));
         caption->setAnchorPoint({0, 0});
         std::string shown = FormatValue(values[row]);
         // In a battle the health is read against its most: "148 / 150".
         if (row == 0 && LiveBeing(runtime)) shown += " / " + FormatValue(record->health);
         eng::Label* value = AddText(commonPage, shown, haButtons::kTextFont, metrics->textFontSize,
-                                    metrics->At(kValueColumn, height));
+                                    metrics->Offset(kValueColumn, height));
         value->setAnchorPoint({1, 0});
-        haButtons::ShrinkToFit(value, metrics->At(kValueColumn - kValueRoomFraction, 0).x);
+        haButtons::ShrinkToFit(value, metrics->Offset(kValueColumn - kValueRoomFraction, 0).x);
     }
 }
 
@@ -203,10 +203,10 @@ void haInfoMenu::BuildBeingAbilities(int kind) {
             continue;
         }
         AddPicture(abilitiesPage, PicturePath("ability/ability_%d.png", slot.abilityId), 1,
-                   metrics->At(-0.35f, slot.iconHeight));
-        AddBoxedText(abilitiesPage, slot.abilityId, 440, 40, metrics->At(0.1f, slot.nameHeight));
+                   metrics->Offset(-0.35f, slot.iconHeight));
+        AddBoxedText(abilitiesPage, slot.abilityId, 440, 40, metrics->Offset(0.1f, slot.nameHeight));
         AddBoxedText(abilitiesPage, slot.abilityId + haLocalizationManager::kDescriptionOffset, 440, 80,
-                     metrics->At(0.1f, slot.descriptionHeight));
+                     metrics->Offset(0.1f, slot.descriptionHeight));
     }
 }
 
@@ -219,15 +219,15 @@ void haInfoMenu::BuildBeingEffects(int runtime) {
     const haAligmentManager* metrics = haAligmentManager::Instance();
     effectsPage = AddPage(3);
     AddText(effectsPage, StringOf(kEffectsTitleId), haButtons::kLabelFont, metrics->labelFontSize,
-            metrics->At(-0.25f, 0.13f));
+            metrics->Offset(-0.25f, 0.13f));
     const haBeing* being = LiveBeing(runtime);
     if (!being) return;
     for (int slot = 0; slot < being->postEffectCount; ++slot) {
         int effectId = being->postEffects[slot].id;
         float offset = 0.05f * static_cast<float>(slot);
         AddPicture(effectsPage, PicturePath("ability/ability_%d.png", effectId), 0.4f,
-                   metrics->At(-0.35f, 0.07f - offset));
-        AddBoxedText(effectsPage, effectId, 440, 40, metrics->At(0.05f, 0.065f - offset));
+                   metrics->Offset(-0.35f, 0.07f - offset));
+        AddBoxedText(effectsPage, effectId, 440, 40, metrics->Offset(0.05f, 0.065f - offset));
     }
 }
 
@@ -243,7 +243,9 @@ void haInfoMenu::onExit() {
 }
 
 bool haInfoMenu::ccTouchBegan(eng::Touch* touch) {
-    float fromTop = touch->getLocationInView().y / haAligmentManager::Instance()->size.height;
+    // The band is laid out, as the panel is, on the 2:3 screen, whatever the screen's height.
+    const float height = haAligmentManager::kShortestHeight;
+    const float fromTop = 1 - (convertToNodeSpace(touch->getLocation()).y + kOriginFraction * height) / height;
     if (fromTop < kBandTop || fromTop > kBandBottom) {
         if (InBattle()) closeRequested = true;
         return true;

@@ -32,6 +32,9 @@ public:
     static constexpr int kStripTag = 1;
     static constexpr int kStripDepth = 1;
     // The band that drags the strip, as fractions of the height from the top of the screen.
+    // Both screens put the panel's origin this fraction of the 2:3 screen's height above where
+    // its bottom would be; the panel's own layout is that of the 2:3 screen.
+    static constexpr float kOriginFraction = 0.03f;
     static constexpr float kBandTop = 0.33f;
     static constexpr float kBandBottom = 0.63f;
     // The common page's values end on this column, a fraction of the width from its centre.
@@ -41,10 +44,12 @@ public:
     // A release faster than this (points per second) turns the page the way it was flicked.
     static constexpr float kFlickSpeed = 250.0f;
     // The page dots, from the pages' centre as fractions of the screen: low on the right,
-    // clear of the texts and of the frame's middle ornament.
+    // clear of the texts, of the frame's middle ornament and of its corner; grown from their
+    // picture so that a phone shows them.
     static constexpr float kDotsHeight = -0.15f;
-    static constexpr float kDotsRight = 0.36f;
-    static constexpr float kDotSpacingFraction = 0.04f;
+    static constexpr float kDotsRight = 0.27f;
+    static constexpr float kDotSpacingFraction = 0.055f;
+    static constexpr float kDotScale = 1.6f;
     static constexpr std::uint8_t kDimDotOpacity = 90;
 
     // Null (with a log line) when the content has no being kind `kindId`. A `runtimeId` that no

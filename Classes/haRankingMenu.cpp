@@ -27,7 +27,9 @@ constexpr int kBeingZ = 1;
 constexpr int kBeingTag = 1;
 
 float Width() { return haAligmentManager::Instance()->size.width; }
-float Height() { return haAligmentManager::Instance()->size.height; }
+// The map and its armies keep their 2:3 layout, centred on a taller screen.
+float Height() { return haAligmentManager::kShortestHeight; }
+float Below() { return 0.5f * haAligmentManager::Instance()->ExtraHeight(); }
 
 // Whole cells from the grid's edge, or -1 on and before it.
 int CellOf(float distance) {
@@ -104,7 +106,7 @@ bool haRankingMenu::ccTouchBegan(eng::Touch* touch) {
     if (touchId != -1) return true;
     eng::Vec2 point = touch->getLocation();
     int column = CellOf(point.x - kGridOriginX * Width());
-    int row = CellOf(point.y - kGridOriginY * Height());
+    int row = CellOf(point.y - kGridOriginY * Height() - Below());
     if (column < 0 || column >= haSettingsManager::kArmySlots || (row != kHumansRow && row != kAfoulRow)) return true;
     int id = ArmyOnRow(row)[column];
     eng::Sprite* sprite = id == -1 ? nullptr : GetBeing(id);

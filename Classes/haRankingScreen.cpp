@@ -31,12 +31,17 @@ bool haRankingScreen::init() {
     // The title stands in the strip of frame above the board, as the battle's caption does, on a
     // plate, as the frame's lines run behind it: over the map it would hide cells.
     const haAligmentManager* metrics = haAligmentManager::Instance();
-    eng::Label* title = haButtons::MakeLabel(kTitle, haButtons::kTitleFont, metrics->textFontSize);
-    title->setAnchorPoint({0.5f, 0});
-    title->setPosition(metrics->At(0.5f, kTitleHeight));
-    haButtons::ShrinkToFit(title, haButtons::kTitleWidthFraction * metrics->size.width);
-    haButtons::AddBacking(title);
-    addChild(title, 1);
+    // A tall screen has room above the map for a title like every other screen's.
+    if (metrics->IsTall()) {
+        haButtons::AddTitle(this, kTitle);
+    } else {
+        eng::Label* title = haButtons::MakeLabel(kTitle, haButtons::kTitleFont, metrics->textFontSize);
+        title->setAnchorPoint({0.5f, 0});
+        title->setPosition(metrics->At(0.5f, kTitleHeight));
+        haButtons::ShrinkToFit(title, haButtons::kTitleWidthFraction * metrics->size.width);
+        haButtons::AddBacking(title);
+        addChild(title, 1);
+    }
     setBackKeyEnabled(true);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
 #include "haAfoulScreen.h"
+#include "haAligmentManager.h"
 #include "haAuthorsScreen.h"
 #include "haCampaignScreen.h"
 #include "haEndScreen.h"
@@ -156,7 +157,14 @@ void haScreenManager::SetScene(Scenes id) {
     SwitchMusic();
     ApplyBannerRule();
     if (id == Scenes::GameScene) inBattle = true;
-    if (id == Scenes::MainMenuScene) inBattle = false;
+    if (id == Scenes::MainMenuScene) {
+        inBattle = false;
+        FitToFrame();
+    }
+}
+
+void haScreenManager::FitToFrame() {
+    if (!inBattle && haAligmentManager::Instance()->FitToFrame()) RenewScenes();
 }
 
 void haScreenManager::RenewScene(Scenes id) {

@@ -58,6 +58,9 @@ public:
     void RenewScene(Scenes id);
     // Empties every scene and rebuilds the current one at once (the language changed).
     void RenewScenes();
+    // The screen's shape changed (a window resized, a phone turned): outside a battle the
+    // metrics follow it and every screen is rebuilt; a battle keeps its layout until it ends.
+    void FitToFrame();
     // The current scene, filled first if it is empty.
     eng::Scene* GetCurrentScene();
 

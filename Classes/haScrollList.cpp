@@ -134,7 +134,11 @@ void haScrollList::ReorderItems() {
     setPositionY(LowestY());
 }
 
-float haScrollList::LowestY() const { return kTopFactor * haAligmentManager::Instance()->size.width; }
+// The first item keeps its place under the screen's top edge, however tall the screen.
+float haScrollList::LowestY() const {
+    const haAligmentManager* metrics = haAligmentManager::Instance();
+    return kTopFactor * metrics->size.width + metrics->ExtraHeight();
+}
 
 float haScrollList::HighestY() const { return kEndFactor * haAligmentManager::Instance()->size.width + total; }
 

@@ -195,6 +195,7 @@ void haTour::VisitPersonBattle() {
     settings->SetAfoul(haSettingsManager::Player::Easy);
     Enter(Scenes::GameScene, true);
     const haAligmentManager& metrics = *haAligmentManager::Instance();
+    const eng::Vec2 centre = metrics.At(0.5f, 0.5f);
     const haMap& map = haGameModel::Instance()->map;
     // The first of the person's beings whose ability has targets, so that previews show.
     int slot = -1;
@@ -202,9 +203,9 @@ void haTour::VisitPersonBattle() {
         if (!WaitForPersonTurn()) return;
         slot = map.targetCount[0] > 0 ? 0 : map.targetCount[1] > 0 ? 1 : -1;
         // The next button.
-        if (slot < 0) TouchAt(metrics.At(0.5f, 0.07f));
+        if (slot < 0) TouchAt(centre + haBoard::NextButtonPoint());
     }
-    TouchAt(metrics.At(slot == 1 ? 0.295f : 0.105f, 0.07f));
+    TouchAt(centre + haBoard::CardCentre(slot == 1 ? 1 : 0));
     Step(0.3f);
     ShootState("battle-armed");
 
@@ -221,32 +222,33 @@ void haTour::VisitPersonBattle() {
             if (!refused || (cell->GetBeing() && !refused->GetBeing())) refused = cell;
         }
     }
-    if (refused) TouchAt(haBoard::CellCentre(refused->x, refused->y) + metrics.At(0.5f, 0.5f));
+    if (refused) TouchAt(haBoard::CellCentre(refused->x, refused->y) + centre);
     Step(0.3f);
     ShootState("battle-refused");
 
     // The acting being's panel, turned to its second page.
     eng::Director& director = eng::Director::shared();
     if (!actor || !actor->position) return;
-    const eng::Vec2 actorPoint = haBoard::CellCentre(actor->position->x, actor->position->y) + metrics.At(0.5f, 0.5f);
+    const eng::Vec2 actorPoint = haBoard::CellCentre(actor->position->x, actor->position->y) + centre;
     director.sendTouch(eng::TouchPhase::Began, 0, actorPoint);
     Step(0.6f);
     director.sendTouch(eng::TouchPhase::Ended, 0, actorPoint);
     Step(0.1f);
     ShootState("battle-card");
-    director.sendTouch(eng::TouchPhase::Began, 0, metrics.At(0.8f, 0.5f));
+    const float panelY = (centre + haBoard::PanelCentre()).y;
+    director.sendTouch(eng::TouchPhase::Began, 0, {metrics.At(0.8f, 0).x, panelY});
     for (int move = 1; move <= 30; ++move) {
         director.step(kFrame);
-        director.sendTouch(eng::TouchPhase::Moved, 0, metrics.At(0.8f - 0.02f * static_cast<float>(move), 0.5f));
+        director.sendTouch(eng::TouchPhase::Moved, 0, {metrics.At(0.8f - 0.02f * static_cast<float>(move), 0).x, panelY});
     }
     director.step(kFrame);
-    director.sendTouch(eng::TouchPhase::Ended, 0, metrics.At(0.2f, 0.5f));
+    director.sendTouch(eng::TouchPhase::Ended, 0, {metrics.At(0.2f, 0).x, panelY});
     Step(0.6f);
     ShootState("battle-panel");
 
     // Closed again, the turn passed: the computer's beings act, their cells lit, their numbers rising.
     TouchAt(metrics.At(0.5f, 0.9f));
-    TouchAt(metrics.At(0.5f, 0.07f));
+    TouchAt(centre + haBoard::NextButtonPoint());
     const auto* screen = dynamic_cast<haGameScreen*>(haScreenManager::Instance()->GetLayer(Scenes::GameScene));
     const auto showsNumber = [screen] {
         if (!screen || !screen->board || haGameController::Instance()->GetSide() != 1) return false;

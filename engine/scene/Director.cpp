@@ -43,13 +43,32 @@ Director& Director::shared() {
 
 Director::Director() : nullRenderer_(std::make_unique<SilentRenderBackend>()), renderer_(nullRenderer_.get()) {}
 
-void Director::setDesignResolutionSize(const Size& size, ResolutionPolicy) {
+void Director::setDesignResolutionSize(const Size& size, ResolutionPolicy policy, float tallestHeight) {
     if (!(size.width > 0 && size.height > 0 && std::isfinite(size.width) && std::isfinite(size.height))) {
         Log::error("design resolution %.0f x %.0f is not a size; kept %.0f x %.0f", size.width, size.height,
                    designSize_.width, designSize_.height);
         return;
     }
-    designSize_ = size;
+    policy_ = policy;
+    shortestDesignSize_ = size;
+    tallestDesignHeight_ = std::isfinite(tallestHeight) ? std::max(size.height, tallestHeight) : size.height;
+    designSize_ = fittingDesignSize(frameSize_);
+}
+
+Size Director::fittingDesignSize(const Size& frame) const {
+    if (policy_ != ResolutionPolicy::FixedWidth || !(frame.width > 0 && frame.height > 0)) return shortestDesignSize_;
+    const float height = shortestDesignSize_.width * frame.height / frame.width;
+    return {shortestDesignSize_.width, std::clamp(height, shortestDesignSize_.height, tallestDesignHeight_)};
+}
+
+void Director::setFrameSize(const Size& frame) {
+    if (!(frame.width > 0 && frame.height > 0 && std::isfinite(frame.width) && std::isfinite(frame.height))) return;
+    frameSize_ = frame;
+    if (fittingDesignSize(frame) == designSize_) return;
+    if (frameResizedHook_)
+        frameResizedHook_();
+    else
+        designSize_ = fittingDesignSize(frame);
 }
 
 void Director::setAnimationInterval(double seconds) {
@@ -149,6 +168,10 @@ void Director::purge() {
     transitionElapsed_ = 0;
     ended_ = false;
     animating_ = true;
+    frameResizedHook_ = nullptr;
+    // The frame stays what the platform reported; the design size is the application's to set again.
+    policy_ = ResolutionPolicy::ShowAll;
+    designSize_ = shortestDesignSize_;
     AutoreleasePool::drain();
 }
 

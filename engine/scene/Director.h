@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ class RenderBackend;
 enum class ResolutionPolicy {
     // The whole design area is visible with its aspect ratio; the rest of the window is border.
     ShowAll,
+    // The design width is fixed; the design height follows the frame's shape from the height
+    // given (the widest shape) up to a tallest one, so a tall phone gets no bars above and
+    // below. Frames outside that range get show-all borders.
+    FixedWidth,
 };
 
 // Runs one scene at a time and drives everything by `step(dt)`: input queued by the platform,
@@ -30,10 +35,21 @@ public:
     static Director& shared();
 
     // --- Screen.
-    // ShowAll, the one policy, is what the backends draw with, so nothing keeps it.
-    void setDesignResolutionSize(const Size& size, ResolutionPolicy policy);
+    // The backends always draw show-all: FixedWidth only chooses the design height, from
+    // `size.height` up to `tallestHeight` after the frame's shape.
+    void setDesignResolutionSize(const Size& size, ResolutionPolicy policy, float tallestHeight = 0);
     // The design size (640 x 960 unless set otherwise).
     const Size& getWinSize() const { return designSize_; }
+    // The design size the policy set last gives a frame of this size, without applying it.
+    Size fittingDesignSize(const Size& frame) const;
+    // The size of what is drawn on, in pixels, as the platform reports it (the window, the
+    // headless surface, the browser's canvas); zero until it does.
+    const Size& getFrameSize() const { return frameSize_; }
+    // A new frame size. With FixedWidth, when it asks for another design size, the hook (set
+    // by the application, which must rebuild its screens) decides when to apply it by calling
+    // setDesignResolutionSize again; without a hook it is applied at once.
+    void setFrameSize(const Size& frame);
+    void setFrameResizedHook(std::function<void()> hook) { frameResizedHook_ = std::move(hook); }
     void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
     float getContentScaleFactor() const { return contentScaleFactor_; }
     void setDisplayStats(bool display) { displayStats_ = display; }
@@ -64,8 +80,9 @@ public:
     // Asks the program to close after this frame.
     void end() { ended_ = true; }
     bool hasEnded() const { return ended_; }
-    // Exits and releases every scene, drops timers, actions, touches and pending input,
-    // drains the pool: the state of a fresh start (tests, shutdown).
+    // Exits and releases every scene, drops timers, actions, touches and pending input, the
+    // resize hook and the design-size policy, drains the pool: the state of a fresh start
+    // (tests, shutdown).
     void purge();
 
     // --- Input from the platform, dispatched at the start of the next step.
@@ -101,6 +118,11 @@ private:
     };
 
     Size designSize_{640, 960};
+    Size shortestDesignSize_{640, 960};
+    float tallestDesignHeight_ = 960;
+    ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
+    Size frameSize_;
+    std::function<void()> frameResizedHook_;
     float contentScaleFactor_ = 1;
     bool displayStats_ = false;
     double animationInterval_ = 1.0 / 60;

@@ -1,5 +1,7 @@
 #include "scene/MenuItem.h"
 
+#include <algorithm>
+
 #include "scene/Sprite.h"
 
 namespace eng {
@@ -79,6 +81,14 @@ void MenuItem::setCaption(Node* caption) {
     addChild(caption_, 1);
 }
 
-Rect MenuItem::rect() const { return getBoundingBox(); }
+Rect MenuItem::rect() const {
+    Rect box = getBoundingBox();
+    const float grownWidth = std::max(box.size.width, smallestTarget_.width);
+    const float grownHeight = std::max(box.size.height, smallestTarget_.height);
+    box.origin.x -= (grownWidth - box.size.width) / 2;
+    box.origin.y -= (grownHeight - box.size.height) / 2;
+    box.size = {grownWidth, grownHeight};
+    return box;
+}
 
 }  // namespace eng

@@ -42,11 +42,16 @@ public:
     // The picture that shows now.
     Sprite* getVisibleImage() const;
 
-    // The item's rectangle in its parent's space, where a touch hits it.
+    // The item's rectangle in its parent's space, where a touch hits it: its picture's box,
+    // grown to at least this size (in the parent's units) about its centre, so that a small
+    // picture is still a target a finger can hit.
     Rect rect() const;
+    void setSmallestTarget(const Size& size) { smallestTarget_ = size; }
 
 private:
     void updateImages();
+
+    Size smallestTarget_;
 
     Sprite* normal_ = nullptr;
     Sprite* selectedImage_ = nullptr;

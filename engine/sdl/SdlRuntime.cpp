@@ -23,8 +23,6 @@
 namespace eng {
 namespace {
 
-constexpr int kHeadlessWidth = 640;
-constexpr int kHeadlessHeight = 960;
 // The mouse is touch 0; fingers get the ids from 1 up.
 constexpr int kMouseTouchId = 0;
 
@@ -75,9 +73,16 @@ struct SdlRuntime::State {
     }
 
     Size windowSize() const {
-        int width = kHeadlessWidth, height = kHeadlessHeight;
+        int width = surface ? surface->w : 0, height = surface ? surface->h : 0;
         if (window) SDL_GetWindowSize(window, &width, &height);
         return {static_cast<float>(width), static_cast<float>(height)};
+    }
+
+    // The director lays out by the shape of the pixels drawn on.
+    void reportFrameSize() const {
+        int width = 0, height = 0;
+        if (renderer && SDL_GetRendererOutputSize(renderer, &width, &height) == 0)
+            Director::shared().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
     }
 
     Vec2 mouseToView(int windowX, int windowY) const {
@@ -187,7 +192,8 @@ SdlRuntime::SdlRuntime(const SdlRuntimeOptions& options) : state_(std::make_uniq
 
     if (options.headless) {
         const int scale = std::max(1, options.headlessScale);
-        s.surface = SDL_CreateRGBSurfaceWithFormat(0, kHeadlessWidth * scale, kHeadlessHeight * scale, 32,
+        s.surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, options.headlessWidth) * scale,
+                                                   std::max(1, options.headlessHeight) * scale, 32,
                                                    SDL_PIXELFORMAT_ARGB8888);
         s.renderer = s.surface ? SDL_CreateSoftwareRenderer(s.surface) : nullptr;
     } else {
@@ -211,6 +217,7 @@ SdlRuntime::SdlRuntime(const SdlRuntimeOptions& options) : state_(std::make_uniq
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     s.renderBackend = std::make_unique<SdlRenderBackend>(s.renderer);
     Director::shared().setRenderBackend(s.renderBackend.get());
+    s.reportFrameSize();
     s.audioWanted = options.audio && !options.headless;
     // A window's frames never wait for the disk; headless runs write at once, in the order
     // their checks read the files back.
@@ -255,6 +262,7 @@ bool SdlRuntime::pumpEvents(Application* application) {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) s.enterBackground(application);
                 if (event.window.event == SDL_WINDOWEVENT_RESTORED) s.enterForeground(application);
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.reportFrameSize();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 s.enterBackground(application);

@@ -7,10 +7,12 @@ namespace eng {
 class Application;
 
 struct SdlRuntimeOptions {
-    // Software renderer on a 640 x 960 surface: no window, no display, no audio device.
+    // Software renderer on a surface: no window, no display, no audio device.
     bool headless = false;
-    // The headless surface is this many times 640 x 960.
+    // The headless surface is this many times headlessWidth x headlessHeight (any screen's shape).
     int headlessScale = 1;
+    int headlessWidth = 640;
+    int headlessHeight = 960;
     int windowWidth = 480;
     int windowHeight = 720;
     std::string title = "Humans and Afoul";

@@ -41,11 +41,25 @@ bool languageCode(const std::string& text, int& out) {
     return false;
 }
 
+// "360x800": two sizes of 1 to 8192 pixels.
+bool screenSize(const std::string& text, long& width, long& height) {
+    const std::size_t cross = text.find('x');
+    if (cross == std::string::npos) return false;
+    long w = 0, h = 0;
+    if (!positiveCount(text.substr(0, cross), w) || !positiveCount(text.substr(cross + 1), h)) return false;
+    if (w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 const std::vector<Flag>& flags() {
     static const std::vector<Flag> table = {
         {"--headless", nullptr, "draw with the software renderer on a 640x960 surface: no window, no sound",
          [](DesktopOptions& o, const std::string&) { return o.headless = true; }},
-        {"--scale", "N", "with --headless, a surface N times 640x960, N from 1 to 4 (2 draws as a phone does)",
+        {"--size", "WxH", "with --headless, a surface of W x H instead of 640x960, any screen's shape (360x800)",
+         [](DesktopOptions& o, const std::string& v) { return screenSize(v, o.headlessWidth, o.headlessHeight); }},
+        {"--scale", "N", "with --headless, a surface N times its size, N from 1 to 4 (2 draws as a phone does)",
          [](DesktopOptions& o, const std::string& v) {
              return positiveCount(v, o.headlessScale) && o.headlessScale <= 4;
          }},

@@ -8,6 +8,9 @@ struct DesktopOptions {
     bool headless = false;
     // With headless: the surface is this many times the design size, as a dense phone screen.
     long headlessScale = 1;
+    // With headless: the surface's size before the scale, any screen's shape.
+    long headlessWidth = 640;
+    long headlessHeight = 960;
     long frames = 0;
     std::string screenshotPath;
     std::string assetsDir;

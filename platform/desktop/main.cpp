@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     eng::SdlRuntimeOptions runtimeOptions;
     runtimeOptions.headless = options.headless;
     runtimeOptions.headlessScale = static_cast<int>(options.headlessScale);
+    runtimeOptions.headlessWidth = static_cast<int>(options.headlessWidth);
+    runtimeOptions.headlessHeight = static_cast<int>(options.headlessHeight);
     runtimeOptions.title = "Light and Ash";
     eng::SdlRuntime runtime(runtimeOptions);
     if (!runtime.ok()) {

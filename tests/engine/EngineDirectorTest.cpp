@@ -163,3 +163,48 @@ TEST_F(EngineDirectorTest, BadSettingsAreRefusedWithALogLine) {
     EXPECT_EQ(director().getWinSize(), eng::Size(640, 960));
     EXPECT_EQ(log.lines.size(), 3u);
 }
+
+TEST_F(EngineDirectorTest, AFixedWidthDesignFollowsTheFrameFromItsHeightToTheTallestAndNoFurther) {
+    const struct {
+        eng::Size frame;
+        float height;
+    } cases[] = {
+        {{720, 1080}, 960},                   // 2:3 as given
+        {{360, 800}, 640.0f * 800 / 360},     // a tall phone: no bars
+        {{1080, 2520}, 1493.3334f},           // 9:21, the tallest
+        {{1080, 2640}, 1493.3334f},           // taller still: bars above and below
+        {{768, 1024}, 960},                   // a tablet: bars at the sides
+        {{800, 360}, 960},                    // held sideways
+        {{0, 0}, 960},                        // nothing reported yet
+    };
+    for (const auto& c : cases) {
+        director().setFrameSize(c.frame);
+        director().setDesignResolutionSize({640, 960}, eng::ResolutionPolicy::FixedWidth, 640.0f * 21 / 9);
+        EXPECT_EQ(director().getWinSize().width, 640) << c.frame.width << "x" << c.frame.height;
+        EXPECT_FLOAT_EQ(director().getWinSize().height, c.height) << c.frame.width << "x" << c.frame.height;
+    }
+    director().purge();
+    EXPECT_EQ(director().getWinSize(), eng::Size(640, 960)) << "a fresh start lays out at the size given";
+}
+
+TEST_F(EngineDirectorTest, AResizedFrameWaitsForTheHookToApplyItsDesignSize) {
+    director().setFrameSize({360, 640});
+    director().setDesignResolutionSize({640, 960}, eng::ResolutionPolicy::FixedWidth, 640.0f * 21 / 9);
+    const eng::Size before = director().getWinSize();
+    int told = 0;
+    director().setFrameResizedHook([&] { ++told; });
+    director().setFrameSize({720, 1280});
+    EXPECT_EQ(told, 0) << "the same shape at another size asks for nothing";
+    director().setFrameSize({360, 800});
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(director().getWinSize(), before) << "a screen being shown keeps its layout until the application rebuilds";
+    EXPECT_FLOAT_EQ(director().fittingDesignSize(director().getFrameSize()).height, 640.0f * 800 / 360);
+    director().setDesignResolutionSize({640, 960}, eng::ResolutionPolicy::FixedWidth, 640.0f * 21 / 9);
+    EXPECT_FLOAT_EQ(director().getWinSize().height, 640.0f * 800 / 360);
+    director().purge();
+    director().setDesignResolutionSize({640, 960}, eng::ResolutionPolicy::FixedWidth, 640.0f * 21 / 9);
+    director().setFrameSize({360, 640});
+    EXPECT_EQ(told, 1) << "purge drops the hook";
+    EXPECT_FLOAT_EQ(director().getWinSize().height, 640.0f * 640 / 360) << "without a hook the size applies at once";
+    director().purge();
+}

@@ -142,7 +142,7 @@ TEST_P(ArmyScreenSidesTest, OpensWithTheArmyInTheStripTheKingLitAndTheRestInTheP
     ExpectAt(OnScreen(Find(Picker(), Being(3))), At(0.1f + 2 * cell, 0.82f));
     ExpectAt(OnScreen(Find(Strip(), Being(2))), At(0.5f - cell, 0.19f));
     ExpectAt(OnScreen(Find(Strip(), Being(9))), At(0.5f + cell, 0.19f));
-    ExpectAt(OnScreen(Crowns()->GetCrownItem(Being(5))), At(0.5f, 0.27f));
+    ExpectAt(OnScreen(Crowns()->GetCrownItem(Being(5))), At(0.5f, 0.282f));
     EXPECT_GT(Find(Picker(), Being(0))->getContentSize().width, 0) << "being picture missing";
 }
 
@@ -163,7 +163,7 @@ TEST_P(ArmyScreenSidesTest, ABeingDraggedDownOutOfThePickerJoinsTheArmyAndAFirst
     EXPECT_EQ(ArmySet(), (std::set<int>{Being(1), Being(4)}));
     EXPECT_EQ(King(), Being(4)) << "a king stays king";
     ExpectAt(OnScreen(Find(Strip(), Being(1))), At(0.5f - haAligmentManager::kCellWidthFraction / 2, 0.19f), "ordered by number");
-    ExpectAt(OnScreen(Crowns()->GetCrownItem(Being(1))), At(0.5f - haAligmentManager::kCellWidthFraction / 2, 0.27f));
+    ExpectAt(OnScreen(Crowns()->GetCrownItem(Being(1))), At(0.5f - haAligmentManager::kCellWidthFraction / 2, 0.282f));
 }
 
 TEST_P(ArmyScreenSidesTest, ABeingLetGoAboveTheLineOrIntoAFullArmyFliesBack) {

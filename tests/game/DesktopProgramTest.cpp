@@ -94,27 +94,51 @@ TEST_F(DesktopProgramTest, ProgressIsExportedFromOneDataFolderAndImportedIntoAno
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), taken);
 }
 
-// A dense screen without a phone: the headless surface at twice the design size, and a scale
-// out of range refused before anything is drawn.
-TEST_F(DesktopProgramTest, ScaleFlagMultipliesTheHeadlessSurface) {
-    const std::string picture = folder + "/scaled.png";
-    haGameProcess scaled({"--scale", "2", "--frames", "3", "--screenshot", picture, "--data",
-                          folder + "/data"},
-                         folder + "/scaled.txt");
-    ASSERT_EQ(scaled.Wait(), 0) << scaled.Output();
-    std::ifstream png(picture, std::ios::binary);
-    unsigned char header[24] = {};
-    png.read(reinterpret_cast<char*>(header), sizeof header);
-    ASSERT_TRUE(png) << "no screenshot at " << picture;
-    const auto bigEndian = [&](int at) {
-        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+// A dense screen and any phone's shape without a phone: the headless surface at a multiple of
+// the design size or of a size given, and values out of range refused before anything is drawn.
+TEST_F(DesktopProgramTest, ScaleAndSizeFlagsShapeTheHeadlessSurface) {
+    const struct {
+        std::vector<std::string> flags;
+        int width;
+        int height;
+    } surfaces[] = {
+        {{"--scale", "2"}, 1280, 1920},
+        {{"--size", "412x915"}, 412, 915},
+        {{"--size", "360x800", "--scale", "2"}, 720, 1600},
     };
-    EXPECT_EQ(bigEndian(16), 1280);
-    EXPECT_EQ(bigEndian(20), 1920);
+    for (const auto& surface : surfaces) {
+        const std::string picture = folder + "/surface.png";
+        std::vector<std::string> arguments = surface.flags;
+        arguments.insert(arguments.end(), {"--frames", "3", "--screenshot", picture, "--data", folder + "/data"});
+        haGameProcess shot(arguments, folder + "/surface.txt");
+        ASSERT_EQ(shot.Wait(), 0) << shot.Output();
+        std::ifstream png(picture, std::ios::binary);
+        unsigned char header[24] = {};
+        png.read(reinterpret_cast<char*>(header), sizeof header);
+        ASSERT_TRUE(png) << "no screenshot at " << picture;
+        const auto bigEndian = [&](int at) {
+            return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+        };
+        EXPECT_EQ(bigEndian(16), surface.width) << surface.flags.back();
+        EXPECT_EQ(bigEndian(20), surface.height) << surface.flags.back();
+    }
 
-    haGameProcess refused({"--scale", "5"}, folder + "/refused.txt");
-    EXPECT_EQ(refused.Wait(), 2);
-    EXPECT_EQ(refused.LinesWith("--scale: not a valid N: 5").size(), 1u) << refused.Output();
+    const struct {
+        const char* flag;
+        const char* value;
+        const char* line;
+    } refusals[] = {
+        {"--scale", "5", "--scale: not a valid N: 5"},
+        {"--size", "0x800", "--size: not a valid WxH: 0x800"},
+        {"--size", "360", "--size: not a valid WxH: 360"},
+        {"--size", "360x800x2", "--size: not a valid WxH: 360x800x2"},
+        {"--size", "9000x800", "--size: not a valid WxH: 9000x800"},
+    };
+    for (const auto& refusal : refusals) {
+        haGameProcess refused({refusal.flag, refusal.value}, folder + "/refused.txt");
+        EXPECT_EQ(refused.Wait(), 2) << refusal.value;
+        EXPECT_EQ(refused.LinesWith(refusal.line).size(), 1u) << refused.Output();
+    }
 }
 
 // The tour itself is played in-process by TourTest; here the flag reaches it and its failure

@@ -57,6 +57,10 @@ protected:
     static constexpr int kPlayCaption = 60;
     static constexpr int kContinueCaption = 1500;
 
+    // The headless surface: a fixture of another screen's shape sets it before SetUp.
+    int surfaceWidth = 640;
+    int surfaceHeight = 960;
+
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "ha-screen-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -68,6 +72,8 @@ protected:
         eng::SdlRuntimeOptions options;
         options.headless = true;
         options.audio = false;
+        options.headlessWidth = surfaceWidth;
+        options.headlessHeight = surfaceHeight;
         runtime = std::make_unique<eng::SdlRuntime>(options);
         ASSERT_TRUE(runtime->ok()) << runtime->error();
         eng::AudioEngine::shared().clearRecord();

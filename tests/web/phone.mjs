@@ -5,6 +5,10 @@ import puppeteer from 'puppeteer-core';
 
 import { crop, decodePng } from './pictures.mjs';
 
+// The game's design is 640 wide and as tall as the screen's shape asks, from 960 (2:3 and wider)
+// to 9:21; a taller screen gets bars above and below.
+export const designHeight = (width, height) => Math.min(Math.max(640 * height / width, 960), 640 * 21 / 9);
+
 export const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const USER_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36';
 
@@ -99,10 +103,18 @@ export class Phone {
     return this.waitFor((wait) => performance.now() >= window.haTimings.firstFrame + wait, ms + 5000, ms);
   }
 
-  // The game keeps the design's 2:3 shape, centred in the screen: where its area lies, in CSS pixels.
+  // Another phone's screen (the page is loaded again after it).
+  async useScreen(screen) {
+    this.screen = { ...PHONE, ...screen };
+    await this.page.setViewport(this.screen);
+  }
+
+  // Where the game's design area lies on the screen, in CSS pixels.
   gameArea() {
-    const scale = Math.min(PHONE.width / 640, PHONE.height / 960);
-    return { scale, left: (PHONE.width - 640 * scale) / 2, top: (PHONE.height - 960 * scale) / 2 };
+    const screen = this.screen || PHONE;
+    const height = designHeight(screen.width, screen.height);
+    const scale = Math.min(screen.width / 640, screen.height / height);
+    return { scale, height, left: (screen.width - 640 * scale) / 2, top: (screen.height - height * scale) / 2 };
   }
 
   async tapDesign(x, y) {
@@ -117,8 +129,9 @@ export class Phone {
   // What the game shows, in device pixels, without the borders around it.
   async gamePicture() {
     const shot = decodePng(await this.page.screenshot({ type: 'png' }));
-    const scale = Math.min(shot.width / 640, shot.height / 960);
-    const width = Math.round(640 * scale), height = Math.round(960 * scale);
+    const design = this.gameArea().height;
+    const scale = Math.min(shot.width / 640, shot.height / design);
+    const width = Math.round(640 * scale), height = Math.round(design * scale);
     return crop(shot, Math.floor((shot.width - width) / 2), Math.floor((shot.height - height) / 2), width, height);
   }
 

@@ -13,7 +13,7 @@ import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { filesOf, serve } from '../../platform/web/serve.mjs';
-import { launchPhone, Phone } from './phone.mjs';
+import { designHeight, launchPhone, Phone, PHONE } from './phone.mjs';
 import { meanDifference, readPng, scaleTo } from './pictures.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -27,16 +27,37 @@ const figuresFile = option('--figures', '');
 
 // Scene ids of the game's screens.
 const Scene = { MainMenu: 0, Skirmish: 1, Battle: 6, Pause: 7, Settings: 9, Campaign: 10, Credits: 12, Briefing: 13 };
-// Where the game draws its buttons, in design units (640 x 960, origin top left).
+// The phone's screen is tall: the design is 640 wide and H high, and the menus stand at the same
+// fractions of H as on a 2:3 screen.
+const H = designHeight(PHONE.width, PHONE.height);
+const down = (y) => y / 960 * H;
+// Where the game draws its buttons, in design units (origin top left). The quick game's options
+// spread over the width on a tall screen.
 const At = {
-  firstMission: [126, 280], fight: [480, 902],
-  random: [370, 684], humansPerson: [266, 240], afoulPerson: [266, 384], humansHard: [550, 240], afoulHard: [550, 384],
-  russian: [280, 530], english: [384, 530],
-  exportProgress: [173, 811], importProgress: [467, 811], credits: [480, 902], back: [160, 902], quit: [320, 816],
+  firstMission: [126, down(280)], fight: [480, down(902)],
+  random: [370, down(684)], humansPerson: [128, down(240)], afoulPerson: [128, down(384)],
+  humansHard: [512, down(240)], afoulHard: [512, down(384)],
+  russian: [280, down(530)], english: [384, down(530)],
+  exportProgress: [173, down(811)], importProgress: [467, down(811)], credits: [480, down(902)], back: [160, down(902)],
+  quit: [320, down(816)],
 };
 // The board: 7 x 9 cells of 88 units, its bottom-left corner 11.52 units right of the screen's
-// left edge and 135.36 above its bottom.
-const cellCentre = (column, row) => [11.52 + (column + 0.5) * 88, 960 - (135.36 + (row + 0.5) * 88)];
+// left edge and 135.36 above its bottom on a 2:3 screen; of the height a taller screen adds, the
+// strip above the board takes 0.4, at most 130 units, the strip under it the rest.
+const under = (H - 960) - Math.min(0.4 * (H - 960), 130);
+const cellCentre = (column, row) => [11.52 + (column + 0.5) * 88, H - (135.36 + under + (row + 0.5) * 88)];
+
+// The native program's picture of the main menu at the phone's shape, against the page's.
+async function menuDifference(screen) {
+  const nativePicture = path.join(work, `native-${screen.width}x${screen.height}.png`);
+  execFileSync(native, ['--headless', '--size', `${screen.width}x${screen.height}`, '--scale', '2', '--frames', '90',
+                        '--data', path.join(work, 'native-data'), '--screenshot', nativePicture],
+               { env: { ...process.env, SDL_AUDIODRIVER: 'dummy', LANG: 'en_US.UTF-8' }, stdio: 'ignore' });
+  await phone.waitSinceFirstFrame(1500);
+  const inBrowser = await phone.gamePicture();
+  const height = Math.round(phone.gameArea().height);
+  return meanDifference(scaleTo(inBrowser, 640, height), scaleTo(readPng(nativePicture), 640, height));
+}
 
 // The main menu's buttons stand higher when a saved battle adds "Continue" above them.
 async function tapMenu(button) {
@@ -44,7 +65,7 @@ async function tapMenu(button) {
   const heights = resumable ? { continue: 0.29, campaign: 0.13, skirmish: -0.03, settings: -0.19 }
                             : { campaign: 0.25, skirmish: 0.05, settings: -0.15 };
   assert.ok(button in heights, `no ${button} button on the main menu`);
-  await phone.tapDesign(173, 480 - heights[button] * 960);
+  await phone.tapDesign(173, H / 2 - heights[button] * H);
 }
 
 // From the main menu: the quick game with the two controllers chosen, then "Random", which draws
@@ -106,19 +127,36 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     assert.deepEqual(phone.errors, []);
   });
 
-  it('draws the main menu as the desktop build does', async () => {
+  it('draws the main menu as the desktop build does, on a tall phone and a taller one', async () => {
     // The same frame: both shown the menu for 1.5 s, before its background first changes.
-    const nativePicture = path.join(work, 'native.png');
-    execFileSync(native, ['--headless', '--frames', '90', '--data', path.join(work, 'native-data'),
-                          '--screenshot', nativePicture], { env: { ...process.env, SDL_AUDIODRIVER: 'dummy', LANG: 'en_US.UTF-8' }, stdio: 'ignore' });
-    await phone.waitSinceFirstFrame(1500);
-    const inBrowser = await phone.gamePicture();
-    const difference = meanDifference(scaleTo(inBrowser, 640, 960), scaleTo(readPng(nativePicture), 640, 960));
-    figures.menuDifference = Number(difference.toFixed(2));
     // Measured 2-4 (of 255): smoothing differs between WebGL and the software renderer at the
     // pictures' edges and in text. A wrong layout, a missing picture or a wrong language costs
     // far more than 10.
-    assert.ok(difference < 10, `mean difference ${difference.toFixed(2)} of 255 per channel`);
+    const difference = await menuDifference(PHONE);
+    figures.menuDifference = Number(difference.toFixed(2));
+    assert.ok(difference < 10, `412 x 915: mean difference ${difference.toFixed(2)} of 255 per channel`);
+    try {
+      await phone.useScreen({ width: 360, height: 800 });
+      await phone.load(address);
+      const narrower = await menuDifference(phone.screen);
+      figures.menuDifference360 = Number(narrower.toFixed(2));
+      assert.ok(narrower < 10, `360 x 800: mean difference ${narrower.toFixed(2)} of 255 per channel`);
+    } finally {
+      await phone.useScreen(PHONE);
+    }
+  });
+
+  it('asks for the phone upright when it is held sideways, in the three languages', async () => {
+    const asked = () => phone.page.$eval('#upright', (notice) => getComputedStyle(notice).display !== 'none');
+    assert.equal(await asked(), false);
+    try {
+      await phone.useScreen({ width: PHONE.height, height: PHONE.width });
+      assert.equal(await asked(), true);
+      assert.deepEqual(await phone.page.$$eval('#upright p', (lines) => lines.map((line) => line.lang)), ['en', 'ru', 'be']);
+    } finally {
+      await phone.useScreen(PHONE);
+    }
+    assert.equal(await asked(), false);
   });
 
   it('is served compressed to a browser that accepts it, and not again when unchanged', async () => {
@@ -187,7 +225,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
       await visitor.open();
       await visitor.load(`http://127.0.0.1:${slow.address().port}/`);
       // The menu, the settings and the credits come with the game itself.
-      await visitor.tapDesign(173, 480 + 0.15 * 960);
+      await visitor.tapDesign(173, H / 2 + 0.15 * H);
       await visitor.waitForScene(Scene.Settings);
       await visitor.tapDesign(...At.credits);
       await visitor.waitForScene(Scene.Credits);
@@ -197,7 +235,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
       await visitor.waitForScene(Scene.MainMenu);
       assert.equal(await visitor.page.evaluate(() => Module.haPacks.arrived('screens')), false);
 
-      await visitor.tapDesign(173, 480 - 0.25 * 960);
+      await visitor.tapDesign(173, H / 2 - 0.25 * H);
       await visitor.waitFor(() => !document.getElementById('notice').hidden, 3000);
       assert.match(await visitor.page.$eval('#notice', (box) => box.textContent), /loading… \d+ %/);
       assert.equal(await visitor.scene(), Scene.MainMenu);
@@ -419,6 +457,8 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
       await desktop.setViewport({ width: 1280, height: 800 });
       await desktop.goto(address);
       await desktop.waitForFunction(() => window.haTimings && window.haTimings.firstFrame, { timeout: 20000 });
+      assert.equal(await desktop.$eval('#upright', (notice) => getComputedStyle(notice).display), 'none',
+                   'a wide desktop window is not a phone held sideways');
       // The game's area: 2:3, centred, as tall as the window.
       const scale = 800 / 960, left = (1280 - 640 * scale) / 2;
       const settings = await desktop.evaluate(() => Module.FS.analyzePath('/data/battle.sav').exists) ? 662 : 624;
