@@ -6,7 +6,7 @@ STAMP      := $(BUILD)/.deps-installed
 
 TSAN_BUILD ?= build/tsan
 
-.PHONY: all build play test check tsan bench deps clean assets balance web web-serve test-web
+.PHONY: all build play test check tsan bench deps clean assets balance web web-serve test-web online-serve
 
 all: build
 
@@ -73,6 +73,10 @@ web: $(WEB_STAMP)
 # Serves build/web/ at http://127.0.0.1:8080 (HOST=0.0.0.0 to reach it from a phone on this network).
 web-serve: web
 	node platform/web/serve.mjs --root build/web --host $(or $(HOST),127.0.0.1) --port $(or $(PORT),8080)
+
+# The message server online battles go through, on 127.0.0.1 (HOST=0.0.0.0 for a phone on this network).
+online-serve: deps
+	HOST=$(or $(HOST),127.0.0.1) tools/online/serve $(BUILD)/online
 
 # The browser build in headless Chromium with a phone's screen and touch.
 test-web: web build
