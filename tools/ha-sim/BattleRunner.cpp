@@ -276,6 +276,7 @@ void BattleRunner::StartBattle(const BattleSetup& setup) {
     haGameController& controller = haGameController::StartBattle(listeners);
     controller.SetTurnStartHook(setup.onTurnStart);
     haAIController::Instance()->SetNodeBudget(setup.nodeBudget);
+    if (setup.onBattleBegun) setup.onBattleBegun(controller);
     // The board's own first turn switch has no effects to play.
     controller.SetEffectsDone();
 }
@@ -284,6 +285,7 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
     BattleOutcome outcome;
     haRandom::SetSource(haRandom::Seeded(setup.seed));
     personState = setup.seed ^ 0x5DEECE66Dull;
+    takeBacks = setup.takeBacks;
     gameEnded = false;
     switches = 0;
 
@@ -313,6 +315,7 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
         haAIController* ai = haAIController::Instance();
         const long searchesBefore = ai->GetSearches();
         controller->update(kFrame);
+        if (setup.onFrame) setup.onFrame();
         if (ai->GetSearches() != searchesBefore) {
             // Frames here take no time, so the pause would end long before a threaded search:
             // wait for it, so that a battle is the same whether the search runs threaded or inline.
@@ -370,7 +373,7 @@ void BattleRunner::PlayPersonTurn() {
     const int switchesBefore = switches;
 
     haHistoryManager* history = haHistoryManager::Instance();
-    if (history->GetLayerCount() > 1 && NextPersonRoll(100) < 3) {
+    if (takeBacks && history->GetLayerCount() > 1 && NextPersonRoll(100) < 3) {
         // The back button: the last person's turn is taken back and begins again.
         history->RollBack();
         return;
@@ -441,7 +444,7 @@ void BattleRunner::PlayPersonTurn() {
         controller->PositionTouchEnd(cell->x, cell->y);
     }
     // The next button: nothing chosen, or the touches did not end the turn.
-    if (switches == switchesBefore) controller->SwitchMove();
+    if (switches == switchesBefore) controller->Pass();
 }
 
 void BattleRunner::PersonUse(haBeing* being, int slot, haPosition* target, const std::function<void()>& touches) {
