@@ -84,6 +84,7 @@ struct NatsRoom::Client {
         jsMsgMetaData* meta = nullptr;
         if (natsMsg_GetMetaData(&meta, msg) == NATS_OK) {
             received.sequence = meta->Sequence.Stream;
+            received.pending = meta->NumPending;
             jsMsgMetaData_Destroy(meta);
         }
         natsMsg_Destroy(msg);

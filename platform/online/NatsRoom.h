@@ -38,6 +38,7 @@ public:
         std::string side;
         std::string data;
         uint64_t sequence = 0;  // the message's place in the room's stream
+        uint64_t pending = 0;   // how many the stream held after it when it was delivered
     };
 
     // The room's stream is made if the server does not have it yet. The room and the sides are
