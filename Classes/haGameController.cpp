@@ -94,9 +94,9 @@ void ForEachPlacedBeing(haGameModel& model, Visit visit) {
 
 // ---- the battle's life ----
 
-haGameController& haGameController::StartBattle(const Listeners& listeners) {
+haGameController& haGameController::StartBattle(const Listeners& listeners, std::optional<uint64_t> seed) {
     BuildBattle();
-    return BeginBattle(listeners);
+    return BeginBattle(listeners, seed);
 }
 
 haGameModel& haGameController::BuildBattle() {
@@ -104,9 +104,9 @@ haGameModel& haGameController::BuildBattle() {
     return *haGameModel::Instance();
 }
 
-haGameController& haGameController::BeginBattle(const Listeners& listeners) {
+haGameController& haGameController::BeginBattle(const Listeners& listeners, std::optional<uint64_t> seed) {
     haGameModel& model = *haGameModel::Instance();
-    model.seed = haRandom::NewBattleSeed();
+    model.seed = seed ? *seed : haRandom::NewBattleSeed();
     model.turn = 1;
     // The first turn start, before its being is handed the turn, draws as the set-up of turn 0.
     haRandom::StartTurn(model.seed, 0);

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "haOnlineAction.h"
 #include "haSingleton.h"
@@ -66,11 +68,13 @@ public:
 
     // Every battle starts here: the previous one is discarded, the live model is built from the
     // match settings, its queue started and the listeners wired.
-    static haGameController& StartBattle(const Listeners& listeners);
+    // `seed` is the battle's seed when both devices of an online battle agreed on one; else it is
+    // drawn.
+    static haGameController& StartBattle(const Listeners& listeners, std::optional<uint64_t> seed = std::nullopt);
     // The two halves of StartBattle, for a caller that lays the new battle out before its queue
     // starts (the turn order and the first reach depend on where the beings stand).
     static haGameModel& BuildBattle();
-    static haGameController& BeginBattle(const Listeners& listeners);
+    static haGameController& BeginBattle(const Listeners& listeners, std::optional<uint64_t> seed = std::nullopt);
     // Sets every entry, null ones too, on the live model's positions, beings and abilities and
     // on the battle managers that exist; none is created here.
     static void Attach(const Listeners& listeners);

@@ -80,9 +80,18 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    std::vector<std::string> Args(const std::string& url, const std::string& room, const char* side, const char* seed,
-                                  std::vector<std::string> more = {}) {
-        std::vector<std::string> args = {"--url", url, "--room", room, "--side", side, "--seed", seed};
+    // The maker offers the quick game of `seed` and plays the afoul; both halves of the seed are
+    // fixed, so a battle can be played again.
+    static std::vector<std::string> Maker(const std::string& url, const std::string& room, const char* seed,
+                                          std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"--url", url, "--room", room, "--role", "make", "--side", "afoul",
+                                         "--seed", seed, "--half", "101"};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    static std::vector<std::string> Joiner(const std::string& url, const std::string& room,
+                                           std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"--url", url, "--room", room, "--role", "join", "--half", "202"};
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }
@@ -100,8 +109,8 @@ TEST_F(TwoDevicesTest, TwoDesktopsPlayOneBattleInStep) {
     for (const auto& b : battles) {
         SCOPED_TRACE(b.mode);
         const std::string room = std::string("BATTLE") + b.seed;
-        Device humans(folder + "/" + room + ".humans", Args(server.Url(), room, "humans", b.seed, {"--mode", b.mode}));
-        Device afoul(folder + "/" + room + ".afoul", Args(server.Url(), room, "afoul", b.seed, {"--mode", b.mode}));
+        Device afoul(folder + "/" + room + ".afoul", Maker(server.Url(), room, b.seed, {"--mode", b.mode}));
+        Device humans(folder + "/" + room + ".humans", Joiner(server.Url(), room));
         EXPECT_EQ(humans.Wait(), 0) << humans.Output();
         EXPECT_EQ(afoul.Wait(), 0) << afoul.Output();
         EXPECT_EQ(humans.End().rfind("end won ", 0), 0u) << humans.Output();
@@ -113,13 +122,13 @@ TEST_F(TwoDevicesTest, TwoDesktopsPlayOneBattleInStep) {
 TEST_F(TwoDevicesTest, ADeviceKilledMidBattleComesBackAndFinishesIt) {
     haNatsServer server(folder);
     ASSERT_TRUE(server.Ready());
-    Device afoul(folder + "/afoul", Args(server.Url(), "BACK", "afoul", "21"));
+    Device afoul(folder + "/afoul", Maker(server.Url(), "BACK", "21"));
     {
-        Device killed(folder + "/humans", Args(server.Url(), "BACK", "humans", "21", {"--stop-after", "12"}));
+        Device killed(folder + "/humans", Joiner(server.Url(), "BACK", {"--stop-after", "12"}));
         ASSERT_EQ(killed.Wait(), 3) << killed.Output();
         EXPECT_EQ(killed.End(), "") << "it went before the battle ended";
     }
-    Device back(folder + "/humans-back", Args(server.Url(), "BACK", "humans", "21", {"--rejoin", "yes"}));
+    Device back(folder + "/humans-back", Joiner(server.Url(), "BACK", {"--rejoin", "yes"}));
     EXPECT_EQ(back.Wait(), 0) << back.Output();
     EXPECT_EQ(afoul.Wait(), 0) << afoul.Output();
     EXPECT_NE(back.End().find("status playing"), std::string::npos) << back.Output();
@@ -131,8 +140,8 @@ TEST_F(TwoDevicesTest, ABattleOutlivesTheServerBothDevicesWereOn) {
     {
         haNatsServer single(folder);
         ASSERT_TRUE(single.Ready());
-        Device humans(folder + "/single.humans", Args(single.Url(), "ALONE", "humans", "31"));
-        Device afoul(folder + "/single.afoul", Args(single.Url(), "ALONE", "afoul", "31"));
+        Device afoul(folder + "/single.afoul", Maker(single.Url(), "ALONE", "31"));
+        Device humans(folder + "/single.humans", Joiner(single.Url(), "ALONE"));
         ASSERT_EQ(humans.Wait(), 0) << humans.Output();
         ASSERT_EQ(afoul.Wait(), 0) << afoul.Output();
         uninterrupted = humans.End();
@@ -144,14 +153,39 @@ TEST_F(TwoDevicesTest, ABattleOutlivesTheServerBothDevicesWereOn) {
     std::unique_ptr<Device> humans, afoul;
     // The cluster elects its stream leader in the first seconds after it forms.
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    humans = std::make_unique<Device>(folder + "/cluster.humans", Args(nodes[0]->Url(), "CLUSTER", "humans", "31", more));
-    afoul = std::make_unique<Device>(folder + "/cluster.afoul", Args(nodes[0]->Url(), "CLUSTER", "afoul", "31", more));
+    afoul = std::make_unique<Device>(folder + "/cluster.afoul", Maker(nodes[0]->Url(), "CLUSTER", "31", more));
+    humans = std::make_unique<Device>(folder + "/cluster.humans", Joiner(nodes[0]->Url(), "CLUSTER", more));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     nodes[0].reset();
     EXPECT_EQ(humans->Wait(), 0) << humans->Output();
     EXPECT_EQ(afoul->Wait(), 0) << afoul->Output();
     EXPECT_EQ(humans->End(), uninterrupted) << humans->Output();
     EXPECT_EQ(afoul->End(), uninterrupted) << afoul->Output();
+}
+
+TEST_F(TwoDevicesTest, ADeviceWithOtherContentIsRefusedBeforeTheBattle) {
+    haNatsServer server(folder);
+    ASSERT_TRUE(server.Ready());
+    // The same game but for one being's health.
+    const std::string other = folder + "/other-assets";
+    std::filesystem::create_directories(other + "/settings");
+    std::filesystem::copy(std::string(HA_GAME_ASSETS) + "/settings", other + "/settings",
+                          std::filesystem::copy_options::recursive);
+    {
+        std::ifstream in(other + "/settings/beings.xml");
+        std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t health = xml.find("health=\"");
+        ASSERT_NE(health, std::string::npos);
+        xml.insert(health + 8, "1");
+        std::ofstream(other + "/settings/beings.xml") << xml;
+    }
+    Device maker(folder + "/maker", Maker(server.Url(), "OTHER", "41"));
+    Device joiner(folder + "/joiner", Joiner(server.Url(), "OTHER", {"--assets", other}));
+    EXPECT_EQ(joiner.Wait(), 4) << joiner.Output();
+    EXPECT_EQ(maker.Wait(), 4) << maker.Output();
+    const std::string refusal = "refused: the other device has other content: both need the same version of the game\n";
+    EXPECT_EQ(joiner.Output(), refusal);
+    EXPECT_EQ(maker.Output(), refusal);
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ void BattleRunner::StartBattle(const BattleSetup& setup) {
     haGameController::Listeners listeners;
     listeners.game = this;
     listeners.computer = this;
-    haGameController& controller = haGameController::StartBattle(listeners);
+    haGameController& controller = haGameController::StartBattle(listeners, setup.battleSeed);
     controller.SetTurnStartHook(setup.onTurnStart);
     haAIController::Instance()->SetNodeBudget(setup.nodeBudget);
     if (setup.onBattleBegun) setup.onBattleBegun(controller);
@@ -290,6 +290,7 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
     switches = 0;
 
     ApplySetup(setup);
+    if (setup.arrange) setup.arrange(*haSettingsManager::Instance());
     outcome.problem = MissingContent();
     if (!outcome.problem.empty()) {
         haRandom::Reset();

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ struct BattleSetup {
     std::function<void(haGameController&)> onBattleBegun;
     // Called after every frame's update: an online battle plays the other device's actions here.
     std::function<void()> onFrame;
+    // Called once the settings hold the setup's match: an online battle puts the agreed one there.
+    std::function<void(haSettingsManager&)> arrange;
+    // The battle's seed, when not the one drawn from `seed` (an online battle's agreed seed).
+    std::optional<uint64_t> battleSeed;
 };
 
 // One use of an ability on the live board.
