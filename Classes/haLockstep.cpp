@@ -20,9 +20,13 @@ void haLockstep::Attach(haGameController& controller) {
 void haLockstep::OnTurnStart(haGameModel& model) {
     turnStarted = model.turn;
     turnStartFingerprint = haBattleSave::Fingerprint(model);
+    const haBeing* acting = model.queue.GetBeingFromQueue();
+    localTurn = !catchingUp && acting && static_cast<int>(acting->GetSide()) == localSide;
+    turnSeconds = 0.0f;
 }
 
 void haLockstep::OnLocalAction(haOnlineAction action, haGameModel& model) {
+    localTurn = false;
     if (status != Status::Playing) return;
     action.sequence = ++written[action.side == 0 ? 0 : 1];
     action.turn = static_cast<uint32_t>(turnStarted);
@@ -50,8 +54,17 @@ void haLockstep::Rejoin(haGameController& controller) {
     if (localSide == 0 || localSide == 1) controller.SetRemote(localSide, true);
 }
 
-haLockstep::Status haLockstep::Update(haGameController& controller, haGameModel& model) {
-    if (status != Status::Playing || !controller.IsAwaitingRemote()) return status;
+haLockstep::Status haLockstep::Update(haGameController& controller, haGameModel& model, float dt) {
+    if (status != Status::Playing) return status;
+    if (localTurn) {
+        turnSeconds += dt;
+        if (turnSeconds >= kTurnSeconds) {
+            localTurn = false;
+            controller.Pass();
+        }
+        return status;
+    }
+    if (!controller.IsAwaitingRemote()) return status;
     const int side = controller.GetSide();
     auto next = sequencer.TakeNext(side);
     if (!next) {
@@ -60,6 +73,8 @@ haLockstep::Status haLockstep::Update(haGameController& controller, haGameModel&
             catchingUp = false;
             written[side == 0 ? 0 : 1] = sequencer.Applied(side);
             controller.SetRemote(side, false);
+            localTurn = true;
+            turnSeconds = 0.0f;
         }
         return status;
     }

@@ -18,6 +18,10 @@ class haGameModel;
 class haLockstep {
 public:
     enum class Status { Playing, Refused, OutOfStep };
+    // A person here has this long for a turn; the last seconds of it are told, then the turn
+    // passes, so a player who walked away does not hold the other one for ever.
+    static constexpr float kTurnSeconds = 90.0f;
+    static constexpr float kWarningSeconds = 15.0f;
     using Send = std::function<void(const haOnlineAction& action)>;
 
     // `localSide` is the side played here (haBeing::Side), or -1 when both come from afar (a
@@ -36,8 +40,12 @@ public:
     void Rejoin(haGameController& controller);
     void CaughtUp() { caughtUp = true; }
     // Each frame, after the controller's: plays the other side's next action when the battle
-    // waits for it and the action has come.
-    Status Update(haGameController& controller, haGameModel& model);
+    // waits for it and the action has come; counts the person's turn here and passes it when
+    // its time is out.
+    Status Update(haGameController& controller, haGameModel& model, float dt);
+    // Seconds left of the turn of the person here; negative when the turn is not theirs.
+    float SecondsLeft() const { return localTurn ? kTurnSeconds - turnSeconds : -1.0f; }
+    bool IsTimeRunningOut() const { return localTurn && SecondsLeft() <= kWarningSeconds; }
 
     Status GetStatus() const { return status; }
     // What went wrong, in a line for the log and the notice.
@@ -57,6 +65,8 @@ private:
     uint32_t written[2] = {0, 0};
     int turnStarted = 0;
     uint64_t turnStartFingerprint = 0;
+    bool localTurn = false;
+    float turnSeconds = 0.0f;
     bool catchingUp = false;
     bool caughtUp = false;
     Status status = Status::Playing;

@@ -9,7 +9,9 @@
 #include "haGameModel.h"
 #include "haLockstep.h"
 #include "core/Assets.h"
+#include "haBattleSave.h"
 #include "haTestContent.h"
+#include "haTurnTestBattle.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ Played Replay(BattleSetup setup, const std::vector<std::string>& lines) {
         lockstep.Attach(controller);
         for (const std::string& line : lines) lockstep.Receive(line);
     };
-    setup.onFrame = [&] { lockstep.Update(*haGameController::Instance(), *haGameModel::Instance()); };
+    setup.onFrame = [&] { lockstep.Update(*haGameController::Instance(), *haGameModel::Instance(), BattleRunner::kFrame); };
     played.outcome = BattleRunner().Run(setup);
     played.status = lockstep.GetStatus();
     played.problem = lockstep.Problem();
@@ -155,6 +157,50 @@ TEST_F(LockstepTest, AForgedOrDivergedActionStopsTheBattleWithItsReason) {
         EXPECT_NE(there.problem.find("action " + std::to_string(sent[walk].sequence)), std::string::npos) << there.problem;
         EXPECT_NE(there.outcome.end, BattleOutcome::End::Won) << "the battle stopped there";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A person here who does nothing: the turn's last seconds are told, then it passes by itself.
+TEST(LockstepClock, AnIdlePersonsTurnPassesWhenItsTimeIsOut) {
+    haTurnTestBattle battle;
+    battle.Build({100}, {128});
+    std::vector<haOnlineAction> sent;
+    haLockstep lockstep(0, [&](const haOnlineAction& a) { sent.push_back(a); });
+    battle.Begin();
+    lockstep.Attach(battle.Controller());
+    battle.BeginNextTurn();
+    // Whoever came first, the humans' turn is found within a few turns of the other side passing.
+    for (int turn = 0; turn < 4 && battle.Controller().GetSide() != 0; ++turn) {
+        haOnlineAction pass;
+        pass.side = 1;
+        pass.sequence = static_cast<uint32_t>(turn + 1);
+        pass.turn = static_cast<uint32_t>(battle.model->turn);
+        pass.fingerprintBefore = haBattleSave::Fingerprint(*battle.model);
+        ASSERT_TRUE(battle.Controller().PlayAction(pass));
+        battle.BeginNextTurn();
+    }
+    ASSERT_EQ(battle.Controller().GetSide(), 0);
+    const int turn = battle.model->turn;
+    float seconds = 0.0f;
+    bool warned = false;
+    while (sent.empty() && seconds < 120.0f) {
+        lockstep.Update(battle.Controller(), *battle.model, 0.1f);
+        seconds += 0.1f;
+        if (lockstep.IsTimeRunningOut() && !warned) {
+            warned = true;
+            EXPECT_NEAR(seconds, haLockstep::kTurnSeconds - haLockstep::kWarningSeconds, 0.15f);
+        }
+    }
+    EXPECT_TRUE(warned);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NEAR(seconds, haLockstep::kTurnSeconds, 0.15f);
+    EXPECT_EQ(sent[0].kind, haOnlineAction::Kind::Pass);
+    EXPECT_EQ(static_cast<int>(sent[0].turn), turn);
+    EXPECT_EQ(battle.model->turn, turn + 1) << "the turn passed";
+    EXPECT_LT(lockstep.SecondsLeft(), 0.0f) << "the other side's turn now";
 }
 
 }  // namespace

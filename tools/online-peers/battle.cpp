@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
         for (int waited = 0; controller.IsAwaitingRemote() && lockstep.GetStatus() == haLockstep::Status::Playing;
              waited += 2) {
             const uint32_t applied = lockstep.Sequencer().Applied(controller.GetSide());
-            lockstep.Update(controller, *haGameModel::Instance());
+            lockstep.Update(controller, *haGameModel::Instance(), BattleRunner::kFrame);
             if (lockstep.Sequencer().Applied(controller.GetSide()) != applied || !controller.IsAwaitingRemote() ||
                 waited > kPatienceMs)
                 break;
