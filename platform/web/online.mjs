@@ -5,6 +5,7 @@
 //   const room = await openRoom(nats, { url, room, fromSequence, replicas, credentials })
 //   await room.publish(side, messageId, data)  → { duplicate }
 //   room.poll()                                → [{ side, data, sequence }] since the last call
+//   room.secondsSinceHeard(side)               → seconds since that side's device said it is there
 //   await room.close()
 const NAME = /^[A-Za-z0-9]{1,32}$/;
 const INBOX = /^[A-Za-z0-9_]+$/;
@@ -13,7 +14,8 @@ const ROOM_LIFETIME_NS = 24 * 3600 * 1e9;
 const HEARTBEAT_NS = 1e9;
 const TRIES = 3;
 
-export async function openRoom(nats, { url, room, fromSequence = 1, replicas = 1, credentials = null }) {
+export async function openRoom(nats, { url, room, fromSequence = 1, replicas = 1, credentials = null,
+                                        presenceSide = null, heartbeatMs = 2000 }) {
     // A room or side becomes part of a subject name, where a dot or a wildcard would reach other rooms.
     if (!NAME.test(room)) throw new Error('a room name is letters and digits only');
     const options = { servers: url.split(',').filter(Boolean), maxReconnectAttempts: -1, reconnectTimeWait: 250 };
@@ -61,7 +63,21 @@ export async function openRoom(nats, { url, room, fromSequence = 1, replicas = 1
                          data: decoder.decode(message.data), sequence: message.seq });
         }
     })().catch(() => {});
+    // Presence is not kept: plain messages that say "here" while a device runs.
+    const heard = new Map();
+    let beat = null;
+    if (presenceSide) {
+        if (!NAME.test(presenceSide)) throw new Error('a side is letters and digits only');
+        const presence = connection.subscribe(`ha.presence.${room}.*`);
+        (async () => {
+            for await (const message of presence) heard.set(message.subject.slice(message.subject.lastIndexOf('.') + 1), Date.now());
+        })().catch(() => {});
+        const here = () => connection.publish(`ha.presence.${room}.${presenceSide}`, new TextEncoder().encode('here'));
+        here();
+        beat = setInterval(here, Math.max(10, heartbeatMs));
+    }
     return {
+        secondsSinceHeard(side) { return heard.has(side) ? (Date.now() - heard.get(side)) / 1000 : -1; },
         async publish(side, messageId, data, patienceMs = 15000) {
             if (!NAME.test(side)) throw new Error('a side is letters and digits only');
             const deadline = Date.now() + patienceMs;
@@ -78,6 +94,6 @@ export async function openRoom(nats, { url, room, fromSequence = 1, replicas = 1
             }
         },
         poll() { return inbox.splice(0, inbox.length); },
-        async close() { subscription.unsubscribe(); await connection.close(); },
+        async close() { if (beat) clearInterval(beat); subscription.unsubscribe(); await connection.close(); },
     };
 }

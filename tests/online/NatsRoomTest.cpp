@@ -119,6 +119,28 @@ TEST_F(NatsRoomTest, ANameCannotReachBeyondItsRoom) {
     EXPECT_FALSE(room->Publish("*", "0-1", "a"));
 }
 
+TEST_F(NatsRoomTest, EachDeviceHearsTheOtherWhileItIsThere) {
+    auto open = [&](const char* side) {
+        return NatsRoom::Open({.url = server->Url(), .room = "ROOM1", .presenceSide = side, .heartbeatMs = 50}, nullptr);
+    };
+    auto humans = open("humans");
+    ASSERT_TRUE(humans);
+    EXPECT_LT(humans->SecondsSinceHeard("afoul"), 0.0) << "nobody there yet";
+    {
+        auto afoul = open("afoul");
+        ASSERT_TRUE(afoul);
+        for (int wait = 0; wait < 200 && (humans->SecondsSinceHeard("afoul") < 0 || afoul->SecondsSinceHeard("humans") < 0);
+             ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_GE(humans->SecondsSinceHeard("afoul"), 0.0);
+        EXPECT_GE(afoul->SecondsSinceHeard("humans"), 0.0);
+        EXPECT_LT(humans->SecondsSinceHeard("afoul"), 0.5);
+    }
+    // Gone: it is heard no more, and the silence grows.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_GT(humans->SecondsSinceHeard("afoul"), 0.3);
+}
+
 // Three servers of one cluster on this machine, the room's stream kept on all three.
 TEST(NatsRoomCluster, ABattleGoesOnWhenTheNodeADeviceIsOnDies) {
     char pattern[] = "/tmp/ha-nats-cluster-XXXXXX";

@@ -44,6 +44,8 @@ protected:
         options.url = server->Url();
         options.room = room;
         options.credentials = seat.credentials;
+        options.presenceSide = seat.side;
+        options.heartbeatMs = 100;
         return NatsRoom::Open(options, error);
     }
     static std::string ReadAll(NatsRoom& room, size_t count) {
@@ -133,7 +135,7 @@ TEST_F(RoomAccessTest, ThePageAndTheDesktopPlayOneRoom) {
         const auto& c = pageSeat->credentials;
         seat << "{\"url\":\"ws://127.0.0.1:" << webSocketPort << "\",\"room\":\"" << pageSeat->room
              << "\",\"side\":\"humans\",\"credentials\":{\"jwt\":\"" << c.jwt << "\",\"seed\":\"" << c.seed
-             << "\",\"inbox\":\"" << c.inbox << "\"},\"writes\":[[\"0-1\",\"walk\"]],\"expect\":2,\"forge\":\"afoul\"}";
+             << "\",\"inbox\":\"" << c.inbox << "\"},\"writes\":[[\"0-1\",\"walk\"]],\"expect\":2,\"hear\":\"afoul\",\"forge\":\"afoul\"}";
     }
     const pid_t page = ::fork();
     if (page == 0) {
@@ -150,7 +152,8 @@ TEST_F(RoomAccessTest, ThePageAndTheDesktopPlayOneRoom) {
     std::ifstream in(output);
     const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
-    EXPECT_EQ(printed, "humans:walk@1\nafoul:strike@2\nforged write refused\n");
+    EXPECT_EQ(printed, "humans:walk@1\nafoul:strike@2\nheard afoul\nforged write refused\n");
+    EXPECT_GE(desktop->SecondsSinceHeard("humans"), 0.0) << "the desktop heard the page";
     EXPECT_EQ(ReadAll(*desktop, 1), "afoul:strike ") << "nothing forged reached the desktop";
 }
 

@@ -11,7 +11,7 @@ const seat = JSON.parse(input);
 const bounded = setTimeout(() => { console.error('web-peer: gave up after 20 s'); process.exit(3); }, 20000);
 try {
     const room = await openRoom(nats, { url: seat.url, room: seat.room, fromSequence: seat.fromSequence || 1,
-                                        credentials: seat.credentials });
+                                        credentials: seat.credentials, presenceSide: seat.side, heartbeatMs: 100 });
     for (const [id, data] of seat.writes) await room.publish(seat.side, id, data);
     let read = [];
     while (read.length < seat.expect) {
@@ -19,6 +19,11 @@ try {
         await new Promise((resolve) => setTimeout(resolve, 10));
     }
     for (const m of read) console.log(`${m.side}:${m.data}@${m.sequence}`);
+    if (seat.hear) {
+        for (let wait = 0; wait < 200 && !(room.secondsSinceHeard(seat.hear) >= 0); ++wait)
+            await new Promise((resolve) => setTimeout(resolve, 10));
+        console.log(room.secondsSinceHeard(seat.hear) >= 0 ? `heard ${seat.hear}` : `never heard ${seat.hear}`);
+    }
     if (seat.forge) {
         try {
             await room.publish(seat.forge, 'forged-1', 'forged', 1500);
