@@ -11,9 +11,10 @@
 class haActionSequencer {
 public:
     enum class Offered { Accepted, Duplicate, TooFarAhead };
-    // How far past the next expected action one may arrive and wait; beyond it the sender is
-    // not a device playing this battle.
-    static constexpr uint32_t kWindow = 64;
+    // How far past the next expected action one may arrive and wait: a device that comes back
+    // reads every action it missed at once, and no battle runs to this many of one side's;
+    // beyond it the sender is not a device playing this battle.
+    static constexpr uint32_t kWindow = 4096;
 
     Offered Offer(const haOnlineAction& action);
     // The side's next action in order, if it has arrived; it counts as applied from then on.

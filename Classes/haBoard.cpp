@@ -535,7 +535,7 @@ void haBoard::update(float dt) {
 
 void haBoard::nextCallback() {
     haButtons::Click();
-    haGameController::Instance()->SwitchMove();
+    haGameController::Instance()->Pass();
 }
 
 void haBoard::backCallback() {

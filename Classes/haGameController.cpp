@@ -1,5 +1,7 @@
 #include "haGameController.h"
 
+#include <cstdlib>
+
 #include "core/Log.h"
 #include "haAIController.h"
 #include "haAbilityController.h"
@@ -182,6 +184,11 @@ void haGameController::update(float dt) {
         return;
     }
 
+    if (IsRemote(side)) {
+        awaitingRemote = true;
+        return;
+    }
+
     if (IsPersonSide(side)) {
         if (inputBlocked) {
             ShowMoveable(true);
@@ -254,7 +261,49 @@ bool haGameController::FindWinner(haGameModel& model, int& winner) {
 }
 
 bool haGameController::IsPersonSide(int playingSide) const {
-    return ControllerOf(playingSide) == static_cast<int>(haSettingsManager::Player::Person);
+    return !IsRemote(playingSide) && ControllerOf(playingSide) == static_cast<int>(haSettingsManager::Player::Person);
+}
+
+void haGameController::SetRemote(int playingSide, bool remote) {
+    if (playingSide != 0 && playingSide != 1) return;
+    remoteSides = remote ? remoteSides | (1 << playingSide) : remoteSides & ~(1 << playingSide);
+    // A turn that waited for the other device and is now this one's goes to its person.
+    if (!remote && playingSide == side) awaitingRemote = false;
+}
+
+bool haGameController::PlayAction(const haOnlineAction& action) {
+    if (!awaitingRemote || action.side != side || !selectedBeing) return false;
+    using Kind = haOnlineAction::Kind;
+    const haBeing* acting = selectedBeing;
+    // The touches below pass the checks that keep a person's hands off this side.
+    replaying = true;
+    inputBlocked = false;
+    if (action.kind == Kind::Pass) {
+        NoteAction(Kind::Pass, -1, nullptr);
+        SwitchMove();
+    } else {
+        if (action.kind == Kind::Ability || action.kind == Kind::WalkAndStrike) {
+            if (state != AbilitySelected || selectedAbility->slot != action.slot) AbilityTouch(action.slot);
+        } else if (state == AbilitySelected) {
+            AbilityTouch(selectedAbility->slot);
+        }
+        const bool strike = action.kind == Kind::WalkAndStrike;
+        // Checked before the touches: a touch that misses its mark may still do something
+        // else (a tap beside the target walks there), which is not the action that was sent.
+        if (Allows(action)) {
+            PositionTouchBegin(action.ax, action.ay);
+            PositionTouchEnd(strike ? action.bx : action.ax, strike ? action.by : action.ay);
+        }
+    }
+    replaying = false;
+    const bool passed = selectedBeing != acting || state == NoSelection;
+    ENG_CHECK(!passed || played.kind == action.kind, "a remote action played as another kind");
+    if (!passed) {
+        // Nothing was played: the turn waits as it was, unarmed.
+        if (state == AbilitySelected) AbilityToBeing();
+        inputBlocked = true;
+    }
+    return passed;
 }
 
 int haGameController::ControllerOf(int playingSide) const {
@@ -270,7 +319,45 @@ void haGameController::HandOverTurn(const haGameModel& model) {
     if (turnStartHook) turnStartHook();
 }
 
+bool haGameController::Allows(const haOnlineAction& action) const {
+    haGameModel& model = *haGameModel::Instance();
+    const haPosition* a = model.map.GetPosition(action.ax, action.ay);
+    const auto free = [](const haPosition* p) { return p && !p->AnyBeingAlive() && p->moveable; };
+    const auto isTarget = [&](const haPosition* p) {
+        if (!selectedAbility) return false;
+        const int slot = selectedAbility->slot;
+        for (int i = 0; i < model.map.targetCount[slot]; ++i)
+            if (model.map.targetPositions[slot][i] == p) return true;
+        return false;
+    };
+    switch (action.kind) {
+        case haOnlineAction::Kind::Walk:
+            return state == BeingSelected && free(a);
+        case haOnlineAction::Kind::Ability:
+            return state == AbilitySelected && a && isTarget(a);
+        case haOnlineAction::Kind::WalkAndStrike: {
+            const haPosition* b = model.map.GetPosition(action.bx, action.by);
+            return state == AbilitySelected && selectedAbility->info->tactic == haAbility::Tactic::Near && a &&
+                   isTarget(a) && IsAlive(a->GetBeing()) && free(b) && !isTarget(b) && std::abs(b->x - a->x) <= 1 &&
+                   std::abs(b->y - a->y) <= 1;
+        }
+        case haOnlineAction::Kind::Pass:
+            return true;
+    }
+    return false;
+}
+
+void haGameController::Pass() {
+    // The other device passes its own turns.
+    if (IsRemote(side)) return;
+    const bool person = IsPersonSide(side) && selectedBeing;
+    NoteAction(haOnlineAction::Kind::Pass, -1, nullptr);
+    SwitchMove();
+    if (person && actionHook && !replaying) actionHook(played);
+}
+
 void haGameController::SwitchMove() {
+    awaitingRemote = false;
     ResetState();
     haGameModel& model = *haGameModel::Instance();
     ++model.turn;
@@ -459,21 +546,34 @@ void haGameController::FinishAction() {
     selectedBeing = nullptr;
     state = NoSelection;
     SwitchMove();
+    if (actionHook && !replaying) actionHook(played);
+}
+
+void haGameController::NoteAction(haOnlineAction::Kind kind, int slot, const haPosition* a, const haPosition* b) {
+    played = haOnlineAction{};
+    played.side = side;
+    played.kind = kind;
+    played.slot = slot;
+    if (a) played.ax = a->x, played.ay = a->y;
+    if (b) played.bx = b->x, played.by = b->y;
 }
 
 void haGameController::BeingToMove() {
+    NoteAction(haOnlineAction::Kind::Walk, -1, touchEnd);
     ShowReady(false);
     WalkSelectedToTouchEnd();
     FinishAction();
 }
 
 void haGameController::AbilityToMove() {
+    NoteAction(haOnlineAction::Kind::Walk, -1, touchEnd);
     DisarmAbility();
     WalkSelectedToTouchEnd();
     FinishAction();
 }
 
 void haGameController::AbilityToAction() {
+    NoteAction(haOnlineAction::Kind::Ability, selectedAbility->slot, touchEnd);
     ShowReady(false);
     ShowTarget(false);
     haAbility* armed = selectedAbility;
@@ -485,6 +585,7 @@ void haGameController::AbilityToAction() {
 }
 
 void haGameController::AbilityToMoveAction() {
+    NoteAction(haOnlineAction::Kind::WalkAndStrike, selectedAbility->slot, touchBegin, touchEnd);
     haAbility* armed = selectedAbility;
     DisarmAbility();
     WalkSelectedToTouchEnd();

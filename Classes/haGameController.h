@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "haOnlineAction.h"
 #include "haRandom.h"
 #include "haSingleton.h"
 
@@ -92,8 +93,11 @@ public:
     void PositionTouchBegin(int x, int y);
     void PositionTouchEnd(int x, int y);
     void AbilityTouch(int slot);
-    // Ends the acting being's turn (also the board's next button).
+    // Ends the acting being's turn.
     void SwitchMove();
+    // The person passes the turn (the board's next button): the same as SwitchMove, told to
+    // the action hook as a pass.
+    void Pass();
     void SetSelectedBeing(haBeing* being);
     // The battle pauses or ends: a search under way is dropped unplayed, and the computer
     // searches again when its turn goes on.
@@ -130,6 +134,19 @@ public:
     // Called once a turn has begun: passed on, its turn start done and its being selected.
     // The game keeps the battle then, so it can resume from there; headless drivers leave it unset.
     void SetTurnStartHook(std::function<void()> hook) { turnStartHook = std::move(hook); }
+    std::function<void()> GetTurnStartHook() const { return turnStartHook; }
+
+    // An online battle: a side played on another device. No touch here acts for it; its turns
+    // wait, once handed over, for PlayAction.
+    void SetRemote(int playingSide, bool remote);
+    bool IsAwaitingRemote() const { return awaitingRemote; }
+    // Plays another device's action for the being whose turn it is, through the same touches
+    // a person makes. False, with nothing played and the turn still waiting, when it is not an
+    // action that being can make now.
+    bool PlayAction(const haOnlineAction& action);
+    // Told of every action a person on this device played, once its turn has passed (the
+    // model's turn is the next one by then). Side, kind, slot and cells are filled in.
+    void SetActionHook(std::function<void(const haOnlineAction&)> hook) { actionHook = std::move(hook); }
     haGameListener* GetListener() const { return listener; }
 
 private:
@@ -155,6 +172,12 @@ private:
     void WalkSelectedToTouchEnd();
     // The shared end of every transition that acts: nothing stays selected and the turn passes.
     void FinishAction();
+    // What a transition is about to play, for the action hook.
+    void NoteAction(haOnlineAction::Kind kind, int slot, const haPosition* a, const haPosition* b = nullptr);
+    bool IsRemote(int playingSide) const { return remoteSides & (1 << playingSide); }
+    // Whether the touches of `action` would play it as that action, the being and its chosen
+    // ability being as they are now.
+    bool Allows(const haOnlineAction& action) const;
 
     State state;
     haPosition* touchBegin;
@@ -169,6 +192,12 @@ private:
     bool infoShown;
     haGameListener* listener;
     std::function<void()> turnStartHook;
+    std::function<void(const haOnlineAction&)> actionHook;
+    // The action the transitions just played, told once the turn has passed.
+    haOnlineAction played;
+    int remoteSides = 0;  // bit per haBeing::Side
+    bool awaitingRemote = false;
+    bool replaying = false;
     bool sideAttack;
     bool effectsDone;
     bool aiMoveFound;

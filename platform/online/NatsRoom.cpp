@@ -37,21 +37,32 @@ struct NatsRoom::Client {
     natsConnection* connection = nullptr;
     jsCtx* jetStream = nullptr;
     natsSubscription* subscription = nullptr;
+    natsSubscription* presence = nullptr;
+    std::thread heartbeat;
+    bool beating = false;
     std::mutex lifeLock;
     std::condition_variable lifeEnded;
-    bool handlerDone = false;
+    int handlersOpen = 0;
     Credentials credentials;
 
     ~Client() {
+        if (heartbeat.joinable()) {
+            {
+                std::lock_guard<std::mutex> hold(lifeLock);
+                beating = false;
+            }
+            lifeEnded.notify_all();
+            heartbeat.join();
+        }
+        if (presence) natsSubscription_Unsubscribe(presence);
         if (subscription) {
             // Unsubscribing also removes the room's consumer on the server; the stream stays.
             natsSubscription_Unsubscribe(subscription);
             natsConnection_Close(connection);
-            // The library may be inside OnMessage on a thread of its own: the room it writes
-            // into must outlive that call.
             std::unique_lock<std::mutex> hold(lifeLock);
-            lifeEnded.wait_for(hold, std::chrono::seconds(5), [this] { return handlerDone; });
+            lifeEnded.wait_for(hold, std::chrono::seconds(5), [this] { return handlersOpen == 0; });
         }
+        natsSubscription_Destroy(presence);
         natsSubscription_Destroy(subscription);
         jsCtx_Destroy(jetStream);
         natsConnection_Destroy(connection);
@@ -68,10 +79,18 @@ struct NatsRoom::Client {
         return nats_Sign(static_cast<Client*>(closure)->credentials.seed.c_str(), nonce, signature, length);
     }
 
+    static void OnPresence(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) {
+        auto* room = static_cast<NatsRoom*>(closure);
+        const std::string subject = natsMsg_GetSubject(msg);
+        natsMsg_Destroy(msg);
+        std::lock_guard<std::mutex> hold(room->presenceLock);
+        room->heard[subject.substr(subject.rfind('.') + 1)] = std::chrono::steady_clock::now();
+    }
+
     static void OnComplete(void* closure) {
         auto* self = static_cast<Client*>(closure);
         std::lock_guard<std::mutex> hold(self->lifeLock);
-        self->handlerDone = true;
+        --self->handlersOpen;
         self->lifeEnded.notify_all();
     }
 
@@ -84,6 +103,7 @@ struct NatsRoom::Client {
         jsMsgMetaData* meta = nullptr;
         if (natsMsg_GetMetaData(&meta, msg) == NATS_OK) {
             received.sequence = meta->Sequence.Stream;
+            received.pending = meta->NumPending;
             jsMsgMetaData_Destroy(meta);
         }
         natsMsg_Destroy(msg);
@@ -203,7 +223,31 @@ std::unique_ptr<NatsRoom> NatsRoom::Open(const Options& options, std::string* er
         if (status != NATS_TIMEOUT) break;
     }
     if (status != NATS_OK) return fail("cannot follow the room: " + Describe(status, code));
+    // The library may be inside a handler on a thread of its own: the room it writes into must
+    // outlive that call, so the end waits for each handler to be done.
+    c.handlersOpen = 1;
     natsSubscription_SetOnCompleteCB(c.subscription, Client::OnComplete, &c);
+
+    if (!options.presenceSide.empty()) {
+        if (!IsName(options.presenceSide)) return fail("a side is letters and digits only");
+        // Presence is not kept: it is plain messages that say "here" while a device runs.
+        const std::string everyone = "ha.presence." + room + ".*";
+        status = natsConnection_Subscribe(&c.presence, c.connection, everyone.c_str(), Client::OnPresence, opened.get());
+        if (status != NATS_OK) return fail("cannot hear the other device: " + Describe(status, jsErrCode(0)));
+        ++c.handlersOpen;
+        natsSubscription_SetOnCompleteCB(c.presence, Client::OnComplete, &c);
+        c.beating = true;
+        c.heartbeat = std::thread([&c, subject = "ha.presence." + room + "." + options.presenceSide,
+                                   interval = std::chrono::milliseconds(std::max(10, options.heartbeatMs))] {
+            std::unique_lock<std::mutex> hold(c.lifeLock);
+            while (c.beating) {
+                hold.unlock();
+                natsConnection_PublishString(c.connection, subject.c_str(), "here");
+                hold.lock();
+                c.lifeEnded.wait_for(hold, interval, [&c] { return !c.beating; });
+            }
+        });
+    }
     return opened;
 }
 
@@ -242,6 +286,13 @@ std::string NatsRoom::ConnectedServer() const {
     char url[256] = "";
     natsConnection_GetConnectedUrl(client->connection, url, sizeof url);
     return url;
+}
+
+double NatsRoom::SecondsSinceHeard(const std::string& side) const {
+    std::lock_guard<std::mutex> hold(presenceLock);
+    auto last = heard.find(side);
+    if (last == heard.end()) return -1.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - last->second).count();
 }
 
 std::vector<NatsRoom::Received> NatsRoom::Poll() {

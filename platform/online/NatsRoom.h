@@ -1,5 +1,7 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,11 +35,16 @@ public:
         // loss of a node.
         int replicas = 1;
         Credentials credentials{};
+        // The side this device plays: it tells the room it is there every `heartbeatMs`, and
+        // hears the other side do the same. Empty: a device that only watches.
+        std::string presenceSide{};
+        int heartbeatMs = 2000;
     };
     struct Received {
         std::string side;
         std::string data;
         uint64_t sequence = 0;  // the message's place in the room's stream
+        uint64_t pending = 0;   // how many the stream held after it when it was delivered
     };
 
     // The room's stream is made if the server does not have it yet. The room and the sides are
@@ -59,6 +66,8 @@ public:
     std::vector<Received> Poll();
     // The server of the cluster this device is on now, for the log.
     std::string ConnectedServer() const;
+    // Seconds since the side's device was last heard in the room; negative when it never was.
+    double SecondsSinceHeard(const std::string& side) const;
 
     static bool IsName(const std::string& name);
 
@@ -70,4 +79,6 @@ private:
     std::string room;
     std::mutex inboxLock;
     std::vector<Received> inbox;
+    mutable std::mutex presenceLock;
+    std::map<std::string, std::chrono::steady_clock::time_point> heard;
 };

@@ -119,26 +119,37 @@ TEST_F(NatsRoomTest, ANameCannotReachBeyondItsRoom) {
     EXPECT_FALSE(room->Publish("*", "0-1", "a"));
 }
 
+TEST_F(NatsRoomTest, EachDeviceHearsTheOtherWhileItIsThere) {
+    auto open = [&](const char* side) {
+        return NatsRoom::Open({.url = server->Url(), .room = "ROOM1", .presenceSide = side, .heartbeatMs = 50}, nullptr);
+    };
+    auto humans = open("humans");
+    ASSERT_TRUE(humans);
+    EXPECT_LT(humans->SecondsSinceHeard("afoul"), 0.0) << "nobody there yet";
+    {
+        auto afoul = open("afoul");
+        ASSERT_TRUE(afoul);
+        for (int wait = 0; wait < 200 && (humans->SecondsSinceHeard("afoul") < 0 || afoul->SecondsSinceHeard("humans") < 0);
+             ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_GE(humans->SecondsSinceHeard("afoul"), 0.0);
+        EXPECT_GE(afoul->SecondsSinceHeard("humans"), 0.0);
+        EXPECT_LT(humans->SecondsSinceHeard("afoul"), 0.5);
+    }
+    // Gone: it is heard no more, and the silence grows.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_GT(humans->SecondsSinceHeard("afoul"), 0.3);
+}
+
 // Three servers of one cluster on this machine, the room's stream kept on all three.
 TEST(NatsRoomCluster, ABattleGoesOnWhenTheNodeADeviceIsOnDies) {
     char pattern[] = "/tmp/ha-nats-cluster-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     const std::string folder = pattern;
-    const int routes[3] = {haNatsServer::FreePort(), haNatsServer::FreePort(), haNatsServer::FreePort()};
-    std::vector<std::unique_ptr<haNatsServer>> nodes;
+    std::vector<std::unique_ptr<haNatsServer>> nodes = haNatsCluster(folder);
+    ASSERT_EQ(nodes.size(), 3u) << "the cluster did not start; the logs are in " << folder;
     std::string urls;
-    for (int n = 0; n < 3; ++n) {
-        const std::string node = folder + "/n" + std::to_string(n);
-        std::filesystem::create_directories(node);
-        std::string more = "server_name: n" + std::to_string(n) + "\ncluster { name: ha, host: 127.0.0.1, port: " +
-                           std::to_string(routes[n]) + ", routes: [";
-        for (int other = 0; other < 3; ++other)
-            if (other != n) more += " \"nats-route://127.0.0.1:" + std::to_string(routes[other]) + "\",";
-        more += " ] }\n";
-        nodes.push_back(std::make_unique<haNatsServer>(node, more));
-        ASSERT_TRUE(nodes.back()->Ready()) << "node " << n << " did not start; its log is in " << node;
-        urls += (urls.empty() ? "" : ",") + nodes.back()->Url();
-    }
+    for (const auto& node : nodes) urls += (urls.empty() ? "" : ",") + node->Url();
     // The cluster elects its leader for streams in a few seconds after it forms.
     std::unique_ptr<NatsRoom> writer, reader;
     const NatsRoom::Options options{.url = urls, .room = "ROOM1", .replicas = 3};

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -21,7 +25,10 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder = pattern;
         ASSERT_TRUE(haRoomServiceProcess::Prepare(folder));
-        server = std::make_unique<haNatsServer>(folder, "include \"auth.conf\"\n");
+        webSocketPort = haNatsServer::FreePort();
+        server = std::make_unique<haNatsServer>(
+            folder, "include \"auth.conf\"\nwebsocket { host: 127.0.0.1, port: " + std::to_string(webSocketPort) +
+                        ", no_tls: true }\n");
         ASSERT_TRUE(server->Ready()) << "nats-server did not start; its log is in " << folder;
         service = std::make_unique<haRoomServiceProcess>(folder);
         ASSERT_FALSE(service->Url().empty()) << "the room service did not start; see " << service->Log();
@@ -37,6 +44,8 @@ protected:
         options.url = server->Url();
         options.room = room;
         options.credentials = seat.credentials;
+        options.presenceSide = seat.side;
+        options.heartbeatMs = 100;
         return NatsRoom::Open(options, error);
     }
     static std::string ReadAll(NatsRoom& room, size_t count) {
@@ -50,6 +59,7 @@ protected:
     }
 
     std::string folder;
+    int webSocketPort = 0;
     std::unique_ptr<haNatsServer> server;
     std::unique_ptr<haRoomServiceProcess> service;
 };
@@ -106,6 +116,45 @@ TEST_F(RoomAccessTest, NoOneElseGetsIn) {
         EXPECT_EQ(error, "a room code is six letters and digits") << code;
     }
     EXPECT_FALSE(rooms.Create("neutral", &error));
+}
+
+// The page's client, run by Node over the server's WebSocket listener, and the desktop's in one room.
+TEST_F(RoomAccessTest, ThePageAndTheDesktopPlayOneRoom) {
+    RoomService rooms(service->Url());
+    std::string error;
+    auto desktopSeat = rooms.Create("afoul", &error);
+    ASSERT_TRUE(desktopSeat) << error;
+    auto pageSeat = rooms.Join(desktopSeat->room, &error);
+    ASSERT_TRUE(pageSeat) << error;
+    auto desktop = Open(*desktopSeat, desktopSeat->room, &error);
+    ASSERT_TRUE(desktop) << error;
+
+    const std::string seatFile = folder + "/seat.json", output = folder + "/web-peer.out";
+    {
+        std::ofstream seat(seatFile);
+        const auto& c = pageSeat->credentials;
+        seat << "{\"url\":\"ws://127.0.0.1:" << webSocketPort << "\",\"room\":\"" << pageSeat->room
+             << "\",\"side\":\"humans\",\"credentials\":{\"jwt\":\"" << c.jwt << "\",\"seed\":\"" << c.seed
+             << "\",\"inbox\":\"" << c.inbox << "\"},\"writes\":[[\"0-1\",\"walk\"]],\"expect\":2,\"hear\":\"afoul\",\"forge\":\"afoul\"}";
+    }
+    const pid_t page = ::fork();
+    if (page == 0) {
+        if (!std::freopen(seatFile.c_str(), "r", stdin) || !std::freopen(output.c_str(), "w", stdout)) ::_exit(126);
+        ::dup2(::fileno(stdout), STDERR_FILENO);
+        const std::string script = std::string(HA_ONLINE_TESTS) + "/web-peer.mjs";
+        ::execlp("node", "node", "--experimental-websocket", script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    EXPECT_EQ(ReadAll(*desktop, 1), "humans:walk ");
+    ASSERT_TRUE(desktop->Publish("afoul", "1-1", "strike"));
+    int status = 0;
+    ::waitpid(page, &status, 0);
+    std::ifstream in(output);
+    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
+    EXPECT_EQ(printed, "humans:walk@1\nafoul:strike@2\nheard afoul\nforged write refused\n");
+    EXPECT_GE(desktop->SecondsSinceHeard("humans"), 0.0) << "the desktop heard the page";
+    EXPECT_EQ(ReadAll(*desktop, 1), "afoul:strike ") << "nothing forged reached the desktop";
 }
 
 TEST(RoomServiceWithoutService, AnUnreachableServiceIsToldNotHungOn) {

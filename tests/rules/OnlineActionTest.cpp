@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/Assets.h"
 #include "haActionSequencer.h"
 #include "haOnlineAction.h"
+#include "haOnlineSetup.h"
+#include "haSettingsManager.h"
+#include "haTestContent.h"
 
 namespace {
 
@@ -104,6 +109,87 @@ TEST(ActionSequencer, HandsOutEachSideInOrderOnceAndHoldsWhatRunsAhead) {
     EXPECT_EQ(sequencer.Offer(Action(1, 2)), haActionSequencer::Offered::Duplicate);
     EXPECT_EQ(sequencer.Offer(Action(1, 3)), haActionSequencer::Offered::Accepted);
     EXPECT_EQ(sequencer.TakeNext(1)->sequence, 3u);
+}
+
+}  // namespace
+
+namespace {
+
+class OnlineSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        haTest::UseContent("");
+        eng::Assets::setRoot(HA_GAME_ASSETS);
+        haSettingsManager& settings = *haSettingsManager::Instance();
+        settings.SetGameMode(haSettingsManager::Mode::KillKing);
+        settings.GenerateFastGame();
+    }
+};
+
+TEST_F(OnlineSetupTest, TheJoinerPlaysTheMakersMatchFromBothHalvesOfTheSeed) {
+    const haSettingsManager& made = *haSettingsManager::Instance();
+    haOnlineSetup sent = haOnlineSetup::FromSettings(made, 1, 0x1234);
+    sent.joinerHalf = 0x5678;
+    std::string error;
+    auto received = haOnlineSetup::Decode(sent.Encode(), &error);
+    ASSERT_TRUE(received) << sent.Encode() << ": " << error;
+    EXPECT_EQ(received->Encode(), sent.Encode());
+    EXPECT_EQ(received->Refusal(), "");
+    EXPECT_EQ(received->BattleSeed(), sent.BattleSeed());
+
+    // Each half changes the seed; neither decides it alone.
+    haOnlineSetup other = *received;
+    other.joinerHalf ^= 1;
+    EXPECT_NE(other.BattleSeed(), sent.BattleSeed());
+    other = *received;
+    other.makerHalf ^= 1;
+    EXPECT_NE(other.BattleSeed(), sent.BattleSeed());
+
+    const int humansKing = made.humansKing;
+    const int firstAfoul = made.afoulBeings[0];
+    haSettingsManager::Discard();
+    haSettingsManager& joined = *haSettingsManager::Instance();
+    received->ApplyTo(joined);
+    EXPECT_EQ(joined.gameMode, haSettingsManager::Mode::KillKing);
+    EXPECT_EQ(joined.humansKing, humansKing);
+    EXPECT_EQ(joined.afoulBeings[0], firstAfoul);
+    EXPECT_EQ(joined.humans, haSettingsManager::Player::Person);
+    EXPECT_EQ(joined.afoul, haSettingsManager::Player::Person);
+}
+
+TEST_F(OnlineSetupTest, ADeviceOfAnotherVersionOrAForgedMatchIsRefusedBeforeTheBattle) {
+    const haOnlineSetup good = haOnlineSetup::FromSettings(*haSettingsManager::Instance(), 0, 7);
+    const struct {
+        const char* what;
+        std::function<void(haOnlineSetup&)> change;
+        const char* refusal;
+    } cases[] = {
+        {"rules", [](haOnlineSetup& s) { s.rules = "0000000000000000"; }, "another version of the game"},
+        {"content", [](haOnlineSetup& s) { s.content = "0000000000000000"; }, "other content"},
+        {"map", [](haOnlineSetup& s) { s.map = 999; }, "map is not in this game"},
+        {"being", [](haOnlineSetup& s) { s.afoul[2] = 99999; }, "a being of the battle is not in this game"},
+    };
+    for (const auto& c : cases) {
+        haOnlineSetup changed = good;
+        c.change(changed);
+        auto received = haOnlineSetup::Decode(changed.Encode());
+        ASSERT_TRUE(received) << c.what;
+        EXPECT_NE(received->Refusal().find(c.refusal), std::string::npos) << c.what << ": " << received->Refusal();
+    }
+    const std::string line = good.Encode();
+    for (const std::string& bad : {std::string("ha-setup2") + line.substr(9), line + " more", line.substr(0, 40),
+                                   " " + line, std::string(500, 'x')}) {
+        std::string error;
+        EXPECT_FALSE(haOnlineSetup::Decode(bad, &error)) << bad;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST_F(OnlineSetupTest, TheContentVersionFollowsTheContentFiles) {
+    const std::string version = haOnlineSetup::ContentVersion();
+    EXPECT_EQ(version, haOnlineSetup::ContentVersion());
+    eng::Assets::setRoot(std::string(HA_TEST_DATA) + "/opponent");
+    EXPECT_NE(haOnlineSetup::ContentVersion(), version);
 }
 
 }  // namespace

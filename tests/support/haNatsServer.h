@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -93,3 +96,23 @@ private:
     pid_t pid_ = -1;
     bool ready_ = false;
 };
+
+// Three servers of one cluster on this machine, each with its own store under `folder`, routed
+// to the other two. Empty when one did not start.
+inline std::vector<std::unique_ptr<haNatsServer>> haNatsCluster(const std::string& folder) {
+    const int routes[3] = {haNatsServer::FreePort(), haNatsServer::FreePort(), haNatsServer::FreePort()};
+    std::vector<std::unique_ptr<haNatsServer>> nodes;
+    for (int n = 0; n < 3; ++n) {
+        const std::string node = folder + "/n" + std::to_string(n);
+        std::filesystem::create_directories(node);
+        std::string more = "server_name: n" + std::to_string(n) + "\ncluster { name: ha, host: 127.0.0.1, port: " +
+                           std::to_string(routes[n]) + ", routes: [";
+        for (int other = 0; other < 3; ++other)
+            if (other != n) more += " \"nats-route://127.0.0.1:" + std::to_string(routes[other]) + "\",";
+        more += " ] }\n";
+        nodes.push_back(std::make_unique<haNatsServer>(node, more));
+        if (!nodes.back()->Ready()) return {};
+    }
+    return nodes;
+}
+

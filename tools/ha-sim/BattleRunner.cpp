@@ -217,9 +217,11 @@ void BattleRunner::StartBattle(const BattleSetup& setup) {
     haGameController::Listeners listeners;
     listeners.game = this;
     listeners.computer = this;
-    haGameController& controller = haGameController::StartBattle(listeners);
+    haGameController& controller =
+        haGameController::StartBattle(listeners, setup.battleSeed ? *setup.battleSeed : haRandom::NewBattleSeed());
     controller.SetTurnStartHook(setup.onTurnStart);
     haAIController::Instance()->SetNodeBudget(setup.nodeBudget);
+    if (setup.onBattleBegun) setup.onBattleBegun(controller);
     // The board's own first turn switch has no effects to play.
     controller.SetEffectsDone();
 }
@@ -228,10 +230,12 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
     BattleOutcome outcome;
     haRandom::SetSource(haRandom::Seeded(setup.seed));
     personState = setup.seed ^ 0x5DEECE66Dull;
+    takeBacks = setup.takeBacks;
     gameEnded = false;
     switches = 0;
 
     ApplySetup(setup);
+    if (setup.arrange) setup.arrange(*haSettingsManager::Instance());
     outcome.problem = MissingContent();
     if (!outcome.problem.empty()) {
         haRandom::Reset();
@@ -257,6 +261,7 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
         haAIController* ai = haAIController::Instance();
         const long searchesBefore = ai->GetSearches();
         controller->update(kFrame);
+        if (setup.onFrame) setup.onFrame();
         if (ai->GetSearches() != searchesBefore) {
             // Frames here take no time, so the pause would end long before a threaded search:
             // wait for it, so that a battle is the same whether the search runs threaded or inline.
@@ -314,7 +319,7 @@ void BattleRunner::PlayPersonTurn() {
     const int switchesBefore = switches;
 
     haHistoryManager* history = haHistoryManager::Instance();
-    if (history->GetLayerCount() > 1 && NextPersonRoll(100) < 3) {
+    if (takeBacks && history->GetLayerCount() > 1 && NextPersonRoll(100) < 3) {
         // The back button: the last person's turn is taken back and begins again.
         history->RollBack();
         return;
@@ -385,7 +390,7 @@ void BattleRunner::PlayPersonTurn() {
         controller->PositionTouchEnd(cell->x, cell->y);
     }
     // The next button: nothing chosen, or the touches did not end the turn.
-    if (switches == switchesBefore) controller->SwitchMove();
+    if (switches == switchesBefore) controller->Pass();
 }
 
 void BattleRunner::PersonUse(haBeing* being, int slot, haPosition* target, const std::function<void()>& touches) {

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "haPlayerProfile.h"
 #include "haSettingsManager.h"
 
+class haGameController;
 class haGameModel;
 class haMap;
 class haPosition;
@@ -52,6 +54,16 @@ struct BattleSetup {
     bool stats = false;
     // Called at every turn start, once its being is selected: where the game saves the battle.
     std::function<void()> onTurnStart;
+    // A simulated person sometimes takes its last turn back; online, nobody can.
+    bool takeBacks = true;
+    // Called once the battle's controller exists, before its first turn.
+    std::function<void(haGameController&)> onBattleBegun;
+    // Called after every frame's update: an online battle plays the other device's actions here.
+    std::function<void()> onFrame;
+    // Called once the settings hold the setup's match: an online battle puts the agreed one there.
+    std::function<void(haSettingsManager&)> arrange;
+    // The battle's seed, when not the one drawn from `seed` (an online battle's agreed seed).
+    std::optional<uint64_t> battleSeed;
 };
 
 // One use of an ability on the live board.
@@ -136,6 +148,7 @@ private:
     bool gameEnded = false;
     int switches = 0;
     uint64_t personState = 0;
+    bool takeBacks = true;
     bool recordUses = false;
     std::vector<AbilityUse> uses;
     BattleSetup::Army humansAtStart = {};

@@ -87,7 +87,8 @@ function init(dir) {
 }
 
 // What one player of one room may do on the server: write its own side, read its room through
-// its own inbox, and make and follow the room's stream. Nothing of another room.
+// its own inbox, make and follow the room's stream, say it is there and hear the other say so.
+// Nothing of another room.
 export function permissions(room, side) {
     const stream = `HA_ROOM_${room}`;
     const inbox = `_INBOX_${room}_${side}`;
@@ -99,8 +100,9 @@ export function permissions(room, side) {
             `$JS.API.CONSUMER.CREATE.${stream}`, `$JS.API.CONSUMER.CREATE.${stream}.>`,
             `$JS.API.CONSUMER.DELETE.${stream}.>`, `$JS.API.CONSUMER.INFO.${stream}.>`,
             `$JS.FC.${stream}.>`, `$JS.ACK.${stream}.>`,
+            `ha.presence.${room}.${side}`,
         ],
-        sub: [`${inbox}.>`],
+        sub: [`${inbox}.>`, `ha.presence.${room}.*`],
     };
 }
 

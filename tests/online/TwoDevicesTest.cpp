@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "haNatsServer.h"
+
+namespace {
+
+// One headless device of an online battle (ha-online-battle), its output in a file.
+class Device {
+public:
+    Device(const std::string& output, std::vector<std::string> arguments) : output_(output) {
+        arguments.insert(arguments.begin(), std::string(HA_BIN_DIR) + "/ha-online-battle");
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        if (!std::freopen(output_.c_str(), "a", stdout)) ::_exit(126);
+        ::dup2(::fileno(stdout), STDERR_FILENO);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ~Device() {
+        if (pid_ > 0 && code_ == kRunning) {
+            ::kill(pid_, SIGKILL);
+            Wait();
+        }
+    }
+    // The exit code; a device still running after two minutes is ended and counts as hung.
+    int Wait() {
+        for (int wait = 0; wait < 12000 && code_ == kRunning; ++wait) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (code_ == kRunning) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            code_ = -2;
+        }
+        return code_;
+    }
+    // The line the battle ended with.
+    std::string End() const {
+        std::ifstream in(output_);
+        std::string line, end;
+        while (std::getline(in, line))
+            if (line.rfind("end ", 0) == 0) end = line;
+        return end;
+    }
+    std::string Output() const {
+        std::ifstream in(output_);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    static constexpr int kRunning = -100;
+    std::string output_;
+    pid_t pid_ = -1;
+    int code_ = kRunning;
+};
+
+class TwoDevicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ha-two-devices-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // The maker offers the quick game of `seed` and plays the afoul; both halves of the seed are
+    // fixed, so a battle can be played again.
+    static std::vector<std::string> Maker(const std::string& url, const std::string& room, const char* seed,
+                                          std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"--url", url, "--room", room, "--role", "make", "--side", "afoul",
+                                         "--seed", seed, "--half", "101"};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    static std::vector<std::string> Joiner(const std::string& url, const std::string& room,
+                                           std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"--url", url, "--room", room, "--role", "join", "--half", "202"};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+
+    std::string folder;
+};
+
+TEST_F(TwoDevicesTest, TwoDesktopsPlayOneBattleInStep) {
+    haNatsServer server(folder);
+    ASSERT_TRUE(server.Ready());
+    const struct {
+        const char* mode;
+        const char* seed;
+    } battles[] = {{"killall", "11"}, {"killking", "12"}, {"captureflag", "13"}};
+    for (const auto& b : battles) {
+        SCOPED_TRACE(b.mode);
+        const std::string room = std::string("BATTLE") + b.seed;
+        Device afoul(folder + "/" + room + ".afoul", Maker(server.Url(), room, b.seed, {"--mode", b.mode}));
+        Device humans(folder + "/" + room + ".humans", Joiner(server.Url(), room));
+        EXPECT_EQ(humans.Wait(), 0) << humans.Output();
+        EXPECT_EQ(afoul.Wait(), 0) << afoul.Output();
+        EXPECT_EQ(humans.End().rfind("end won ", 0), 0u) << humans.Output();
+        EXPECT_NE(humans.End().find("status playing"), std::string::npos) << humans.Output();
+        EXPECT_EQ(humans.End(), afoul.End());
+    }
+}
+
+TEST_F(TwoDevicesTest, ADeviceKilledMidBattleComesBackAndFinishesIt) {
+    haNatsServer server(folder);
+    ASSERT_TRUE(server.Ready());
+    Device afoul(folder + "/afoul", Maker(server.Url(), "BACK", "21"));
+    {
+        Device killed(folder + "/humans", Joiner(server.Url(), "BACK", {"--stop-after", "12"}));
+        ASSERT_EQ(killed.Wait(), 3) << killed.Output();
+        EXPECT_EQ(killed.End(), "") << "it went before the battle ended";
+    }
+    Device back(folder + "/humans-back", Joiner(server.Url(), "BACK", {"--rejoin", "yes"}));
+    EXPECT_EQ(back.Wait(), 0) << back.Output();
+    EXPECT_EQ(afoul.Wait(), 0) << afoul.Output();
+    EXPECT_NE(back.End().find("status playing"), std::string::npos) << back.Output();
+    EXPECT_EQ(back.End(), afoul.End());
+}
+
+TEST_F(TwoDevicesTest, ABattleOutlivesTheServerBothDevicesWereOn) {
+    std::string uninterrupted;
+    {
+        haNatsServer single(folder);
+        ASSERT_TRUE(single.Ready());
+        Device afoul(folder + "/single.afoul", Maker(single.Url(), "ALONE", "31"));
+        Device humans(folder + "/single.humans", Joiner(single.Url(), "ALONE"));
+        ASSERT_EQ(humans.Wait(), 0) << humans.Output();
+        ASSERT_EQ(afoul.Wait(), 0) << afoul.Output();
+        uninterrupted = humans.End();
+    }
+    auto nodes = haNatsCluster(folder + "/cluster");
+    ASSERT_EQ(nodes.size(), 3u);
+    // Both start on the first node only; the cluster tells them of the others.
+    const std::vector<std::string> more = {"--replicas", "3", "--think-ms", "40"};
+    std::unique_ptr<Device> humans, afoul;
+    // The cluster elects its stream leader in the first seconds after it forms.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    afoul = std::make_unique<Device>(folder + "/cluster.afoul", Maker(nodes[0]->Url(), "CLUSTER", "31", more));
+    humans = std::make_unique<Device>(folder + "/cluster.humans", Joiner(nodes[0]->Url(), "CLUSTER", more));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    nodes[0].reset();
+    EXPECT_EQ(humans->Wait(), 0) << humans->Output();
+    EXPECT_EQ(afoul->Wait(), 0) << afoul->Output();
+    EXPECT_EQ(humans->End(), uninterrupted) << humans->Output();
+    EXPECT_EQ(afoul->End(), uninterrupted) << afoul->Output();
+}
+
+TEST_F(TwoDevicesTest, ADeviceWithOtherContentIsRefusedBeforeTheBattle) {
+    haNatsServer server(folder);
+    ASSERT_TRUE(server.Ready());
+    // The same game but for one being's health.
+    const std::string other = folder + "/other-assets";
+    std::filesystem::create_directories(other + "/settings");
+    std::filesystem::copy(std::string(HA_GAME_ASSETS) + "/settings", other + "/settings",
+                          std::filesystem::copy_options::recursive);
+    {
+        std::ifstream in(other + "/settings/beings.xml");
+        std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t health = xml.find("health=\"");
+        ASSERT_NE(health, std::string::npos);
+        xml.insert(health + 8, "1");
+        std::ofstream(other + "/settings/beings.xml") << xml;
+    }
+    Device maker(folder + "/maker", Maker(server.Url(), "OTHER", "41"));
+    Device joiner(folder + "/joiner", Joiner(server.Url(), "OTHER", {"--assets", other}));
+    EXPECT_EQ(joiner.Wait(), 4) << joiner.Output();
+    EXPECT_EQ(maker.Wait(), 4) << maker.Output();
+    const std::string refusal = "refused: the other device has other content: both need the same version of the game\n";
+    EXPECT_EQ(joiner.Output(), refusal);
+    EXPECT_EQ(maker.Output(), refusal);
+}
+
+}  // namespace
