@@ -22,6 +22,7 @@ constexpr int64_t kDuplicateWindowNs = int64_t(10) * 60 * 1000 * 1000 * 1000;
 constexpr int64_t kRoomLifetimeNs = int64_t(24) * 3600 * 1000 * 1000 * 1000;
 constexpr int64_t kAckWaitMs = 2000;
 constexpr int kTries = 3;
+constexpr int kStreamTries = 8;
 constexpr int64_t kHeartbeatNs = int64_t(1000) * 1000 * 1000;
 
 std::string Describe(natsStatus status, jsErrCode code) {
@@ -189,17 +190,26 @@ std::unique_ptr<NatsRoom> NatsRoom::Open(const Options& options, std::string* er
     config.Replicas = options.replicas;
     jsErrCode code = jsErrCode(0);
     // A cluster that is electing a leader, or busy making many rooms, may let a request time
-    // out: a few more tries before the room counts as out of reach.
-    for (int attempt = 0; attempt < kTries; ++attempt) {
+    // out, and one still forming has no peers to place the stream on yet: a few more tries
+    // before the room counts as out of reach.
+    for (int attempt = 0; attempt < kStreamTries; ++attempt) {
         jsStreamInfo* info = nullptr;
         code = jsErrCode(0);
         status = js_AddStream(&info, c.jetStream, &config, nullptr, &code);
         jsStreamInfo_Destroy(info);
-        if (status != NATS_TIMEOUT) break;
+        const bool notYet = code == JSClusterNoPeersErr || code == JSClusterNotAvailErr;
+        if (status != NATS_TIMEOUT && !notYet) break;
+        if (notYet) std::this_thread::sleep_for(std::chrono::milliseconds(250 * (attempt + 1)));
     }
-    // The other device made the room first; its stream is the one to use.
-    if (status != NATS_OK && code != JSStreamNameExistErr)
-        return fail("cannot make the room's stream: " + Describe(status, code));
+    // The other device made the room first, perhaps at the same moment (the server then names
+    // either the name or the subjects as taken): its stream is the one to use.
+    if (status != NATS_OK) {
+        jsStreamInfo* existing = nullptr;
+        jsErrCode lookup = jsErrCode(0);
+        const bool made = js_GetStreamInfo(&existing, c.jetStream, stream.c_str(), nullptr, &lookup) == NATS_OK;
+        jsStreamInfo_Destroy(existing);
+        if (!made) return fail("cannot make the room's stream: " + Describe(status, code));
+    }
 
     jsSubOptions subOpts;
     jsSubOptions_Init(&subOpts);

@@ -43,8 +43,9 @@ export async function openRoom(nats, { url, room, fromSequence = 1, replicas = 1
                 max_age: ROOM_LIFETIME_NS, num_replicas: replicas,
             });
         } catch (error) {
-            // The other device made the room first; its stream is the one to use.
-            if (!/already in use/i.test(error.message)) throw error;
+            // The other device made the room first, perhaps at the same moment (the server then
+            // names either the name or the subjects as taken): its stream is the one to use.
+            try { await manager.streams.info(stream); } catch { throw error; }
         }
     });
     const jetstream = connection.jetstream();

@@ -175,7 +175,8 @@ TEST(NatsRoomCluster, ABattleGoesOnWhenTheNodeADeviceIsOnDies) {
         expected += side + ":" + std::to_string(turn) + "@" + std::to_string(turn) + " ";
     }
     std::vector<NatsRoom::Received> all;
-    for (int wait = 0; wait < 1000 && all.size() < 10; ++wait) {
+    // The reader may have been on the node that died: it reads on once its library notices.
+    for (int wait = 0; wait < 3000 && all.size() < 10; ++wait) {
         for (auto& received : reader->Poll()) all.push_back(std::move(received));
         if (all.size() < 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

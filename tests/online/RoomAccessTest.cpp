@@ -25,10 +25,8 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder = pattern;
         ASSERT_TRUE(haRoomServiceProcess::Prepare(folder));
-        webSocketPort = haNatsServer::FreePort();
-        server = std::make_unique<haNatsServer>(
-            folder, "include \"auth.conf\"\nwebsocket { host: 127.0.0.1, port: " + std::to_string(webSocketPort) +
-                        ", no_tls: true }\n");
+        server = std::make_unique<haNatsServer>(folder,
+                                                "include \"auth.conf\"\nwebsocket { host: 127.0.0.1, port: -1, no_tls: true }\n");
         ASSERT_TRUE(server->Ready()) << "nats-server did not start; its log is in " << folder;
         service = std::make_unique<haRoomServiceProcess>(folder);
         ASSERT_FALSE(service->Url().empty()) << "the room service did not start; see " << service->Log();
@@ -36,7 +34,8 @@ protected:
     void TearDown() override {
         service.reset();
         server.reset();
-        std::filesystem::remove_all(folder);
+        // A failed test keeps its folder: the server's and the service's logs tell why.
+        if (!HasFailure()) std::filesystem::remove_all(folder);
     }
 
     std::unique_ptr<NatsRoom> Open(const RoomService::Seat& seat, const std::string& room, std::string* error) {
@@ -59,7 +58,6 @@ protected:
     }
 
     std::string folder;
-    int webSocketPort = 0;
     std::unique_ptr<haNatsServer> server;
     std::unique_ptr<haRoomServiceProcess> service;
 };
@@ -133,7 +131,7 @@ TEST_F(RoomAccessTest, ThePageAndTheDesktopPlayOneRoom) {
     {
         std::ofstream seat(seatFile);
         const auto& c = pageSeat->credentials;
-        seat << "{\"url\":\"ws://127.0.0.1:" << webSocketPort << "\",\"room\":\"" << pageSeat->room
+        seat << "{\"url\":\"ws://127.0.0.1:" << server->WebSocketPort() << "\",\"room\":\"" << pageSeat->room
              << "\",\"side\":\"humans\",\"credentials\":{\"jwt\":\"" << c.jwt << "\",\"seed\":\"" << c.seed
              << "\",\"inbox\":\"" << c.inbox << "\"},\"writes\":[[\"0-1\",\"walk\"]],\"expect\":2,\"hear\":\"afoul\",\"forge\":\"afoul\"}";
     }

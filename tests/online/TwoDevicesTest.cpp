@@ -125,7 +125,7 @@ TEST_F(TwoDevicesTest, ADeviceKilledMidBattleComesBackAndFinishesIt) {
     Device afoul(folder + "/afoul", Maker(server.Url(), "BACK", "21"));
     {
         Device killed(folder + "/humans", Joiner(server.Url(), "BACK", {"--stop-after", "12"}));
-        ASSERT_EQ(killed.Wait(), 3) << killed.Output();
+        ASSERT_EQ(killed.Wait(), 3) << killed.Output() << "\nthe other device:\n" << afoul.Output();
         EXPECT_EQ(killed.End(), "") << "it went before the battle ended";
     }
     Device back(folder + "/humans-back", Joiner(server.Url(), "BACK", {"--rejoin", "yes"}));
