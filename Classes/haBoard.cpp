@@ -564,13 +564,16 @@ void haBoard::OpenHeldBeing() {
 haTargetRefusal::Reason haBoard::RefusalAt(int column, int row) const {
     const haGameController& controller = *haGameController::Instance();
     // Only a touch the controller will take: its own turn, begun on the board.
-    if (touchColumn < 0 || controller.IsInputBlocked() || controller.GetState() != haGameController::AbilitySelected)
+    if (touchColumn < 0 || controller.IsInputBlocked() || controller.GetState() == haGameController::NoSelection)
         return haTargetRefusal::Reason::None;
     const haBeing* actor = controller.GetSelectedBeing();
     const haAbility* ability = controller.GetSelectedAbility();
     const haGameModel& model = *haGameModel::Instance();
     const haPosition* cell = model.map.GetPosition(column, row);
-    if (!actor || !ability || !cell) return haTargetRefusal::Reason::None;
+    if (!actor || !cell) return haTargetRefusal::Reason::None;
+    if (controller.GetState() == haGameController::BeingSelected)
+        return haTargetRefusal::ForUnarmed(model, *actor, *cell);
+    if (!ability) return haTargetRefusal::Reason::None;
     return haTargetRefusal::For(model, *actor, *ability, *cell);
 }
 
@@ -947,6 +950,8 @@ int haBoard::RefusalString(haTargetRefusal::Reason reason) {
         case Reason::OnlyOnItself: return 1529;
         case Reason::Blocked: return 1530;
         case Reason::NotHere: return 1531;
+        case Reason::TooFarToWalk: return 1960;
+        case Reason::NotItsTurn: return 1961;
     }
     return 0;
 }

@@ -135,6 +135,9 @@ private:
     bool IsPersonSide(int playingSide) const;
     int ControllerOf(int playingSide) const;
     void ClearMoveable(haGameModel& model);
+    // The selected being's first ability (slot 0 before 1) whose targets hold the living foe on
+    // the cell; null when the cell holds none or nothing reaches it.
+    haAbility* AbilityReachingFoe(haGameModel& model, const haPosition& cell);
 
     void BeingToAbility();
     void AbilityToBeing();

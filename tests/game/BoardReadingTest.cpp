@@ -240,6 +240,52 @@ TEST_F(BoardReadingTest, ATapThatDoesSomethingIsNeverRefused) {
     EXPECT_EQ(Notice(), nullptr);
 }
 
+TEST_F(BoardReadingTest, ATapOnAFoeWithNothingArmedArmsWhatReachesItAndASecondTapStrikes) {
+    StartPersonBattle();
+    PassTurn();
+    ASSERT_EQ(Acting()->runtimeId, kArcher);
+    ASSERT_EQ(board->GetView().ArmedSlot(), -1);
+    const float before = Model().GetBeing(kGoblin)->health;
+    eng::AudioEngine::shared().clearRecord();
+    TapBeing(kGoblin);
+    EXPECT_EQ(board->GetView().ArmedSlot(), 0);
+    EXPECT_EQ(Controller().GetState(), haGameController::AbilitySelected);
+    EXPECT_NE(PreviewOf(board->GetBeing(kGoblin)), nullptr) << "the expected damage shows before the strike";
+    EXPECT_EQ(Model().GetBeing(kGoblin)->health, before);
+    EXPECT_EQ(Notice(), nullptr);
+    EXPECT_EQ(TimesPlayed(haSoundManager::kRefusalSound), 0);
+    TapBeing(kGoblin);
+    EXPECT_LT(Model().GetBeing(kGoblin)->health, before);
+    EXPECT_EQ(Notice(), nullptr);
+}
+
+TEST_F(BoardReadingTest, ATapThatNothingCanUseWithNothingArmedIsTold) {
+    constexpr int kSkeleton = 8;
+    StartPersonBattle();
+    struct Case {
+        int actor;
+        int column;
+        int row;
+        const char* line;
+    };
+    // The goblin at (0, 8): an empty cell far beyond its walk, its own side's skeleton; the
+    // sergeant at (0, 0): the goblin, far out of its sword's and shield's reach.
+    for (const Case& c : {Case{kGoblin, 6, 0, "Too far to walk"}, Case{kGoblin, 1, 8, "Not this one's turn yet"},
+                          Case{kSergeant, 0, 8, "Out of reach"}}) {
+        SCOPED_TRACE(c.line);
+        for (int turn = 0; turn < 4 && Acting()->runtimeId != c.actor; ++turn) PassTurn();
+        ASSERT_EQ(Acting()->runtimeId, c.actor);
+        ASSERT_EQ(Model().map.GetPosition(1, 8)->GetBeing(), Model().GetBeing(kSkeleton));
+        eng::AudioEngine::shared().clearRecord();
+        Tap(CellPoint(c.column, c.row));
+        ASSERT_NE(Notice(), nullptr);
+        EXPECT_EQ(Notice()->getString(), c.line);
+        EXPECT_EQ(TimesPlayed(haSoundManager::kRefusalSound), 1);
+        EXPECT_EQ(Controller().GetState(), haGameController::BeingSelected) << "nothing was done";
+        EXPECT_EQ(Acting()->runtimeId, c.actor);
+    }
+}
+
 TEST_F(BoardReadingTest, TheTurnOrderStripShowsTheActingBeingFirstAndFollowsTheQueue) {
     StartPersonBattle();
     const auto faces = [this] {
