@@ -271,6 +271,11 @@ void haArmyScreen::backCallback() {
 
 void haArmyScreen::keyBackClicked() {
     haButtons::Click();
+    // The panel over the screen closes before the screen is left.
+    if (infoBeing) {
+        UpdateInfo(nullptr);
+        return;
+    }
     backCallback();
 }
 

@@ -653,6 +653,12 @@ void haBoard::CloseInfoPanel() {
     substrateOver->setVisible(false);
 }
 
+bool haBoard::CloseTopmost() {
+    if (!infoPanel) return false;
+    CloseInfoPanel();
+    return true;
+}
+
 void haBoard::RefreshButtons(bool blocked) {
     nextButton->setEnabled(!blocked);
     backButton->setEnabled(!blocked && haHistoryManager::Instance()->GetLayerCount() > 1);

@@ -146,6 +146,10 @@ public:
     void onExit() override;
     void update(float dt) override;
 
+    // The back key's first answer: closes what lies over the battle, topmost first; false when
+    // nothing was open, so the key may pause the battle.
+    bool CloseTopmost();
+
     bool ccTouchBegan(eng::Touch* touch) override;
     void ccTouchMoved(eng::Touch* touch) override;
     void ccTouchEnded(eng::Touch* touch) override;

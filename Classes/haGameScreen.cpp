@@ -55,7 +55,10 @@ bool haGameScreen::init() {
     return true;
 }
 
-void haGameScreen::keyBackClicked() { menuCallback(); }
+void haGameScreen::keyBackClicked() {
+    if (board && board->CloseTopmost()) return;
+    menuCallback();
+}
 
 void haGameScreen::menuCallback() {
     eng::AudioEngine::shared().stopAllEffects();

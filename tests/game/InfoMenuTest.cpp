@@ -97,6 +97,18 @@ TEST_F(InfoMenuTest, ALongPressOpensThePanelOfTheBeingAndTheBattleStandsStill) {
     EXPECT_GT(Board()->GetView().BoardTime(), boardTime);
 }
 
+TEST_F(InfoMenuTest, TheBackKeyClosesThePanelFirstAndOnlyThenPauses) {
+    StartBattle();
+    LongPress(Being(1));
+    ASSERT_NE(Panel(), nullptr);
+    Back();
+    EXPECT_EQ(Panel(), nullptr);
+    EXPECT_FALSE(haGameController::Instance()->IsInfoShown()) << "the battle clock stays stopped";
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::GameScene);
+    Back();
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::PauseScene);
+}
+
 TEST_F(InfoMenuTest, ATouchAboveOrBelowTheBandClosesThePanelWhenItEnds) {
     StartBattle();
     for (float outside : {kAboveBand, kBelowBand}) {
