@@ -222,6 +222,7 @@ void haArmyScreen::UpdateInfo(eng::Sprite* being) {
         infoPanel = haInfoMenu::CreateForKind(haBeingRow::RecordOf(being)->id);
         if (infoPanel) {
             infoPanel->setPosition(0, kPanelY * Height());
+            infoPanel->ClipTo(backdrop->getWorldBoundingBox());
             addChild(infoPanel, 0);
         }
         infoHighlight = eng::Sprite::create(ScreenOf(side).highlight);

@@ -634,6 +634,7 @@ void haBoard::OnInfoScreen(int beingKindId, int id) {
         return;
     }
     infoPanel->setPosition(-0.33f * H(), -0.47f * H());
+    infoPanel->ClipTo(substrateOver->getWorldBoundingBox());
     addChild(infoPanel, kInfoPanelZ, kInfoPanelTag);
     nextButton->setEnabled(false);
     backButton->setEnabled(false);
