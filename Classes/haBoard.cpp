@@ -18,6 +18,7 @@
 #include "haQueue.h"
 #include "haPlayerProfile.h"
 #include "haRefusalNotice.h"
+#include "haTerrainCard.h"
 #include "haResourceManager.h"
 #include "haScreenManager.h"
 #include "haSettingsManager.h"
@@ -468,7 +469,7 @@ void haBoard::update(float dt) {
     boardTime += dt;
     // The battle stands still while the player reads about a being.
     if (!infoPanel) haGameController::Instance()->update(dt * PauseRate());
-    if (holdPending && boardTime - touchTime > kLongPressSeconds) OpenHeldBeing();
+    if (holdPending && boardTime - touchTime > kLongPressSeconds) OpenHeldCell();
     PlaybackStep();
     BreatheHalo();
 }
@@ -487,6 +488,8 @@ void haBoard::backCallback() {
 
 bool haBoard::ccTouchBegan(eng::Touch* touch) {
     if (infoPanel) return true;
+    // A card is read by then; the next touch puts it away and goes on to do what it does.
+    CloseTerrainCard();
     // A tap while the computer's turn plays out hurries it on, a layer at a time.
     if (playing && haGameController::Instance()->IsInputBlocked()) FinishLayerNow();
     const eng::Vec2 point = touch->getLocation();
@@ -553,12 +556,36 @@ void haBoard::FinishTouch(eng::Touch* touch) {
     if (refusal != haTargetRefusal::Reason::None) ShowRefusal(refusal, column, row);
 }
 
-void haBoard::OpenHeldBeing() {
+void haBoard::OpenHeldCell() {
     holdPending = false;
     // The finger stays down, so the cell's highlight stays with the panel unless it goes now.
     ForgetHover();
-    if (const haBeing* being = haGameModel::Instance()->map.GetPosition(touchColumn, touchRow)->GetBeing())
+    const haPosition* cell = haGameModel::Instance()->map.GetPosition(touchColumn, touchRow);
+    if (const haBeing* being = cell->GetBeing())
         OnInfoScreen(being->info->id, being->runtimeId);
+    else if (cell->info)
+        ShowTerrainCard(cell->info->id, touchColumn, touchRow);
+}
+
+void haBoard::ShowTerrainCard(int kindId, int column, int row) {
+    CloseTerrainCard();
+    terrainCard = haTerrainCard::create(kindId);
+    if (!terrainCard) return;
+    const eng::Size& size = terrainCard->getContentSize();
+    const eng::Vec2 cell = CellCentre(column, row);
+    // Above the finger, or under it where the top of the board leaves no room.
+    float y = cell.y + 0.6f * Cell() + size.height / 2;
+    if (y + size.height / 2 > BoardTop()) y = cell.y - 0.6f * Cell() - size.height / 2;
+    const float half = size.width / 2;
+    const float x = std::clamp(cell.x, -0.48f * W() + half, 0.48f * W() - half);
+    terrainCard->setPosition(x, y);
+    addChild(terrainCard, kTerrainCardZ, kTerrainCardTag);
+}
+
+void haBoard::CloseTerrainCard() {
+    if (!terrainCard) return;
+    removeChild(terrainCard, true);
+    terrainCard = nullptr;
 }
 
 haTargetRefusal::Reason haBoard::RefusalAt(int column, int row) const {
@@ -655,6 +682,10 @@ void haBoard::CloseInfoPanel() {
 }
 
 bool haBoard::CloseTopmost() {
+    if (terrainCard) {
+        CloseTerrainCard();
+        return true;
+    }
     if (!infoPanel) return false;
     CloseInfoPanel();
     return true;

@@ -29,6 +29,7 @@ class Node;
 class Touch;
 }  // namespace eng
 class haInfoMenu;
+class haTerrainCard;
 
 // The layer on which a battle is seen and played. Building it starts a new battle. It draws
 // the map, the cells and the beings, turns touches into calls of the turn controller, drives
@@ -62,6 +63,7 @@ public:
         kBackdropTag = 27,
         kInfoPanelTag = 28,
         kPanelFrameTag = 29,
+        kTerrainCardTag = 31,
     };
     // Draw orders of the board's children, back to front.
     enum BoardZ : int {
@@ -82,6 +84,7 @@ public:
         kInfoPanelZ = kInfoPanelTag,
         kPanelFrameZ = kPanelFrameTag,
         kRefusalZ = 30,
+        kTerrainCardZ = 31,
     };
     // Tags of the children of a being sprite, each drawn at the height of its tag.
     enum SpriteTag : int {
@@ -228,6 +231,7 @@ public:
         eng::Label* TurnSign() const { return board_.turnSign; }
         const std::vector<eng::Sprite*>& TurnOrderFaces() const { return board_.turnOrderFaces; }
         eng::Label* RefusalNotice() const { return board_.refusalNotice; }
+        haTerrainCard* TerrainCard() const { return board_.terrainCard; }
         float BoardTime() const { return board_.boardTime; }
         bool IsPlaying() const { return board_.playing; }
         int OpenLayer() const { return board_.openLayer; }
@@ -261,8 +265,11 @@ private:
     int hoverRow = -1;
     float touchTime = 0.0f;
     // The finger is still down on the cell it touched; held there kLongPressSeconds, it opens
-    // the panel of the being on that cell without waiting to be lifted.
+    // the panel of the being on that cell, or the card of an empty cell, without waiting to be
+    // lifted.
     bool holdPending = false;
+    // The card of a held cell without a being, until the next touch.
+    haTerrainCard* terrainCard = nullptr;
     bool sideAttackShown = false;
     eng::Sprite* sword = nullptr;
     int openLayer = 0;
@@ -410,5 +417,8 @@ private:
     bool InfoPanelAsksToClose() const;
     void CloseInfoPanel();
     void FinishTouch(eng::Touch* touch);
-    void OpenHeldBeing();
+    // The panel of the being on the held cell, else the card of the cell's kind.
+    void OpenHeldCell();
+    void ShowTerrainCard(int kindId, int column, int row);
+    void CloseTerrainCard();
 };

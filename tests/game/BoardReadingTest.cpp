@@ -4,6 +4,7 @@
 
 #include "haBoardTestBattle.h"
 #include "haRefusalNotice.h"
+#include "haTerrainCard.h"
 #include "scene/Label.h"
 #include "sdl/SdlRenderBackend.h"
 
@@ -284,6 +285,47 @@ TEST_F(BoardReadingTest, ATapThatNothingCanUseWithNothingArmedIsTold) {
         EXPECT_EQ(Controller().GetState(), haGameController::BeingSelected) << "nothing was done";
         EXPECT_EQ(Acting()->runtimeId, c.actor);
     }
+}
+
+TEST_F(BoardReadingTest, HoldingAnEmptyCellShowsWhatItIsAndDoesUntilTheNextTouch) {
+    StartPersonBattle();
+    const haPosition* start = Acting()->position;
+    struct Case {
+        int column;
+        int row;
+        const char* title;
+        const char* effect;  // empty: the card has no such line
+    };
+    // Map 500: brambles on (2, 4), a holy spring on (0, 4), plain ground on (3, 4).
+    for (const Case& c : {Case{2, 4, "Brambles", "Health lost each time: 9-12"},
+                          Case{0, 4, "Holy spring", "Health gained each time: 12-16"},
+                          Case{3, 4, "Plain ground", ""}}) {
+        SCOPED_TRACE(c.title);
+        eng::Director& director = eng::Director::shared();
+        director.sendTouch(eng::TouchPhase::Began, 0, CellPoint(c.column, c.row));
+        StepSeconds(0.6f);
+        const haTerrainCard* card = board->GetView().TerrainCard();
+        ASSERT_NE(card, nullptr) << "shown while the finger is still down";
+        EXPECT_EQ(card->title->getString(), c.title);
+        EXPECT_EQ(card->effect ? card->effect->getString() : "", c.effect);
+        // Clear of the finger, on the screen.
+        const eng::Rect box = card->getWorldBoundingBox();
+        const float cellY = CellPoint(c.column, c.row).y;
+        const float half = 0.5f * haBoard::Cell();
+        EXPECT_TRUE(box.getMinY() >= cellY + half || box.getMaxY() <= cellY - half);
+        EXPECT_GE(box.getMinX(), 0.0f);
+        EXPECT_LE(box.getMaxX(), At(1, 0).x);
+        director.sendTouch(eng::TouchPhase::Ended, 0, CellPoint(c.column, c.row));
+        Step();
+        EXPECT_EQ(board->GetView().TerrainCard(), card) << "it stays to be read";
+        EXPECT_EQ(Acting()->position, start);
+    }
+    // The next touch puts it away and still does what it does.
+    haPosition* destination = MoveableNearest(0, 5);
+    ASSERT_NE(destination, nullptr);
+    Tap(CellPoint(destination));
+    EXPECT_EQ(board->GetView().TerrainCard(), nullptr);
+    EXPECT_EQ(Model().GetBeing(kGoblin)->position, destination);
 }
 
 TEST_F(BoardReadingTest, TheTurnOrderStripShowsTheActingBeingFirstAndFollowsTheQueue) {

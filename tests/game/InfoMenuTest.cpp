@@ -128,13 +128,27 @@ TEST_F(InfoMenuTest, ALongPressOpensThePanelOfTheBeingAndTheBattleStandsStill) {
     EXPECT_GT(Board()->GetView().BoardTime(), boardTime);
 }
 
-TEST_F(InfoMenuTest, TheBackKeyClosesThePanelFirstAndOnlyThenPauses) {
+TEST_F(InfoMenuTest, TheBackKeyClosesThePanelOrTheCellsCardFirstAndOnlyThenPauses) {
     StartBattle();
     LongPress(Being(1));
     ASSERT_NE(Panel(), nullptr);
     Back();
     EXPECT_EQ(Panel(), nullptr);
     EXPECT_FALSE(haGameController::Instance()->IsInfoShown()) << "the battle clock stays stopped";
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::GameScene);
+    // The card of a held cell the same way.
+    const haPosition* empty = nullptr;
+    for (int x = 0; x < haMap::kColumns && !empty; ++x)
+        if (!haGameModel::Instance()->map.GetPosition(x, 4)->GetBeing()) empty = haGameModel::Instance()->map.GetPosition(x, 4);
+    ASSERT_NE(empty, nullptr);
+    const eng::Vec2 point = At(0.5f, 0.5f) + haBoard::CellCentre(empty->x, empty->y);
+    eng::Director::shared().sendTouch(eng::TouchPhase::Began, 0, point);
+    StepSeconds(0.6f);
+    eng::Director::shared().sendTouch(eng::TouchPhase::Ended, 0, point);
+    Step();
+    ASSERT_NE(Board()->GetView().TerrainCard(), nullptr);
+    Back();
+    EXPECT_EQ(Board()->GetView().TerrainCard(), nullptr);
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::GameScene);
     Back();
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::PauseScene);
