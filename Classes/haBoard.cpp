@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/Log.h"
+#include "haAbilityController.h"
 #include "haAligmentManager.h"
 #include "haBattleSave.h"
 #include "haButtons.h"
@@ -123,7 +124,8 @@ const char* PreviewPicture(haAbility::Type type) {
         case haAbility::Type::Health:
         case haAbility::Type::Perforator:
         case haAbility::Type::Resurrection:
-        case haAbility::Type::TwoStage: return "interface/health.png";
+        case haAbility::Type::TwoStage:
+        case haAbility::Type::Explosion: return "interface/health.png";
         default: return StatPicture(type);
     }
 }
@@ -500,7 +502,9 @@ bool haBoard::ccTouchBegan(eng::Touch* touch) {
         touchRow = row;
         haGameController::Instance()->PositionTouchBegin(column, row);
         touchTime = boardTime;
-        holdPending = true;
+        // A finger held to read an area's numbers must not open a panel.
+        holdPending = !IsAreaArmed();
+        if (IsAreaArmed()) ShowAreaAt(column, row);
         return true;
     }
     // The cell of an earlier touch must not make a release there look like a long press.
@@ -517,8 +521,10 @@ void haBoard::ccTouchMoved(eng::Touch* touch) {
     if (!CellAt(touch->getLocation(), column, row)) {
         holdPending = false;
         RemoveSword();
+        ClearArea();
         return;
     }
+    if (IsAreaArmed()) ShowAreaAt(column, row);
     if (hoverColumn >= 0 && (hoverColumn != column || hoverRow != row)) ForgetHover();
     if (column != touchColumn || row != touchRow) holdPending = false;
     const int cell = CellIndex(column, row);
@@ -538,6 +544,7 @@ void haBoard::ccTouchCancelled(eng::Touch* touch) { FinishTouch(touch); }
 
 void haBoard::FinishTouch(eng::Touch* touch) {
     holdPending = false;
+    ClearArea();
     if (infoPanel) {
         if (InfoPanelAsksToClose()) CloseInfoPanel();
         return;
@@ -609,6 +616,53 @@ void haBoard::ShowRefusal(haTargetRefusal::Reason reason, int column, int row) {
     // Above the cell, under it on the top rows, so the finger does not hide it.
     at.y += (row >= haMap::kRows - 2 ? -0.8f : 0.8f) * Cell();
     haRefusalNotice::Show(this, refusalNotice, RefusalString(reason), at, -0.46f * W(), 0.46f * W(), kRefusalZ);
+}
+
+bool haBoard::IsAreaArmed() const {
+    const haGameController& controller = *haGameController::Instance();
+    const haAbility* ability = controller.GetSelectedAbility();
+    return !controller.IsInputBlocked() && controller.GetState() == haGameController::AbilitySelected && ability &&
+           ability->info && ability->info->type == haAbility::Type::Explosion;
+}
+
+void haBoard::ShowAreaAt(int column, int row) {
+    if (column == areaColumn && row == areaRow) return;
+    ClearArea();
+    areaColumn = column;
+    areaRow = row;
+    const haAbility* ability = haGameController::Instance()->GetSelectedAbility();
+    haMap& map = haGameModel::Instance()->map;
+    haAbilityController& resolver = *haAbilityController::Instance();
+    int mark = 0;
+    for (const auto& offset : haAbilityController::kExplosionSquare) {
+        haPosition* cell = map.GetPosition(column + offset[0], row + offset[1]);
+        if (!cell) continue;
+        eng::Sprite* frame = AddPicture(this, "interface/position.png", CellCentre(cell->x, cell->y), kAreaZ,
+                                        eng::kInvalidTag, false);
+        frame->setScale(S());
+        frame->setColor(kAreaColour);
+        // Over the beings in the square, who must still be told apart.
+        frame->setOpacity(kAreaOpacity);
+        areaCells[mark++] = frame;
+        if (!cell->TopBeingAlive()) continue;
+        haBeing* struck = cell->GetBeing();
+        eng::Sprite* sprite = GetBeing(struck->runtimeId);
+        if (!sprite) continue;
+        const float pure = resolver.GetPurePower(ability->owner, *ability->info, struck);
+        ShowPreviewNumber(sprite, *ability->info, pure, resolver.GetAddinPower(*ability->info, struck, pure));
+    }
+}
+
+void haBoard::ClearArea() {
+    if (areaColumn < 0) return;
+    for (eng::Sprite*& frame : areaCells) {
+        if (frame) removeChild(frame, true);
+        frame = nullptr;
+    }
+    for (eng::Sprite* sprite : beingSprites)
+        for (int tag : {kPreviewNumberTag, kPreviewPictureTag}) RemoveChildrenByTag(sprite, tag);
+    areaColumn = -1;
+    areaRow = -1;
 }
 
 void haBoard::SetCellHighlighted(int column, int row, bool highlighted) {
@@ -943,6 +997,14 @@ void haBoard::OnTarget(int x, int y, int id, bool target, float purePower, float
 
 void haBoard::ShowDamage(eng::Sprite* sprite, const haAbility::Info& ability, float purePower, float addinPower) {
     AddPicture(sprite, PurposePicture(ability.purpose), InSprite(0.5f, 0.5f), kPurposeTag, kPurposeTag, false);
+    // An area spell lights every cell, but only the beings in the square under the finger
+    // would be hit: their numbers come with the square.
+    if (ability.type == haAbility::Type::Explosion) return;
+    ShowPreviewNumber(sprite, ability, purePower, addinPower);
+}
+
+void haBoard::ShowPreviewNumber(eng::Sprite* sprite, const haAbility::Info& ability, float purePower,
+                                float addinPower) {
     const char* preview = PreviewPicture(ability.type);
     if (!preview) return;
     const std::string text = PreviewText(ability, *BeingOf(sprite), purePower, addinPower);
@@ -964,7 +1026,7 @@ void haBoard::ShowDamage(eng::Sprite* sprite, const haAbility::Info& ability, fl
 
 std::string haBoard::PreviewText(const haAbility::Info& ability, const haBeing& target, float purePower,
                                  float addinPower) {
-    const bool range = ability.type == haAbility::Type::Health;
+    const bool range = ability.type == haAbility::Type::Health || ability.type == haAbility::Type::Explosion;
     if (std::lround(std::fabs(purePower)) == 0 && (!range || std::lround(std::fabs(addinPower)) == 0)) return "";
     const bool heals = range && purePower > 0;
     if (heals && target.info && target.health >= target.info->health) return "";

@@ -78,6 +78,8 @@ public:
         kAbilityIconZ = 14,
         kArmedAbilityIconZ = 15,
         kTargetMarkerZ = 23,
+        // The square an area spell would strike, over the lit cells.
+        kAreaZ = 24,
         kEffectZ = kEffectTag,
         kSwordZ = kSwordTag,
         kBackdropZ = kBackdropTag,
@@ -137,6 +139,9 @@ public:
     // The acting being's halo breathes with this period.
     static constexpr float kHaloSeconds = 1.2f;
     static constexpr float kHaloScale = 1.22f;
+    // The fire of the area spell's square.
+    static constexpr eng::Color3B kAreaColour{255, 140, 40};
+    static constexpr std::uint8_t kAreaOpacity = 170;
 
     static haBoard* create();
     // What never changes during a battle — the screen's background, the map picture of the
@@ -232,6 +237,8 @@ public:
         const std::vector<eng::Sprite*>& TurnOrderFaces() const { return board_.turnOrderFaces; }
         eng::Label* RefusalNotice() const { return board_.refusalNotice; }
         haTerrainCard* TerrainCard() const { return board_.terrainCard; }
+        // The cells of the area under the finger, null past the board's edge or when none is shown.
+        const std::array<eng::Sprite*, 9>& AreaCells() const { return board_.areaCells; }
         float BoardTime() const { return board_.boardTime; }
         bool IsPlaying() const { return board_.playing; }
         int OpenLayer() const { return board_.openLayer; }
@@ -270,6 +277,10 @@ private:
     bool holdPending = false;
     // The card of a held cell without a being, until the next touch.
     haTerrainCard* terrainCard = nullptr;
+    // With an area spell armed, the square under the finger and its centre; -1 when none.
+    std::array<eng::Sprite*, 9> areaCells{};
+    int areaColumn = -1;
+    int areaRow = -1;
     bool sideAttackShown = false;
     eng::Sprite* sword = nullptr;
     int openLayer = 0;
@@ -337,6 +348,13 @@ private:
     void ShowEffect(int abilityId, int id, float duration);
     // The target preview on a being's sprite: the purpose marker and the expected change.
     void ShowDamage(eng::Sprite* sprite, const haAbility::Info& ability, float purePower, float addinPower);
+    // The expected change alone, on the token's lower edge.
+    void ShowPreviewNumber(eng::Sprite* sprite, const haAbility::Info& ability, float purePower, float addinPower);
+    // An area spell is armed for the person's turn.
+    bool IsAreaArmed() const;
+    // The square the spell would strike centred on the cell, with the numbers of the beings in it.
+    void ShowAreaAt(int column, int row);
+    void ClearArea();
     // The string that explains a refusal; 0 for none.
     static int RefusalString(haTargetRefusal::Reason reason);
     // Plays the records of one effects layer; they all start now.

@@ -328,6 +328,59 @@ TEST_F(BoardReadingTest, HoldingAnEmptyCellShowsWhatItIsAndDoesUntilTheNextTouch
     EXPECT_EQ(Model().GetBeing(kGoblin)->position, destination);
 }
 
+TEST_F(BoardReadingTest, AnAreaSpellShowsTheSquareUnderTheFingerAndTheNumbersOfThoseInIt) {
+    // The battle mage (id 0, on (0, 0)) and its fireball in slot 1; the goblin (id 7) on (0, 8),
+    // the skeleton (id 8) on (1, 8).
+    constexpr int kMage = 0;
+    constexpr int kSkeleton = 8;
+    constexpr int kFireballSlot = 1;
+    StartBattle({108}, kAfoul, Person, Person);
+    ASSERT_TRUE(WaitForPersonTurn());
+    for (int turn = 0; turn < 3 && Acting()->runtimeId != kMage; ++turn) PassTurn();
+    ASSERT_EQ(Acting()->runtimeId, kMage);
+    Tap(AbilityPoint(kFireballSlot));
+    ASSERT_EQ(Controller().GetState(), haGameController::AbilitySelected);
+    const auto shownCells = [this] {
+        int shown = 0;
+        for (const eng::Sprite* cell : board->GetView().AreaCells()) shown += cell != nullptr;
+        return shown;
+    };
+    const auto numbered = [this](int id) { return PreviewOf(board->GetBeing(id)) != nullptr; };
+    // Armed, every cell is lit and nobody has a number yet: where it lands is not chosen.
+    EXPECT_EQ(shownCells(), 0);
+    for (int id : {kMage, kGoblin, kSkeleton}) EXPECT_FALSE(numbered(id)) << id;
+
+    struct Hover {
+        int column;
+        int row;
+        int cells;
+        bool mage, goblin, skeleton;
+    };
+    eng::Director& director = eng::Director::shared();
+    director.sendTouch(eng::TouchPhase::Began, 0, CellPoint(1, 7));
+    Step();
+    for (const Hover& h : {Hover{1, 7, 9, false, true, true}, Hover{4, 4, 9, false, false, false},
+                           Hover{0, 0, 4, true, false, false}, Hover{0, 7, 6, false, true, true}}) {
+        SCOPED_TRACE(testing::Message() << h.column << "," << h.row);
+        director.sendTouch(eng::TouchPhase::Moved, 0, CellPoint(h.column, h.row));
+        Step();
+        EXPECT_EQ(shownCells(), h.cells);
+        EXPECT_EQ(numbered(kMage), h.mage);
+        EXPECT_EQ(numbered(kGoblin), h.goblin);
+        EXPECT_EQ(numbered(kSkeleton), h.skeleton);
+    }
+    EXPECT_EQ(PreviewOf(board->GetBeing(kGoblin))->getColor(), (eng::Color3B{255, 0, 0}));
+    StepSeconds(1.0f);
+    EXPECT_EQ(board->GetView().InfoPanel(), nullptr) << "a finger held to read the numbers opens no panel";
+    const float goblinBefore = Model().GetBeing(kGoblin)->health;
+    const float skeletonBefore = Model().GetBeing(kSkeleton)->health;
+    director.sendTouch(eng::TouchPhase::Ended, 0, CellPoint(0, 7));
+    Step();
+    EXPECT_EQ(shownCells(), 0);
+    EXPECT_LT(Model().GetBeing(kGoblin)->health, goblinBefore);
+    EXPECT_LT(Model().GetBeing(kSkeleton)->health, skeletonBefore);
+}
+
 TEST_F(BoardReadingTest, TheTurnOrderStripShowsTheActingBeingFirstAndFollowsTheQueue) {
     StartPersonBattle();
     const auto faces = [this] {
