@@ -491,7 +491,7 @@ void haBoard::backCallback() {
 bool haBoard::ccTouchBegan(eng::Touch* touch) {
     if (infoPanel) return true;
     // A card is read by then; the next touch puts it away and goes on to do what it does.
-    CloseTerrainCard();
+    CloseCard();
     // A tap while the computer's turn plays out hurries it on, a layer at a time.
     if (playing && haGameController::Instance()->IsInputBlocked()) FinishLayerNow();
     const eng::Vec2 point = touch->getLocation();
@@ -571,28 +571,28 @@ void haBoard::OpenHeldCell() {
     if (const haBeing* being = cell->GetBeing())
         OnInfoScreen(being->info->id, being->runtimeId);
     else if (cell->info)
-        ShowTerrainCard(cell->info->id, touchColumn, touchRow);
+        ShowCard(haTerrainCard::create(cell->info->id), touchColumn, touchRow);
 }
 
-void haBoard::ShowTerrainCard(int kindId, int column, int row) {
-    CloseTerrainCard();
-    terrainCard = haTerrainCard::create(kindId);
-    if (!terrainCard) return;
-    const eng::Size& size = terrainCard->getContentSize();
+void haBoard::ShowCard(haCard* shown, int column, int row) {
+    CloseCard();
+    if (!shown) return;
+    card = shown;
+    const eng::Size& size = card->getContentSize();
     const eng::Vec2 cell = CellCentre(column, row);
     // Above the finger, or under it where the top of the board leaves no room.
     float y = cell.y + 0.6f * Cell() + size.height / 2;
     if (y + size.height / 2 > BoardTop()) y = cell.y - 0.6f * Cell() - size.height / 2;
     const float half = size.width / 2;
     const float x = std::clamp(cell.x, -0.48f * W() + half, 0.48f * W() - half);
-    terrainCard->setPosition(x, y);
-    addChild(terrainCard, kTerrainCardZ, kTerrainCardTag);
+    card->setPosition(x, y);
+    addChild(card, kCardZ, kCardTag);
 }
 
-void haBoard::CloseTerrainCard() {
-    if (!terrainCard) return;
-    removeChild(terrainCard, true);
-    terrainCard = nullptr;
+void haBoard::CloseCard() {
+    if (!card) return;
+    removeChild(card, true);
+    card = nullptr;
 }
 
 haTargetRefusal::Reason haBoard::RefusalAt(int column, int row) const {
@@ -736,8 +736,8 @@ void haBoard::CloseInfoPanel() {
 }
 
 bool haBoard::CloseTopmost() {
-    if (terrainCard) {
-        CloseTerrainCard();
+    if (card) {
+        CloseCard();
         return true;
     }
     if (!infoPanel) return false;

@@ -29,7 +29,7 @@ class Node;
 class Touch;
 }  // namespace eng
 class haInfoMenu;
-class haTerrainCard;
+class haCard;
 
 // The layer on which a battle is seen and played. Building it starts a new battle. It draws
 // the map, the cells and the beings, turns touches into calls of the turn controller, drives
@@ -63,7 +63,7 @@ public:
         kBackdropTag = 27,
         kInfoPanelTag = 28,
         kPanelFrameTag = 29,
-        kTerrainCardTag = 31,
+        kCardTag = 31,
     };
     // Draw orders of the board's children, back to front.
     enum BoardZ : int {
@@ -86,7 +86,7 @@ public:
         kInfoPanelZ = kInfoPanelTag,
         kPanelFrameZ = kPanelFrameTag,
         kRefusalZ = 30,
-        kTerrainCardZ = 31,
+        kCardZ = 31,
     };
     // Tags of the children of a being sprite, each drawn at the height of its tag.
     enum SpriteTag : int {
@@ -236,7 +236,8 @@ public:
         eng::Label* TurnSign() const { return board_.turnSign; }
         const std::vector<eng::Sprite*>& TurnOrderFaces() const { return board_.turnOrderFaces; }
         eng::Label* RefusalNotice() const { return board_.refusalNotice; }
-        haTerrainCard* TerrainCard() const { return board_.terrainCard; }
+        // The card of a held cell or of the last turn, while it is shown.
+        haCard* Card() const { return board_.card; }
         // The cells of the area under the finger, null past the board's edge or when none is shown.
         const std::array<eng::Sprite*, 9>& AreaCells() const { return board_.areaCells; }
         float BoardTime() const { return board_.boardTime; }
@@ -275,8 +276,8 @@ private:
     // the panel of the being on that cell, or the card of an empty cell, without waiting to be
     // lifted.
     bool holdPending = false;
-    // The card of a held cell without a being, until the next touch.
-    haTerrainCard* terrainCard = nullptr;
+    // The card of a held cell without a being or of the last turn, until the next touch.
+    haCard* card = nullptr;
     // With an area spell armed, the square under the finger and its centre; -1 when none.
     std::array<eng::Sprite*, 9> areaCells{};
     int areaColumn = -1;
@@ -437,6 +438,7 @@ private:
     void FinishTouch(eng::Touch* touch);
     // The panel of the being on the held cell, else the card of the cell's kind.
     void OpenHeldCell();
-    void ShowTerrainCard(int kindId, int column, int row);
-    void CloseTerrainCard();
+    // Shows the card above the cell (below it on the top rows), within the board's width.
+    void ShowCard(haCard* shown, int column, int row);
+    void CloseCard();
 };

@@ -304,10 +304,10 @@ TEST_F(BoardReadingTest, HoldingAnEmptyCellShowsWhatItIsAndDoesUntilTheNextTouch
         eng::Director& director = eng::Director::shared();
         director.sendTouch(eng::TouchPhase::Began, 0, CellPoint(c.column, c.row));
         StepSeconds(0.6f);
-        const haTerrainCard* card = board->GetView().TerrainCard();
+        const haCard* card = board->GetView().Card();
         ASSERT_NE(card, nullptr) << "shown while the finger is still down";
         EXPECT_EQ(card->title->getString(), c.title);
-        EXPECT_EQ(card->effect ? card->effect->getString() : "", c.effect);
+        EXPECT_EQ(card->line ? card->line->getString() : "", c.effect);
         // Clear of the finger, on the screen.
         const eng::Rect box = card->getWorldBoundingBox();
         const float cellY = CellPoint(c.column, c.row).y;
@@ -317,14 +317,14 @@ TEST_F(BoardReadingTest, HoldingAnEmptyCellShowsWhatItIsAndDoesUntilTheNextTouch
         EXPECT_LE(box.getMaxX(), At(1, 0).x);
         director.sendTouch(eng::TouchPhase::Ended, 0, CellPoint(c.column, c.row));
         Step();
-        EXPECT_EQ(board->GetView().TerrainCard(), card) << "it stays to be read";
+        EXPECT_EQ(board->GetView().Card(), card) << "it stays to be read";
         EXPECT_EQ(Acting()->position, start);
     }
     // The next touch puts it away and still does what it does.
     haPosition* destination = MoveableNearest(0, 5);
     ASSERT_NE(destination, nullptr);
     Tap(CellPoint(destination));
-    EXPECT_EQ(board->GetView().TerrainCard(), nullptr);
+    EXPECT_EQ(board->GetView().Card(), nullptr);
     EXPECT_EQ(Model().GetBeing(kGoblin)->position, destination);
 }
 

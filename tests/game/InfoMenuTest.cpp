@@ -146,9 +146,9 @@ TEST_F(InfoMenuTest, TheBackKeyClosesThePanelOrTheCellsCardFirstAndOnlyThenPause
     StepSeconds(0.6f);
     eng::Director::shared().sendTouch(eng::TouchPhase::Ended, 0, point);
     Step();
-    ASSERT_NE(Board()->GetView().TerrainCard(), nullptr);
+    ASSERT_NE(Board()->GetView().Card(), nullptr);
     Back();
-    EXPECT_EQ(Board()->GetView().TerrainCard(), nullptr);
+    EXPECT_EQ(Board()->GetView().Card(), nullptr);
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::GameScene);
     Back();
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::PauseScene);

@@ -344,8 +344,8 @@ TEST_F(TextFitTest, EveryCellKindsCardReadsInEveryLanguageAndFitsOverTheBoard) {
             EXPECT_LE(card->text->getTextSize().width, card->text->getBox().width + kTolerance) << card->text->getString();
             EXPECT_GE(card->text->getFontSize(), 0.7f * 0.8f * haAligmentManager::Instance()->textFontSize)
                 << "shrunk past reading: " << card->text->getString();
-            if (card->effect) {
-                EXPECT_GE(card->effect->getScaleX(), 0.7f) << card->effect->getString();
+            if (card->line) {
+                EXPECT_GE(card->line->getScaleX(), 0.7f) << card->line->getString();
             }
             // Above or below a cell of the middle rows, it must not cover half the board.
             EXPECT_LE(card->getContentSize().height, 3 * haBoard::Cell()) << card->text->getString();
