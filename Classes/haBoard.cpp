@@ -10,6 +10,7 @@
 #include "haAligmentManager.h"
 #include "haBattleSave.h"
 #include "haButtons.h"
+#include "haCard.h"
 #include "haGameController.h"
 #include "haGameModel.h"
 #include "haHistoryManager.h"
@@ -19,11 +20,11 @@
 #include "haQueue.h"
 #include "haPlayerProfile.h"
 #include "haRefusalNotice.h"
-#include "haTerrainCard.h"
 #include "haResourceManager.h"
 #include "haScreenManager.h"
 #include "haSettingsManager.h"
 #include "haSoundManager.h"
+#include "haTerrainCard.h"
 #include "scene/Actions.h"
 #include "scene/Animation.h"
 #include "scene/AudioEngine.h"
@@ -102,6 +103,11 @@ eng::ProgressTimer* AddProgress(eng::Node* frame, const std::string& picture, en
 }
 
 haBeing* BeingOf(const eng::Node* sprite) { return static_cast<haBeing*>(sprite->getUserData()); }
+
+int AbilityIdOf(const haBeing& being, int slot) {
+    const haAbility::Info* info = being.abilities[slot].info;
+    return info ? info->id : -1;
+}
 
 float HealthPercent(const haBeing* being) {
     if (!being->info || being->info->health <= 0) return 0.0f;
@@ -491,6 +497,7 @@ void haBoard::backCallback() {
 bool haBoard::ccTouchBegan(eng::Touch* touch) {
     if (infoPanel) return true;
     // A card is read by then; the next touch puts it away and goes on to do what it does.
+    const bool cardWasShown = card != nullptr;
     CloseCard();
     // A tap while the computer's turn plays out hurries it on, a layer at a time.
     if (playing && haGameController::Instance()->IsInputBlocked()) FinishLayerNow();
@@ -510,6 +517,10 @@ bool haBoard::ccTouchBegan(eng::Touch* touch) {
     // The cell of an earlier touch must not make a release there look like a long press.
     touchColumn = -1;
     touchRow = -1;
+    if (convertToNodeSpace(point).y > BoardTop()) {
+        if (!cardWasShown) ShowLastTurn();
+        return true;
+    }
     if (int slot = AbilitySlotAt(point); slot >= 0) haGameController::Instance()->AbilityTouch(slot);
     return true;
 }
@@ -587,6 +598,11 @@ void haBoard::ShowCard(haCard* shown, int column, int row) {
     const float x = std::clamp(cell.x, -0.48f * W() + half, 0.48f * W() - half);
     card->setPosition(x, y);
     addChild(card, kCardZ, kCardTag);
+}
+
+void haBoard::ShowLastTurn() {
+    ShowCard(haCard::create(haLocalizationManager::Instance()->GetString(haTurnLog::kTitleString), turnLog.LastTurn()),
+             haMap::kColumns / 2, haMap::kRows - 1);
 }
 
 void haBoard::CloseCard() {
@@ -769,6 +785,7 @@ void haBoard::OnSelected(int id, bool selected, bool computerSide) {
         reorderChild(sprite, kRaisedZ);
         actingId = id;
         actingComputer = computerSide;
+        turnLog.BeginTurn(being->info->id, AbilityIdOf(*being, 0), AbilityIdOf(*being, 1));
         ShowTurnSign(*being, computerSide);
         RefreshTurnOrder();
         if (computerSide) return;
@@ -1158,10 +1175,13 @@ void haBoard::AddRecord(int runtimeId, haEffectRecord record) {
 }
 
 void haBoard::OnMove(int x, int y, int id, float duration) {
+    if (id == actingId) turnLog.Walked();
     AddRecord(id, haEffectRecord::MakeMoveStep(id, x, y, duration));
 }
 
 void haBoard::OnHealthChanged(int id, float delta, bool dead, int sourceAbilityId) {
+    if (const haBeing* being = haGameModel::Instance()->GetBeing(id); being && being->info)
+        turnLog.Changed(being->info->id, delta, dead, sourceAbilityId);
     AddRecord(id, haEffectRecord::MakeHealthChange(id, delta, dead, sourceAbilityId));
 }
 
@@ -1169,6 +1189,8 @@ void haBoard::OnPostEffect(int id, float power, int abilityId) {
     const haAbility::Info* ability = haResourceManager::Instance()->GetAbilityInfo(abilityId);
     // A heal shows as its health change.
     if (ability && ability->type == haAbility::Type::Health) return;
+    if (const haBeing* being = haGameModel::Instance()->GetBeing(id); being && being->info)
+        turnLog.Changed(being->info->id, 0, false, abilityId);
     AddRecord(id, haEffectRecord::MakePostEffect(id, power, abilityId));
 }
 
@@ -1219,6 +1241,7 @@ void haBoard::OnRollBackDead(int id) {
 }
 
 void haBoard::OnRollBack() {
+    turnLog.Clear();
     haBattleSave::Instance()->SaveRestartedTurn();
     backButton->setEnabled(haHistoryManager::Instance()->GetLayerCount() > 1);
     OnSwitchMove();

@@ -17,6 +17,7 @@
 #include "haMap.h"
 #include "haPositionlListener.h"
 #include "haTargetRefusal.h"
+#include "haTurnLog.h"
 #include "scene/Layer.h"
 #include "scene/MenuItem.h"
 #include "scene/RefPtr.h"
@@ -278,6 +279,8 @@ private:
     bool holdPending = false;
     // The card of a held cell without a being or of the last turn, until the next touch.
     haCard* card = nullptr;
+    // What each turn did, for the last-turn card that a tap on the strip above the board opens.
+    haTurnLog turnLog;
     // With an area spell armed, the square under the finger and its centre; -1 when none.
     std::array<eng::Sprite*, 9> areaCells{};
     int areaColumn = -1;
@@ -441,4 +444,5 @@ private:
     // Shows the card above the cell (below it on the top rows), within the board's width.
     void ShowCard(haCard* shown, int column, int row);
     void CloseCard();
+    void ShowLastTurn();
 };

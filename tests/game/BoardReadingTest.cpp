@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "haBoardTestBattle.h"
+#include "haCard.h"
 #include "haRefusalNotice.h"
 #include "haTerrainCard.h"
 #include "scene/Label.h"
@@ -379,6 +380,36 @@ TEST_F(BoardReadingTest, AnAreaSpellShowsTheSquareUnderTheFingerAndTheNumbersOfT
     EXPECT_EQ(shownCells(), 0);
     EXPECT_LT(Model().GetBeing(kGoblin)->health, goblinBefore);
     EXPECT_LT(Model().GetBeing(kSkeleton)->health, skeletonBefore);
+}
+
+TEST_F(BoardReadingTest, ATapOnTheStripAboveTheBoardTellsTheLastTurnAndASecondPutsItAway) {
+    StartPersonBattle();
+    const auto told = [this] {
+        const haCard* card = board->GetView().Card();
+        return card ? card->text->getString() : std::string("(no card)");
+    };
+    const eng::Vec2 strip = At(0.5f, 0.985f);
+    Tap(strip);
+    EXPECT_EQ(told(), "No turn has been played yet");
+    ASSERT_NE(board->GetView().Card(), nullptr);
+    EXPECT_EQ(board->GetView().Card()->title->getString(), "Last turn");
+    Tap(strip);
+    EXPECT_EQ(told(), "(no card)");
+
+    // The goblin walks down its plain column; then the archer shoots it.
+    PlayMoveToward(0, 5);
+    ASSERT_EQ(Acting()->runtimeId, kArcher);
+    Tap(strip);
+    EXPECT_EQ(told(), "Goblin walks");
+    Tap(strip);
+    const float before = Model().GetBeing(kGoblin)->health;
+    Tap(AbilityPoint(0));
+    TapBeing(kGoblin);
+    ASSERT_TRUE(WaitForPersonTurn());
+    const long lost = std::lround(before - Model().GetBeing(kGoblin)->health);
+    ASSERT_GT(lost, 0);
+    Tap(strip);
+    EXPECT_EQ(told(), "Archer, Arrow Shot: Goblin -" + std::to_string(lost));
 }
 
 TEST_F(BoardReadingTest, TheTurnOrderStripShowsTheActingBeingFirstAndFollowsTheQueue) {
