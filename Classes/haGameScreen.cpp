@@ -56,7 +56,10 @@ bool haGameScreen::init() {
 }
 
 void haGameScreen::keyBackClicked() {
-    if (board && board->CloseTopmost()) return;
+    if (board && board->CloseTopmost()) {
+        haButtons::Click();
+        return;
+    }
     menuCallback();
 }
 
