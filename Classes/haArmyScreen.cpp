@@ -224,6 +224,7 @@ void haArmyScreen::UpdateInfo(eng::Sprite* being) {
             // The panel keeps its 2:3 layout, over the backdrop wherever a taller screen puts it.
             infoPanel->setPosition(0, haInfoMenu::kOriginFraction * haAligmentManager::kShortestHeight +
                                           kBackdropY * haAligmentManager::Instance()->ExtraHeight());
+            infoPanel->ClipTo(backdrop->getWorldBoundingBox());
             addChild(infoPanel, 0);
         }
         infoHighlight = eng::Sprite::create(ScreenOf(side).highlight);
@@ -273,6 +274,11 @@ void haArmyScreen::backCallback() {
 
 void haArmyScreen::keyBackClicked() {
     haButtons::Click();
+    // The panel over the screen closes before the screen is left.
+    if (infoBeing) {
+        UpdateInfo(nullptr);
+        return;
+    }
     backCallback();
 }
 

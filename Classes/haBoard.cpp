@@ -6,9 +6,11 @@
 #include <numbers>
 
 #include "core/Log.h"
+#include "haAbilityController.h"
 #include "haAligmentManager.h"
 #include "haBattleSave.h"
 #include "haButtons.h"
+#include "haCard.h"
 #include "haGameController.h"
 #include "haGameModel.h"
 #include "haHistoryManager.h"
@@ -22,6 +24,7 @@
 #include "haScreenManager.h"
 #include "haSettingsManager.h"
 #include "haSoundManager.h"
+#include "haTerrainCard.h"
 #include "scene/Actions.h"
 #include "scene/Animation.h"
 #include "scene/AudioEngine.h"
@@ -127,6 +130,11 @@ eng::ProgressTimer* AddProgress(eng::Node* frame, const std::string& picture, en
 
 haBeing* BeingOf(const eng::Node* sprite) { return static_cast<haBeing*>(sprite->getUserData()); }
 
+int AbilityIdOf(const haBeing& being, int slot) {
+    const haAbility::Info* info = being.abilities[slot].info;
+    return info ? info->id : -1;
+}
+
 float HealthPercent(const haBeing* being) {
     if (!being->info || being->info->health <= 0) return 0.0f;
     return being->health / being->info->health * 100.0f;
@@ -148,7 +156,8 @@ const char* PreviewPicture(haAbility::Type type) {
         case haAbility::Type::Health:
         case haAbility::Type::Perforator:
         case haAbility::Type::Resurrection:
-        case haAbility::Type::TwoStage: return "interface/health.png";
+        case haAbility::Type::TwoStage:
+        case haAbility::Type::Explosion: return "interface/health.png";
         default: return StatPicture(type);
     }
 }
@@ -528,7 +537,7 @@ void haBoard::update(float dt) {
     boardTime += dt;
     // The battle stands still while the player reads about a being.
     if (!infoPanel) haGameController::Instance()->update(dt * PauseRate());
-    if (holdPending && boardTime - touchTime > kLongPressSeconds) OpenHeldBeing();
+    if (holdPending && boardTime - touchTime > kLongPressSeconds) OpenHeldCell();
     PlaybackStep();
     BreatheHalo();
 }
@@ -547,6 +556,9 @@ void haBoard::backCallback() {
 
 bool haBoard::ccTouchBegan(eng::Touch* touch) {
     if (infoPanel) return true;
+    // A card is read by then; the next touch puts it away and goes on to do what it does.
+    const bool cardWasShown = card != nullptr;
+    CloseCard();
     // A tap while the computer's turn plays out hurries it on, a layer at a time.
     if (playing && haGameController::Instance()->IsInputBlocked()) FinishLayerNow();
     const eng::Vec2 point = touch->getLocation();
@@ -557,12 +569,18 @@ bool haBoard::ccTouchBegan(eng::Touch* touch) {
         touchRow = row;
         haGameController::Instance()->PositionTouchBegin(column, row);
         touchTime = boardTime;
-        holdPending = true;
+        // A finger held to read an area's numbers must not open a panel.
+        holdPending = !IsAreaArmed();
+        if (IsAreaArmed()) ShowAreaAt(column, row);
         return true;
     }
     // The cell of an earlier touch must not make a release there look like a long press.
     touchColumn = -1;
     touchRow = -1;
+    if (convertToNodeSpace(point).y > BoardTop()) {
+        if (!cardWasShown) ShowLastTurn();
+        return true;
+    }
     if (int slot = AbilitySlotAt(point); slot >= 0) haGameController::Instance()->AbilityTouch(slot);
     return true;
 }
@@ -574,8 +592,10 @@ void haBoard::ccTouchMoved(eng::Touch* touch) {
     if (!CellAt(touch->getLocation(), column, row)) {
         holdPending = false;
         RemoveSword();
+        ClearArea();
         return;
     }
+    if (IsAreaArmed()) ShowAreaAt(column, row);
     if (hoverColumn >= 0 && (hoverColumn != column || hoverRow != row)) ForgetHover();
     if (column != touchColumn || row != touchRow) holdPending = false;
     const int cell = CellIndex(column, row);
@@ -595,6 +615,7 @@ void haBoard::ccTouchCancelled(eng::Touch* touch) { FinishTouch(touch); }
 
 void haBoard::FinishTouch(eng::Touch* touch) {
     holdPending = false;
+    ClearArea();
     if (infoPanel) {
         if (InfoPanelAsksToClose()) CloseInfoPanel();
         return;
@@ -613,24 +634,56 @@ void haBoard::FinishTouch(eng::Touch* touch) {
     if (refusal != haTargetRefusal::Reason::None) ShowRefusal(refusal, column, row);
 }
 
-void haBoard::OpenHeldBeing() {
+void haBoard::OpenHeldCell() {
     holdPending = false;
     // The finger stays down, so the cell's highlight stays with the panel unless it goes now.
     ForgetHover();
-    if (const haBeing* being = haGameModel::Instance()->map.GetPosition(touchColumn, touchRow)->GetBeing())
+    const haPosition* cell = haGameModel::Instance()->map.GetPosition(touchColumn, touchRow);
+    if (const haBeing* being = cell->GetBeing())
         OnInfoScreen(being->info->id, being->runtimeId);
+    else if (cell->info)
+        ShowCard(haTerrainCard::create(cell->info->id), touchColumn, touchRow);
+}
+
+void haBoard::ShowCard(haCard* shown, int column, int row) {
+    CloseCard();
+    if (!shown) return;
+    card = shown;
+    const eng::Size& size = card->getContentSize();
+    const eng::Vec2 cell = CellCentre(column, row);
+    // Above the finger, or under it where the top of the board leaves no room.
+    float y = cell.y + 0.6f * Cell() + size.height / 2;
+    if (y + size.height / 2 > BoardTop()) y = cell.y - 0.6f * Cell() - size.height / 2;
+    const float half = size.width / 2;
+    const float x = std::clamp(cell.x, -0.48f * W() + half, 0.48f * W() - half);
+    card->setPosition(x, y);
+    addChild(card, kCardZ, kCardTag);
+}
+
+void haBoard::ShowLastTurn() {
+    ShowCard(haCard::create(haLocalizationManager::Instance()->GetString(haTurnLog::kTitleString), turnLog.LastTurn()),
+             haMap::kColumns / 2, haMap::kRows - 1);
+}
+
+void haBoard::CloseCard() {
+    if (!card) return;
+    removeChild(card, true);
+    card = nullptr;
 }
 
 haTargetRefusal::Reason haBoard::RefusalAt(int column, int row) const {
     const haGameController& controller = *haGameController::Instance();
     // Only a touch the controller will take: its own turn, begun on the board.
-    if (touchColumn < 0 || controller.IsInputBlocked() || controller.GetState() != haGameController::AbilitySelected)
+    if (touchColumn < 0 || controller.IsInputBlocked() || controller.GetState() == haGameController::NoSelection)
         return haTargetRefusal::Reason::None;
     const haBeing* actor = controller.GetSelectedBeing();
     const haAbility* ability = controller.GetSelectedAbility();
     const haGameModel& model = *haGameModel::Instance();
     const haPosition* cell = model.map.GetPosition(column, row);
-    if (!actor || !ability || !cell) return haTargetRefusal::Reason::None;
+    if (!actor || !cell) return haTargetRefusal::Reason::None;
+    if (controller.GetState() == haGameController::BeingSelected)
+        return haTargetRefusal::ForUnarmed(model, *actor, *cell);
+    if (!ability) return haTargetRefusal::Reason::None;
     return haTargetRefusal::For(model, *actor, *ability, *cell);
 }
 
@@ -645,6 +698,53 @@ void haBoard::ShowUnsaved(haBattleSave::WriteFailure why) {
     const int text = why == haBattleSave::WriteFailure::DeviceFull ? kUnsavedDeviceFullString : kUnsavedFolderString;
     haRefusalNotice::Show(this, refusalNotice, text, CellCentre(haMap::kColumns / 2, haMap::kRows / 2), -0.46f * W(),
                           0.46f * W(), kRefusalZ);
+}
+
+bool haBoard::IsAreaArmed() const {
+    const haGameController& controller = *haGameController::Instance();
+    const haAbility* ability = controller.GetSelectedAbility();
+    return !controller.IsInputBlocked() && controller.GetState() == haGameController::AbilitySelected && ability &&
+           ability->info && ability->info->type == haAbility::Type::Explosion;
+}
+
+void haBoard::ShowAreaAt(int column, int row) {
+    if (column == areaColumn && row == areaRow) return;
+    ClearArea();
+    areaColumn = column;
+    areaRow = row;
+    const haAbility* ability = haGameController::Instance()->GetSelectedAbility();
+    haMap& map = haGameModel::Instance()->map;
+    haAbilityController& resolver = *haAbilityController::Instance();
+    int mark = 0;
+    for (const auto& offset : haAbilityController::kExplosionSquare) {
+        haPosition* cell = map.GetPosition(column + offset[0], row + offset[1]);
+        if (!cell) continue;
+        eng::Sprite* frame = AddPicture(this, "interface/position.png", CellCentre(cell->x, cell->y), kAreaZ,
+                                        eng::kInvalidTag, false);
+        frame->setScale(S());
+        frame->setColor(kAreaColour);
+        // Over the beings in the square, who must still be told apart.
+        frame->setOpacity(kAreaOpacity);
+        areaCells[mark++] = frame;
+        if (!cell->TopBeingAlive()) continue;
+        haBeing* struck = cell->GetBeing();
+        eng::Sprite* sprite = GetBeing(struck->runtimeId);
+        if (!sprite) continue;
+        const float pure = resolver.GetPurePower(ability->owner, *ability->info, struck);
+        ShowPreviewNumber(sprite, *ability->info, pure, resolver.GetAddinPower(*ability->info, struck, pure));
+    }
+}
+
+void haBoard::ClearArea() {
+    if (areaColumn < 0) return;
+    for (eng::Sprite*& frame : areaCells) {
+        if (frame) removeChild(frame, true);
+        frame = nullptr;
+    }
+    for (eng::Sprite* sprite : beingSprites)
+        for (int tag : {kPreviewNumberTag, kPreviewPictureTag}) RemoveChildrenByTag(sprite, tag);
+    areaColumn = -1;
+    areaRow = -1;
 }
 
 void haBoard::SetCellHighlighted(int column, int row, bool highlighted) {
@@ -697,6 +797,7 @@ void haBoard::OnInfoScreen(int beingKindId, int id) {
         return;
     }
     infoPanel->setPosition(-0.33f * kShortestHeight, BoardY(-0.47f));
+    infoPanel->ClipTo(substrateOver->getWorldBoundingBox());
     addChild(infoPanel, kInfoPanelZ, kInfoPanelTag);
     nextButton->setEnabled(false);
     backButton->setEnabled(false);
@@ -714,6 +815,16 @@ void haBoard::CloseInfoPanel() {
     RefreshButtons(controller->IsInputBlocked());
     substrate->setVisible(false);
     substrateOver->setVisible(false);
+}
+
+bool haBoard::CloseTopmost() {
+    if (card) {
+        CloseCard();
+        return true;
+    }
+    if (!infoPanel) return false;
+    CloseInfoPanel();
+    return true;
 }
 
 void haBoard::RefreshButtons(bool blocked) {
@@ -740,6 +851,7 @@ void haBoard::OnSelected(int id, bool selected, bool computerSide) {
         reorderChild(sprite, kRaisedZ);
         actingId = id;
         actingComputer = computerSide;
+        turnLog.BeginTurn(being->info->id, AbilityIdOf(*being, 0), AbilityIdOf(*being, 1));
         ShowTurnSign(*being, computerSide);
         RefreshTurnOrder();
         RefreshActingLine();
@@ -983,6 +1095,14 @@ void haBoard::OnTarget(int x, int y, int id, bool target, float purePower, float
 
 void haBoard::ShowDamage(eng::Sprite* sprite, const haAbility::Info& ability, float purePower, float addinPower) {
     AddPicture(sprite, PurposePicture(ability.purpose), InSprite(0.5f, 0.5f), kPurposeTag, kPurposeTag, false);
+    // An area spell lights every cell, but only the beings in the square under the finger
+    // would be hit: their numbers come with the square.
+    if (ability.type == haAbility::Type::Explosion) return;
+    ShowPreviewNumber(sprite, ability, purePower, addinPower);
+}
+
+void haBoard::ShowPreviewNumber(eng::Sprite* sprite, const haAbility::Info& ability, float purePower,
+                                float addinPower) {
     const char* preview = PreviewPicture(ability.type);
     if (!preview) return;
     const std::string text = PreviewText(ability, *BeingOf(sprite), purePower, addinPower);
@@ -1004,7 +1124,7 @@ void haBoard::ShowDamage(eng::Sprite* sprite, const haAbility::Info& ability, fl
 
 std::string haBoard::PreviewText(const haAbility::Info& ability, const haBeing& target, float purePower,
                                  float addinPower) {
-    const bool range = ability.type == haAbility::Type::Health;
+    const bool range = ability.type == haAbility::Type::Health || ability.type == haAbility::Type::Explosion;
     if (std::lround(std::fabs(purePower)) == 0 && (!range || std::lround(std::fabs(addinPower)) == 0)) return "";
     const bool heals = range && purePower > 0;
     if (heals && target.info && target.health >= target.info->health) return "";
@@ -1029,6 +1149,8 @@ int haBoard::RefusalString(haTargetRefusal::Reason reason) {
         case Reason::OnlyOnItself: return 1529;
         case Reason::Blocked: return 1530;
         case Reason::NotHere: return 1531;
+        case Reason::TooFarToWalk: return 1960;
+        case Reason::NotItsTurn: return 1961;
     }
     return 0;
 }
@@ -1135,10 +1257,13 @@ void haBoard::AddRecord(int runtimeId, haEffectRecord record) {
 }
 
 void haBoard::OnMove(int x, int y, int id, float duration) {
+    if (id == actingId) turnLog.Walked();
     AddRecord(id, haEffectRecord::MakeMoveStep(id, x, y, duration));
 }
 
 void haBoard::OnHealthChanged(int id, float delta, bool dead, int sourceAbilityId) {
+    if (const haBeing* being = haGameModel::Instance()->GetBeing(id); being && being->info)
+        turnLog.Changed(being->info->id, delta, dead, sourceAbilityId);
     AddRecord(id, haEffectRecord::MakeHealthChange(id, delta, dead, sourceAbilityId));
 }
 
@@ -1146,6 +1271,8 @@ void haBoard::OnPostEffect(int id, float power, int abilityId) {
     const haAbility::Info* ability = haResourceManager::Instance()->GetAbilityInfo(abilityId);
     // A heal shows as its health change.
     if (ability && ability->type == haAbility::Type::Health) return;
+    if (const haBeing* being = haGameModel::Instance()->GetBeing(id); being && being->info)
+        turnLog.Changed(being->info->id, 0, false, abilityId);
     AddRecord(id, haEffectRecord::MakePostEffect(id, power, abilityId));
 }
 
@@ -1196,6 +1323,7 @@ void haBoard::OnRollBackDead(int id) {
 }
 
 void haBoard::OnRollBack() {
+    turnLog.Clear();
     haBattleSave::Instance()->SaveTurnStart();
     backButton->setEnabled(haHistoryManager::Instance()->GetLayerCount() > 1);
     OnSwitchMove();

@@ -18,6 +18,7 @@
 #include "haMap.h"
 #include "haPositionlListener.h"
 #include "haTargetRefusal.h"
+#include "haTurnLog.h"
 #include "scene/Layer.h"
 #include "scene/MenuItem.h"
 #include "scene/RefPtr.h"
@@ -30,6 +31,7 @@ class Node;
 class Touch;
 }  // namespace eng
 class haInfoMenu;
+class haCard;
 
 // The layer on which a battle is seen and played. Building it starts a new battle. It draws
 // the map, the cells and the beings, turns touches into calls of the turn controller, drives
@@ -63,6 +65,7 @@ public:
         kBackdropTag = 27,
         kInfoPanelTag = 28,
         kPanelFrameTag = 29,
+        kCardTag = 31,
     };
     // Draw orders of the board's children, back to front.
     enum BoardZ : int {
@@ -77,12 +80,15 @@ public:
         kAbilityIconZ = 14,
         kArmedAbilityIconZ = 15,
         kTargetMarkerZ = 23,
+        // The square an area spell would strike, over the lit cells.
+        kAreaZ = 24,
         kEffectZ = kEffectTag,
         kSwordZ = kSwordTag,
         kBackdropZ = kBackdropTag,
         kInfoPanelZ = kInfoPanelTag,
         kPanelFrameZ = kPanelFrameTag,
         kRefusalZ = 30,
+        kCardZ = 31,
     };
     // Tags of the children of a being sprite, each drawn at the height of its tag.
     enum SpriteTag : int {
@@ -138,6 +144,9 @@ public:
     // The acting being's halo breathes with this period.
     static constexpr float kHaloSeconds = 1.2f;
     static constexpr float kHaloScale = 1.22f;
+    // The fire of the area spell's square.
+    static constexpr eng::Color3B kAreaColour{255, 140, 40};
+    static constexpr std::uint8_t kAreaOpacity = 170;
 
     static haBoard* create();
     // What never changes during a battle — the screen's background, the map picture of the
@@ -149,6 +158,10 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+
+    // The back key's first answer: closes what lies over the battle, topmost first; false when
+    // nothing was open, so the key may pause the battle.
+    bool CloseTopmost();
 
     bool ccTouchBegan(eng::Touch* touch) override;
     void ccTouchMoved(eng::Touch* touch) override;
@@ -244,6 +257,10 @@ public:
         eng::Label* ActingLine() const { return board_.actingLine; }
         const std::vector<eng::Sprite*>& TurnOrderFaces() const { return board_.turnOrderFaces; }
         eng::Label* RefusalNotice() const { return board_.refusalNotice; }
+        // The card of a held cell or of the last turn, while it is shown.
+        haCard* Card() const { return board_.card; }
+        // The cells of the area under the finger, null past the board's edge or when none is shown.
+        const std::array<eng::Sprite*, 9>& AreaCells() const { return board_.areaCells; }
         float BoardTime() const { return board_.boardTime; }
         bool IsPlaying() const { return board_.playing; }
         int OpenLayer() const { return board_.openLayer; }
@@ -277,8 +294,17 @@ private:
     int hoverRow = -1;
     float touchTime = 0.0f;
     // The finger is still down on the cell it touched; held there kLongPressSeconds, it opens
-    // the panel of the being on that cell without waiting to be lifted.
+    // the panel of the being on that cell, or the card of an empty cell, without waiting to be
+    // lifted.
     bool holdPending = false;
+    // The card of a held cell without a being or of the last turn, until the next touch.
+    haCard* card = nullptr;
+    // What each turn did, for the last-turn card that a tap on the strip above the board opens.
+    haTurnLog turnLog;
+    // With an area spell armed, the square under the finger and its centre; -1 when none.
+    std::array<eng::Sprite*, 9> areaCells{};
+    int areaColumn = -1;
+    int areaRow = -1;
     bool sideAttackShown = false;
     eng::Sprite* sword = nullptr;
     int openLayer = 0;
@@ -348,6 +374,13 @@ private:
     void ShowEffect(int abilityId, int id, float duration);
     // The target preview on a being's sprite: the purpose marker and the expected change.
     void ShowDamage(eng::Sprite* sprite, const haAbility::Info& ability, float purePower, float addinPower);
+    // The expected change alone, on the token's lower edge.
+    void ShowPreviewNumber(eng::Sprite* sprite, const haAbility::Info& ability, float purePower, float addinPower);
+    // An area spell is armed for the person's turn.
+    bool IsAreaArmed() const;
+    // The square the spell would strike centred on the cell, with the numbers of the beings in it.
+    void ShowAreaAt(int column, int row);
+    void ClearArea();
     // The string that explains a refusal; 0 for none.
     static int RefusalString(haTargetRefusal::Reason reason);
     // Plays the records of one effects layer; they all start now.
@@ -430,5 +463,10 @@ private:
     bool InfoPanelAsksToClose() const;
     void CloseInfoPanel();
     void FinishTouch(eng::Touch* touch);
-    void OpenHeldBeing();
+    // The panel of the being on the held cell, else the card of the cell's kind.
+    void OpenHeldCell();
+    // Shows the card above the cell (below it on the top rows), within the board's width.
+    void ShowCard(haCard* shown, int column, int row);
+    void CloseCard();
+    void ShowLastTurn();
 };

@@ -409,7 +409,14 @@ void haGameController::PositionTouchEnd(int x, int y) {
         sideAttack = sideAttack && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
         const bool freeMoveable = !touchEnd->AnyBeingAlive() && touchEnd->moveable;
         if (state == BeingSelected) {
-            if (freeMoveable) BeingToMove();
+            if (freeMoveable) {
+                BeingToMove();
+            } else if (haAbility* reaching = AbilityReachingFoe(model, *touchEnd)) {
+                // A finger taps the foe first: the ability that reaches it is armed, and the
+                // next tap strikes.
+                touchedAbility = reaching;
+                BeingToAbility();
+            }
         } else if (state == AbilitySelected) {
             bool isTarget = false;
             const int slot = selectedAbility->slot;
@@ -426,6 +433,17 @@ void haGameController::PositionTouchEnd(int x, int y) {
     touchBegin = nullptr;
     sideAttack = false;
     if (listener) listener->OnAttackSideMode(false);
+}
+
+haAbility* haGameController::AbilityReachingFoe(haGameModel& model, const haPosition& cell) {
+    const haBeing* standing = cell.GetBeing();
+    if (!selectedBeing || !IsAlive(standing) || standing->GetSide() == selectedBeing->GetSide()) return nullptr;
+    for (int slot = 0; slot < 2; ++slot) {
+        if (!selectedBeing->abilities[slot].info) continue;
+        for (int i = 0; i < model.map.targetCount[slot]; ++i)
+            if (model.map.targetPositions[slot][i] == &cell) return &selectedBeing->abilities[slot];
+    }
+    return nullptr;
 }
 
 void haGameController::AbilityTouch(int slot) {

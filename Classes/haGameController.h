@@ -154,6 +154,10 @@ private:
     bool FindWinner(haGameModel& model, int& winner);
     bool IsPersonSide(int playingSide) const;
     int ControllerOf(int playingSide) const;
+    void ClearMoveable(haGameModel& model);
+    // The selected being's first ability (slot 0 before 1) whose targets hold the living foe on
+    // the cell; null when the cell holds none or nothing reaches it.
+    haAbility* AbilityReachingFoe(haGameModel& model, const haPosition& cell);
     // The head of the queue has just been selected: its turn's draws begin and the game keeps the battle.
     void HandOverTurn(const haGameModel& model);
 

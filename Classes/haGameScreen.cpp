@@ -52,7 +52,13 @@ bool haGameScreen::init() {
     return true;
 }
 
-void haGameScreen::keyBackClicked() { menuCallback(); }
+void haGameScreen::keyBackClicked() {
+    if (board && board->CloseTopmost()) {
+        haButtons::Click();
+        return;
+    }
+    menuCallback();
+}
 
 void haGameScreen::menuCallback() {
     eng::AudioEngine::shared().stopAllEffects();

@@ -12,7 +12,7 @@ public:
 
     static haGameScreen* create();
     bool init();
-    // Pauses, as the menu button does.
+    // Closes what the board has open over the battle, else pauses, as the menu button does.
     void keyBackClicked() override;
     void menuCallback();
 

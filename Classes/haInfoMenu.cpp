@@ -13,6 +13,7 @@
 #include "haResourceManager.h"
 #include "haScreenManager.h"
 #include "scene/Label.h"
+#include "scene/RenderBackend.h"
 #include "scene/Sprite.h"
 #include "scene/Touch.h"
 
@@ -129,6 +130,18 @@ void haInfoMenu::BuildDots() {
 void haInfoMenu::RefreshDots() {
     for (int page = 0; page < static_cast<int>(dots.size()); ++page)
         dots[page]->setOpacity(page == restingPage ? 255 : kDimDotOpacity);
+}
+
+void haInfoMenu::ClipTo(const eng::Rect& area) {
+    clipped = true;
+    clipArea = area;
+}
+
+void haInfoMenu::drawWithChildren(eng::RenderBackend& renderer, const eng::AffineTransform& nodeToWorld,
+                                  float opacity) {
+    if (clipped) renderer.pushClip(clipArea);
+    eng::Layer::drawWithChildren(renderer, nodeToWorld, opacity);
+    if (clipped) renderer.popClip();
 }
 
 eng::Node* haInfoMenu::AddPage(int index) {

@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "haButtons.h"
+#include "scene/Geometry.h"
 #include "scene/Layer.h"
 
 class haBeing;
 
 namespace eng {
 class Label;
+class RenderBackend;
 class Sprite;
 class Touch;
 }  // namespace eng
@@ -80,6 +82,10 @@ public:
     // The strip's x that shows the page.
     static float PageX(int page);
 
+    // The pages draw only inside this area (design coordinates), the frame the opener shows
+    // them in: a page gliding off must not show beside the frame.
+    void ClipTo(const eng::Rect& area);
+
     // Opened for a being of the running battle (else for a kind of being).
     bool InBattle() const { return runtimeId != kNoBeing; }
     // 3 with the effects page, else 2.
@@ -110,7 +116,13 @@ public:
     int kindId = -1;
     int runtimeId = kNoBeing;
 
+protected:
+    void drawWithChildren(eng::RenderBackend& renderer, const eng::AffineTransform& nodeToWorld,
+                          float opacity) override;
+
 private:
+    bool clipped = false;
+    eng::Rect clipArea;
     void BuildDots();
     void RefreshDots();
     int restingPage = 0;

@@ -55,3 +55,27 @@ haTargetRefusal::Reason haTargetRefusal::For(const haGameModel& model, const haB
         default: return Reason::NotHere;
     }
 }
+
+haTargetRefusal::Reason haTargetRefusal::ForUnarmed(const haGameModel& model, const haBeing& actor,
+                                                    const haPosition& cell) {
+    const haBeing* standing = cell.GetBeing();
+    if (!IsAlive(standing)) {
+        if (cell.AnyBeingAlive()) return Reason::None;
+        return cell.moveable ? Reason::None : Reason::TooFarToWalk;
+    }
+    if (standing == &actor) return Reason::None;
+    if (standing->GetSide() == actor.GetSide()) return Reason::NotItsTurn;
+    Reason first = Reason::OutOfReach;
+    bool told = false;
+    for (const haAbility& ability : actor.abilities) {
+        if (!ability.info) continue;
+        if (IsTarget(model, ability.slot, cell)) return Reason::None;
+        // "Cannot be used here" says nothing about a foe to someone who armed nothing.
+        const Reason reason = For(model, actor, ability, cell);
+        if (!told && reason != Reason::NotHere) {
+            first = reason;
+            told = true;
+        }
+    }
+    return first;
+}

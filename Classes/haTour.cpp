@@ -260,6 +260,24 @@ void haTour::VisitPersonBattle() {
         eng::Director::shared().step(kFrame);
     Step(0.3f);
     ShootState("battle-following");
+
+    // The strip above the board tells what the computer just did.
+    if (!WaitForPersonTurn()) return;
+    TouchAt(metrics.At(0.5f, 0.985f));
+    Step(0.2f);
+    ShootState("battle-last-turn");
+
+    // An empty cell of the middle row, held.
+    const haPosition* empty = nullptr;
+    for (int x = 0; x < haMap::kColumns && !empty; ++x)
+        if (!model.map.GetPosition(x, haMap::kRows / 2)->GetBeing()) empty = model.map.GetPosition(x, haMap::kRows / 2);
+    if (!empty) return;
+    const eng::Vec2 emptyPoint = haBoard::CellCentre(empty->x, empty->y) + metrics.At(0.5f, 0.5f);
+    director.sendTouch(eng::TouchPhase::Began, 0, emptyPoint);
+    Step(0.6f);
+    director.sendTouch(eng::TouchPhase::Ended, 0, emptyPoint);
+    Step(0.1f);
+    ShootState("battle-ground");
 }
 
 void haTour::ShootState(const char* state) { Save(StatePictureName(state)); }

@@ -24,8 +24,9 @@ public:
     // Turns the person's battle may pass looking for a being with targets.
     static constexpr int kPersonTurns = 8;
     // The moments of a person's battle, in the order they are shot.
-    static constexpr const char* kStates[] = {"army-hint",   "battle-armed",     "battle-refused", "battle-card",
-                                                 "battle-panel", "battle-following", "mission-lost"};
+    static constexpr const char* kStates[] = {"army-hint",        "battle-armed",     "battle-refused",
+                                                 "battle-card",      "battle-panel",     "battle-following",
+                                                 "battle-last-turn", "battle-ground",    "mission-lost"};
     static constexpr int kStateCount = sizeof kStates / sizeof kStates[0];
 
     explicit haTour(std::string directory, int language = -1);
@@ -51,7 +52,8 @@ private:
     // The battle's own end, or the results screen entered by hand when it takes too long.
     void PlayBattleToItsEnd();
     // A person's battle against the computer: an ability armed with its previews, a refused tap,
-    // the acting being's panel on its second page, the computer's turn played back.
+    // the acting being's panel on its second page, the computer's turn played back, the card
+    // of the last turn, the card of a held empty cell.
     void VisitPersonBattle();
     bool WaitForPersonTurn();
     void TouchAt(const eng::Vec2& point, bool release = true);

@@ -162,6 +162,10 @@ Rect Node::getBoundingBox() const {
     return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
+Rect Node::getWorldBoundingBox() const {
+    return nodeToWorldTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
 template <typename Visit>
 void Node::forEachChildHeld(Visit visit) {
     // A copy, each child held: a child's onEnter or onExit may add, remove or drop its siblings.

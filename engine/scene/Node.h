@@ -78,6 +78,8 @@ public:
 
     // The content box in the parent's space (axis-aligned around it when rotated).
     Rect getBoundingBox() const;
+    // The same in design coordinates of the scene.
+    Rect getWorldBoundingBox() const;
     AffineTransform nodeToParentTransform() const;
     // To design coordinates of the scene (the root of the tree).
     AffineTransform nodeToWorldTransform() const;

@@ -223,6 +223,31 @@ EMSCRIPTEN_KEEPALIVE void ha_web_import_progress(const char* path) {
     SyncSavesIfChanged();
 }
 
+// In a person's turn: the cell (column * 16 + row) of the first living foe one of the acting
+// being's abilities reaches, else -1. The page's tests tap it with nothing armed.
+EMSCRIPTEN_KEEPALIVE int ha_web_reachable_foe() {
+    if (!haGameController::Exists() || !haGameModel::Exists() || haGameController::Instance()->IsInputBlocked())
+        return -1;
+    const haBeing* actor = haGameController::Instance()->GetSelectedBeing();
+    if (!actor) return -1;
+    const haMap& map = haGameModel::Instance()->map;
+    for (int slot = 0; slot < 2; ++slot) {
+        for (int i = 0; i < map.targetCount[slot]; ++i) {
+            const haPosition* cell = map.targetPositions[slot][i];
+            const haBeing* standing = cell->GetBeing();
+            if (IsAlive(standing) && standing->GetSide() != actor->GetSide()) return cell->x * 16 + cell->y;
+        }
+    }
+    return -1;
+}
+
+// The slot of the acting being's armed ability, -1 when none is armed.
+EMSCRIPTEN_KEEPALIVE int ha_web_armed_slot() {
+    if (!haGameController::Exists()) return -1;
+    const haAbility* armed = haGameController::Instance()->GetSelectedAbility();
+    return armed ? armed->slot : -1;
+}
+
 // Bytes the game's memory holds now (it grows, never shrinks): the tests report it.
 EMSCRIPTEN_KEEPALIVE double ha_web_memory() { return static_cast<double>(emscripten_get_heap_size()); }
 

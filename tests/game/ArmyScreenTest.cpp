@@ -310,6 +310,22 @@ TEST_F(ArmyScreenTest, TouchingABeingOpensItsPanelAgainClosesItAnotherMovesIt) {
     EXPECT_EQ(PanelsShown(), 0);
 }
 
+TEST_F(ArmyScreenTest, TheBackKeyClosesAnOpenPanelBeforeItLeavesTheScreen) {
+    Launch();
+    Enter(Scenes::GameSettingsScene);
+    SetArmy({}, -1);
+    Open(kHumans);
+    Tap(OnScreen(Find(Picker(), Being(0))));
+    Rest();
+    ASSERT_NE(Screen()->infoPanel, nullptr);
+    GoBack(true);
+    EXPECT_EQ(Current(), Scenes::HumansScene);
+    EXPECT_EQ(Screen()->infoPanel, nullptr);
+    EXPECT_FALSE(Screen()->backdrop->isVisible());
+    GoBack(true);
+    EXPECT_EQ(Current(), Scenes::GameSettingsScene);
+}
+
 TEST_F(ArmyScreenTest, DraggingTheBeingWhosePanelIsOpenIntoTheArmyClosesThePanel) {
     Launch();
     SetArmy({}, -1);

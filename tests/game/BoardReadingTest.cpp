@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "haBoardTestBattle.h"
+#include "haCard.h"
 #include "haRefusalNotice.h"
+#include "haTerrainCard.h"
 #include "scene/Label.h"
 #include "sdl/SdlRenderBackend.h"
 
@@ -238,6 +240,176 @@ TEST_F(BoardReadingTest, ATapThatDoesSomethingIsNeverRefused) {
     ASSERT_NE(free, nullptr);
     Tap(CellPoint(free));
     EXPECT_EQ(Notice(), nullptr);
+}
+
+TEST_F(BoardReadingTest, ATapOnAFoeWithNothingArmedArmsWhatReachesItAndASecondTapStrikes) {
+    StartPersonBattle();
+    PassTurn();
+    ASSERT_EQ(Acting()->runtimeId, kArcher);
+    ASSERT_EQ(board->GetView().ArmedSlot(), -1);
+    const float before = Model().GetBeing(kGoblin)->health;
+    eng::AudioEngine::shared().clearRecord();
+    TapBeing(kGoblin);
+    EXPECT_EQ(board->GetView().ArmedSlot(), 0);
+    EXPECT_EQ(Controller().GetState(), haGameController::AbilitySelected);
+    EXPECT_NE(PreviewOf(board->GetBeing(kGoblin)), nullptr) << "the expected damage shows before the strike";
+    EXPECT_EQ(Model().GetBeing(kGoblin)->health, before);
+    EXPECT_EQ(Notice(), nullptr);
+    EXPECT_EQ(TimesPlayed(haSoundManager::kRefusalSound), 0);
+    TapBeing(kGoblin);
+    EXPECT_LT(Model().GetBeing(kGoblin)->health, before);
+    EXPECT_EQ(Notice(), nullptr);
+}
+
+TEST_F(BoardReadingTest, ATapThatNothingCanUseWithNothingArmedIsTold) {
+    constexpr int kSkeleton = 8;
+    StartPersonBattle();
+    struct Case {
+        int actor;
+        int column;
+        int row;
+        const char* line;
+    };
+    // The goblin at (0, 8): an empty cell far beyond its walk, its own side's skeleton; the
+    // sergeant at (0, 0): the goblin, far out of its sword's and shield's reach.
+    for (const Case& c : {Case{kGoblin, 6, 0, "Too far to walk"}, Case{kGoblin, 1, 8, "Not this one's turn yet"},
+                          Case{kSergeant, 0, 8, "Out of reach"}}) {
+        SCOPED_TRACE(c.line);
+        for (int turn = 0; turn < 4 && Acting()->runtimeId != c.actor; ++turn) PassTurn();
+        ASSERT_EQ(Acting()->runtimeId, c.actor);
+        ASSERT_EQ(Model().map.GetPosition(1, 8)->GetBeing(), Model().GetBeing(kSkeleton));
+        eng::AudioEngine::shared().clearRecord();
+        Tap(CellPoint(c.column, c.row));
+        ASSERT_NE(Notice(), nullptr);
+        EXPECT_EQ(Notice()->getString(), c.line);
+        EXPECT_EQ(TimesPlayed(haSoundManager::kRefusalSound), 1);
+        EXPECT_EQ(Controller().GetState(), haGameController::BeingSelected) << "nothing was done";
+        EXPECT_EQ(Acting()->runtimeId, c.actor);
+    }
+}
+
+TEST_F(BoardReadingTest, HoldingAnEmptyCellShowsWhatItIsAndDoesUntilTheNextTouch) {
+    StartPersonBattle();
+    const haPosition* start = Acting()->position;
+    struct Case {
+        int column;
+        int row;
+        const char* title;
+        const char* effect;  // empty: the card has no such line
+    };
+    // Map 500: brambles on (2, 4), a holy spring on (0, 4), plain ground on (3, 4).
+    for (const Case& c : {Case{2, 4, "Brambles", "Health lost each time: 9-12"},
+                          Case{0, 4, "Holy spring", "Health gained each time: 12-16"},
+                          Case{3, 4, "Plain ground", ""}}) {
+        SCOPED_TRACE(c.title);
+        eng::Director& director = eng::Director::shared();
+        director.sendTouch(eng::TouchPhase::Began, 0, CellPoint(c.column, c.row));
+        StepSeconds(0.6f);
+        const haCard* card = board->GetView().Card();
+        ASSERT_NE(card, nullptr) << "shown while the finger is still down";
+        EXPECT_EQ(card->title->getString(), c.title);
+        EXPECT_EQ(card->line ? card->line->getString() : "", c.effect);
+        // Clear of the finger, on the screen.
+        const eng::Rect box = card->getWorldBoundingBox();
+        const float cellY = CellPoint(c.column, c.row).y;
+        const float half = 0.5f * haBoard::Cell();
+        EXPECT_TRUE(box.getMinY() >= cellY + half || box.getMaxY() <= cellY - half);
+        EXPECT_GE(box.getMinX(), 0.0f);
+        EXPECT_LE(box.getMaxX(), At(1, 0).x);
+        director.sendTouch(eng::TouchPhase::Ended, 0, CellPoint(c.column, c.row));
+        Step();
+        EXPECT_EQ(board->GetView().Card(), card) << "it stays to be read";
+        EXPECT_EQ(Acting()->position, start);
+    }
+    // The next touch puts it away and still does what it does.
+    haPosition* destination = MoveableNearest(0, 5);
+    ASSERT_NE(destination, nullptr);
+    Tap(CellPoint(destination));
+    EXPECT_EQ(board->GetView().Card(), nullptr);
+    EXPECT_EQ(Model().GetBeing(kGoblin)->position, destination);
+}
+
+TEST_F(BoardReadingTest, AnAreaSpellShowsTheSquareUnderTheFingerAndTheNumbersOfThoseInIt) {
+    // The battle mage (id 0, on (0, 0)) and its fireball in slot 1; the goblin (id 7) on (0, 8),
+    // the skeleton (id 8) on (1, 8).
+    constexpr int kMage = 0;
+    constexpr int kSkeleton = 8;
+    constexpr int kFireballSlot = 1;
+    StartBattle({108}, kAfoul, Person, Person);
+    ASSERT_TRUE(WaitForPersonTurn());
+    for (int turn = 0; turn < 3 && Acting()->runtimeId != kMage; ++turn) PassTurn();
+    ASSERT_EQ(Acting()->runtimeId, kMage);
+    Tap(AbilityPoint(kFireballSlot));
+    ASSERT_EQ(Controller().GetState(), haGameController::AbilitySelected);
+    const auto shownCells = [this] {
+        int shown = 0;
+        for (const eng::Sprite* cell : board->GetView().AreaCells()) shown += cell != nullptr;
+        return shown;
+    };
+    const auto numbered = [this](int id) { return PreviewOf(board->GetBeing(id)) != nullptr; };
+    // Armed, every cell is lit and nobody has a number yet: where it lands is not chosen.
+    EXPECT_EQ(shownCells(), 0);
+    for (int id : {kMage, kGoblin, kSkeleton}) EXPECT_FALSE(numbered(id)) << id;
+
+    struct Hover {
+        int column;
+        int row;
+        int cells;
+        bool mage, goblin, skeleton;
+    };
+    eng::Director& director = eng::Director::shared();
+    director.sendTouch(eng::TouchPhase::Began, 0, CellPoint(1, 7));
+    Step();
+    for (const Hover& h : {Hover{1, 7, 9, false, true, true}, Hover{4, 4, 9, false, false, false},
+                           Hover{0, 0, 4, true, false, false}, Hover{0, 7, 6, false, true, true}}) {
+        SCOPED_TRACE(testing::Message() << h.column << "," << h.row);
+        director.sendTouch(eng::TouchPhase::Moved, 0, CellPoint(h.column, h.row));
+        Step();
+        EXPECT_EQ(shownCells(), h.cells);
+        EXPECT_EQ(numbered(kMage), h.mage);
+        EXPECT_EQ(numbered(kGoblin), h.goblin);
+        EXPECT_EQ(numbered(kSkeleton), h.skeleton);
+    }
+    EXPECT_EQ(PreviewOf(board->GetBeing(kGoblin))->getColor(), (eng::Color3B{255, 0, 0}));
+    StepSeconds(1.0f);
+    EXPECT_EQ(board->GetView().InfoPanel(), nullptr) << "a finger held to read the numbers opens no panel";
+    const float goblinBefore = Model().GetBeing(kGoblin)->health;
+    const float skeletonBefore = Model().GetBeing(kSkeleton)->health;
+    director.sendTouch(eng::TouchPhase::Ended, 0, CellPoint(0, 7));
+    Step();
+    EXPECT_EQ(shownCells(), 0);
+    EXPECT_LT(Model().GetBeing(kGoblin)->health, goblinBefore);
+    EXPECT_LT(Model().GetBeing(kSkeleton)->health, skeletonBefore);
+}
+
+TEST_F(BoardReadingTest, ATapOnTheStripAboveTheBoardTellsTheLastTurnAndASecondPutsItAway) {
+    StartPersonBattle();
+    const auto told = [this] {
+        const haCard* card = board->GetView().Card();
+        return card ? card->text->getString() : std::string("(no card)");
+    };
+    const eng::Vec2 strip = At(0.5f, 0.985f);
+    Tap(strip);
+    EXPECT_EQ(told(), "No turn has been played yet");
+    ASSERT_NE(board->GetView().Card(), nullptr);
+    EXPECT_EQ(board->GetView().Card()->title->getString(), "Last turn");
+    Tap(strip);
+    EXPECT_EQ(told(), "(no card)");
+
+    // The goblin walks down its plain column; then the archer shoots it.
+    PlayMoveToward(0, 5);
+    ASSERT_EQ(Acting()->runtimeId, kArcher);
+    Tap(strip);
+    EXPECT_EQ(told(), "Goblin walks");
+    Tap(strip);
+    const float before = Model().GetBeing(kGoblin)->health;
+    Tap(AbilityPoint(0));
+    TapBeing(kGoblin);
+    ASSERT_TRUE(WaitForPersonTurn());
+    const long lost = std::lround(before - Model().GetBeing(kGoblin)->health);
+    ASSERT_GT(lost, 0);
+    Tap(strip);
+    EXPECT_EQ(told(), "Archer, Arrow Shot: Goblin -" + std::to_string(lost));
 }
 
 TEST_F(BoardReadingTest, TheTurnOrderStripShowsTheActingBeingFirstAndFollowsTheQueue) {

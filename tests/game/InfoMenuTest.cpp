@@ -8,6 +8,7 @@
 #include "haInfoMenu.h"
 #include "haScreenTest.h"
 #include "scene/Label.h"
+#include "scene/RenderBackend.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
@@ -22,6 +23,36 @@ constexpr int kValueRows = 6;
 constexpr float kBandHeight = 0.5f;
 constexpr float kAboveBand = 0.8f;
 constexpr float kBelowBand = 0.2f;
+
+// Draws nothing; tells for each picture whether a clip held it, and which clips were pushed.
+class ClipRecorder : public eng::RenderBackend {
+public:
+    eng::Texture* loadTexture(const std::string&) override { return nullptr; }
+    eng::TextImage renderText(const eng::TextRequest&) override { return {}; }
+    // The real one's, so no text is laid out again for this pass.
+    float getPixelScale() const override { return eng::Director::shared().getRenderBackend().getPixelScale(); }
+    void beginFrame() override {}
+    void drawTexture(eng::Texture*, const eng::Rect&, const eng::Size&, const eng::AffineTransform&,
+                     const eng::Color4B&) override {
+        ++(depth > 0 ? drawnInside : drawnOutside);
+    }
+    void drawTriangles(eng::Texture*, const std::vector<eng::TexturedVertex>&, const eng::Color4B&) override {
+        ++(depth > 0 ? drawnInside : drawnOutside);
+    }
+    void fillRect(const eng::Rect&, const eng::Color4B&) override {}
+    void endFrame() override {}
+    void pushClip(const eng::Rect& rect) override {
+        pushed.push_back(rect);
+        ++depth;
+    }
+    void popClip() override { --depth; }
+    bool saveScreenshot(const std::string&) override { return false; }
+
+    std::vector<eng::Rect> pushed;
+    int depth = 0;
+    int drawnInside = 0;
+    int drawnOutside = 0;
+};
 
 class InfoMenuTest : public haScreenTest {
 protected:
@@ -95,6 +126,60 @@ TEST_F(InfoMenuTest, ALongPressOpensThePanelOfTheBeingAndTheBattleStandsStill) {
     StepSeconds(2.0f);
     EXPECT_FLOAT_EQ(controller->GetTurnTime(), turnTime) << "the battle went on under the panel";
     EXPECT_GT(Board()->GetView().BoardTime(), boardTime);
+}
+
+TEST_F(InfoMenuTest, TheBackKeyClosesThePanelOrTheCellsCardFirstAndOnlyThenPauses) {
+    StartBattle();
+    LongPress(Being(1));
+    ASSERT_NE(Panel(), nullptr);
+    Back();
+    EXPECT_EQ(Panel(), nullptr);
+    EXPECT_FALSE(haGameController::Instance()->IsInfoShown()) << "the battle clock stays stopped";
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::GameScene);
+    // The card of a held cell the same way.
+    const haPosition* empty = nullptr;
+    for (int x = 0; x < haMap::kColumns && !empty; ++x)
+        if (!haGameModel::Instance()->map.GetPosition(x, 4)->GetBeing()) empty = haGameModel::Instance()->map.GetPosition(x, 4);
+    ASSERT_NE(empty, nullptr);
+    const eng::Vec2 point = At(0.5f, 0.5f) + haBoard::CellCentre(empty->x, empty->y);
+    eng::Director::shared().sendTouch(eng::TouchPhase::Began, 0, point);
+    StepSeconds(0.6f);
+    eng::Director::shared().sendTouch(eng::TouchPhase::Ended, 0, point);
+    Step();
+    ASSERT_NE(Board()->GetView().Card(), nullptr);
+    Back();
+    EXPECT_EQ(Board()->GetView().Card(), nullptr);
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::GameScene);
+    Back();
+    EXPECT_EQ(haScreenManager::Instance()->current, Scenes::PauseScene);
+}
+
+TEST_F(InfoMenuTest, PagesHalfwayThroughTheirGlideDrawOnlyInsideTheFrame) {
+    StartBattle();
+    LongPress(Being(1));
+    haInfoMenu* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    // A finger halfway from the first page to the second, which it builds.
+    eng::Director& director = eng::Director::shared();
+    director.sendTouch(eng::TouchPhase::Began, 0, At(0.8f, kBandHeight));
+    Step();
+    director.sendTouch(eng::TouchPhase::Moved, 0, At(0.3f, kBandHeight));
+    Step();
+    ASSERT_LT(StripX(panel), 0.0f);
+    ASSERT_NE(panel->abilitiesPage, nullptr);
+
+    ClipRecorder recorder;
+    panel->visit(recorder, Board()->nodeToWorldTransform(), 1.0f);
+    ASSERT_EQ(recorder.pushed.size(), 1u);
+    const eng::Rect frame = Board()->GetView().Substrate()->getWorldBoundingBox();
+    EXPECT_EQ(recorder.pushed[0].origin, frame.origin);
+    EXPECT_EQ(recorder.pushed[0].size.width, frame.size.width);
+    EXPECT_EQ(recorder.pushed[0].size.height, frame.size.height);
+    EXPECT_GT(recorder.drawnInside, 0);
+    EXPECT_EQ(recorder.drawnOutside, 0);
+    EXPECT_EQ(recorder.depth, 0) << "the clip is ended when the panel is drawn";
+    director.sendTouch(eng::TouchPhase::Ended, 0, At(0.3f, kBandHeight));
+    Step();
 }
 
 TEST_F(InfoMenuTest, ATouchAboveOrBelowTheBandClosesThePanelWhenItEnds) {

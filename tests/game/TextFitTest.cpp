@@ -19,6 +19,7 @@
 #include "haScreenTest.h"
 #include "haSettingsMenu.h"
 #include "haSettingsScreen.h"
+#include "haTerrainCard.h"
 #include "scene/Label.h"
 #include "scene/MenuItem.h"
 #include "scene/Sprite.h"
@@ -324,6 +325,40 @@ TEST_F(TextFitTest, ClosingLinesTryAgainAndTheElementFitInEveryLanguage) {
             EXPECT_GE(name->getScaleX(), 0.7f) << "shrunk past reading: " << name->getString();
             EXPECT_LT(OnScreen(name).getMaxX(), OnScreen(element).getMinX()) << name->getString();
         }
+        ShutDown();
+    }
+}
+
+TEST_F(TextFitTest, EveryCellKindsCardReadsInEveryLanguageAndFitsOverTheBoard) {
+    for (Language language : {Language::Ru, Language::En, Language::By}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        LaunchIn(language);
+        int kinds = 0;
+        for (int kind = 600; kind < 610; ++kind) {
+            if (!haResourceManager::Instance()->GetPositionInfo(kind)) continue;
+            SCOPED_TRACE(kind);
+            ++kinds;
+            haTerrainCard* card = haTerrainCard::create(kind);
+            ASSERT_NE(card, nullptr) << "a kind of the content without words";
+            EXPECT_GE(card->title->getScaleX(), 0.7f) << "shrunk past reading: " << card->title->getString();
+            EXPECT_LE(card->text->getTextSize().width, card->text->getBox().width + kTolerance) << card->text->getString();
+            EXPECT_GE(card->text->getFontSize(), 0.7f * 0.8f * haAligmentManager::Instance()->textFontSize)
+                << "shrunk past reading: " << card->text->getString();
+            if (card->line) {
+                EXPECT_GE(card->line->getScaleX(), 0.7f) << card->line->getString();
+            }
+            // Above or below a cell of the middle rows, it must not cover half the board.
+            EXPECT_LE(card->getContentSize().height, 3 * haBoard::Cell()) << card->text->getString();
+            for (eng::Node* line : card->getChildren()) {
+                if (!dynamic_cast<eng::Label*>(line)) continue;
+                const eng::Rect box = line->getBoundingBox();
+                EXPECT_GE(box.getMinX(), -kTolerance);
+                EXPECT_LE(box.getMaxX(), card->getContentSize().width + kTolerance);
+                EXPECT_GE(box.getMinY(), -kTolerance);
+                EXPECT_LE(box.getMaxY(), card->getContentSize().height + kTolerance);
+            }
+        }
+        EXPECT_GE(kinds, 7);
         ShutDown();
     }
 }

@@ -283,6 +283,58 @@ INSTANTIATE_TEST_SUITE_P(
                        0, 0, 40.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct FoeTapCase {
+    const char* name;
+    haTurnTestLayout layout;
+    int tappedX;
+    int tappedY;
+    int armedSlot;  // -1: nothing is armed and a second tap does nothing either
+    float healthAfterSecondTap;
+};
+
+// Humans 100 (id 0) on (0, 0) with a near blow (200, -10) and a ranged shot (201, -5), no
+// ability armed; afoul 128 (id 7) and 129 (id 8) on their home row, (0, 8) and (1, 8), unless placed.
+class FoeTapTest : public ::testing::TestWithParam<FoeTapCase> {};
+
+TEST_P(FoeTapTest, TheFirstAbilityThatReachesTheFoeIsArmedAndASecondTapStrikes) {
+    const FoeTapCase& tap = GetParam();
+    haTurnTestBattle battle;
+    battle.Lay(tap.layout);
+    battle.BeginNextTurn();
+    haGameController& controller = battle.Controller();
+    ASSERT_EQ(controller.GetSelectedBeing(), &battle.Being(0));
+    for (int touch = 0; touch < 2; ++touch) {
+        controller.PositionTouchBegin(tap.tappedX, tap.tappedY);
+        controller.PositionTouchEnd(tap.tappedX, tap.tappedY);
+        if (touch == 1) break;
+        if (tap.armedSlot < 0) {
+            EXPECT_EQ(controller.GetState(), State::BeingSelected);
+            EXPECT_EQ(controller.GetSelectedAbility(), nullptr);
+        } else {
+            EXPECT_EQ(controller.GetState(), State::AbilitySelected);
+            ASSERT_EQ(controller.GetSelectedAbility(), &battle.Being(0).abilities[tap.armedSlot]);
+            EXPECT_TRUE(battle.At(tap.tappedX, tap.tappedY).target) << "its targets are shown";
+            EXPECT_EQ(battle.At(tap.tappedX, tap.tappedY).GetBeing()->health, 50.0f) << "arming strikes nothing";
+        }
+    }
+    const haBeing* tapped = battle.At(tap.tappedX, tap.tappedY).GetBeing();
+    ASSERT_NE(tapped, nullptr);
+    EXPECT_EQ(tapped->health, tap.healthAfterSecondTap);
+    EXPECT_EQ(battle.Being(0).position, &battle.At(0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, FoeTapTest,
+    ::testing::Values(
+        // Beside it both would do in principle, but the ranged shot has no target next to a foe.
+        FoeTapCase{"AdjacentFoeArmsTheBlow", {{100}, {128}, {{7, 1, 1}}}, 1, 1, 0, 40.0f},
+        // The shot, strong against a fighter of blows: -5 and half again.
+        FoeTapCase{"DistantFoeArmsTheShot", {{100}, {128}}, 0, 8, 1, 42.5f},
+        // The second foe is beyond the blow's reach, and the one beside stops the shot.
+        FoeTapCase{"FoeNothingReachesArmsNothing", {{100}, {128, 129}, {{7, 1, 1}}}, 1, 8, -1, 50.0f},
+        FoeTapCase{"AnAllyArmsNothing", {{100, 101}, {128}, {{7, 1, 1}}}, 1, 0, -1, 50.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SelectionTest, TouchesWhileInputIsBlockedAreIgnored) {
     battle.Controller().SwitchMove();
     battle.Take();

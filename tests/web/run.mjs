@@ -264,6 +264,32 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     assert.deepEqual(phone.errors, []);
   });
 
+  it('arms the ability that reaches a tapped foe, and strikes with a second tap', async () => {
+    await phone.load(address);
+    await startRandomBattle(At.humansPerson, At.afoulPerson);
+    // The first being whose abilities reach a foe; the others pass with the next button.
+    let foe = -1;
+    for (let turn = 0; turn < 14 && foe < 0; ++turn) {
+      await phone.waitFor(() => Module._ha_web_moveable_cell() >= 0, 15000);
+      foe = await phone.page.evaluate(() => Module._ha_web_reachable_foe());
+      if (foe < 0) {
+        await phone.tapDesign(320, 960 - 0.07 * 960);
+        await phone.waitFor(() => Module._ha_web_moveable_cell() < 0, 5000);
+      }
+    }
+    assert.ok(foe >= 0, 'no being reached a foe in fourteen turns');
+    const board = () => phone.page.evaluate(() => Module._ha_web_board_state());
+    const before = await board();
+    assert.equal(await phone.page.evaluate(() => Module._ha_web_armed_slot()), -1);
+    await phone.tapDesign(...cellCentre(foe >> 4, foe & 15));
+    await phone.waitFor(() => Module._ha_web_armed_slot() >= 0, 3000);
+    assert.equal(await board(), before, 'the first tap struck');
+    await phone.tapDesign(...cellCentre(foe >> 4, foe & 15));
+    // The strike ends the turn: nothing armed and the board's input held while it plays.
+    await phone.waitFor(() => Module._ha_web_armed_slot() < 0 && Module._ha_web_moveable_cell() < 0, 5000);
+    assert.deepEqual(phone.errors, []);
+  });
+
   it('lets the computer play both sides without stopping the page', async () => {
     await phone.load(address);
     await startRandomBattle(At.humansHard, At.afoulHard);
