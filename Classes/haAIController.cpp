@@ -127,6 +127,7 @@ void haAIController::Search(int seed, int extraPlies) {
         depth = std::min(level, 1);
         haMove root = haMove::MakeRoot();
         CreateMoveTree(*searchRoot, searchRoot->queue.GetBeingFromQueue(), root, 0);
+        finishedPlies = IsBudgetSpent() ? 1 : depth + 1;
         for (int deeper = depth + 1; deeper <= level + extraPlies && !IsBudgetSpent() && !cancelled; ++deeper) {
             const haMove finished = bestMove;
             depth = deeper;
@@ -137,6 +138,7 @@ void haAIController::Search(int seed, int extraPlies) {
             CreateMoveTree(*searchRoot, searchRoot->queue.GetBeingFromQueue(), again, 0);
             if (!bestMove.valid) bestMove = finished;
             if (IsBudgetSpent() || !bestMove.valid) break;
+            finishedPlies = deeper + 1;
         }
         firstAtRoot.valid = false;
         deepening = false;

@@ -89,6 +89,9 @@ public:
         budgetOverride = nodes < 0 ? -1 : nodes;
         extraPliesOverride = extraPlies < 0 ? 0 : extraPlies;
     }
+    // Plies ahead the deepest search of the last decision looked to the end (1 when even the
+    // first was cut short by the budget).
+    int GetFinishedPlies() const { return finishedPlies; }
     // The budget of the last search.
     long GetNodeBudget() const { return nodeBudget; }
     // Whether the last search ran out of its budget and scored some lines short.
@@ -193,6 +196,7 @@ private:
     haMove firstAtRoot;
     bool deepening = false;
     long searchedNodes = 0;
+    int finishedPlies = 0;
     long nodeBudget = kNodeBudget;
     long budgetOverride = -1;
     int extraPliesOverride = 0;

@@ -172,9 +172,11 @@ TEST_F(AIControllerTest, WhileTheBudgetLastsTheSearchGoesDeeperAndACutShortDeepe
     };
     const long ownDepth = decide(1000000, 0);
     EXPECT_NEAR(ai->bestMove.value, fourPlies, 1e-4f);
+    EXPECT_EQ(ai->GetFinishedPlies(), 4);
     const haMove ownMove = ai->bestMove;
     const long oneDeeper = decide(1000000, 1);
     EXPECT_NEAR(ai->bestMove.value, fivePlies, 1e-4f);
+    EXPECT_EQ(ai->GetFinishedPlies(), 5);
     // Its own depth comes after the shallower ones; one ply more costs more than all of them.
     EXPECT_GT(oneDeeper, 2 * SearchRootNodes(model, 3));
     // A budget that runs out before the deeper search has finished any move: the move of the
@@ -182,6 +184,7 @@ TEST_F(AIControllerTest, WhileTheBudgetLastsTheSearchGoesDeeperAndACutShortDeepe
     decide(ownDepth + 1, 1);
     EXPECT_TRUE(ai->IsBudgetSpent());
     EXPECT_NEAR(ai->bestMove.value, fourPlies, 1e-4f);
+    EXPECT_EQ(ai->GetFinishedPlies(), 4);
     EXPECT_EQ(ai->bestMove.target, ownMove.target);
     EXPECT_EQ(ai->bestMove.position, ownMove.position);
     // One node short of the end: the deeper search tried the finished move first and has

@@ -314,7 +314,7 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
             // wait for it, so that a battle is the same whether the search runs threaded or inline.
             ai->WaitForSearch();
             outcome.decisions.push_back(
-                {ai->depth, ai->GetSearchMilliseconds(), ai->GetSearchedNodes(), ai->IsBudgetSpent()});
+                {ai->depth, ai->GetSearchMilliseconds(), ai->GetSearchedNodes(), ai->IsBudgetSpent(), ai->GetFinishedPlies()});
             const haMove& chosenMove = ai->bestMove;
             if (chosenMove.valid && chosenMove.kind == haMove::UseAbility && chosenMove.ability)
                 RecordUse(chosenMove.being, chosenMove.ability->slot, chosenMove.target);

@@ -69,6 +69,8 @@ struct Decision {
     long nodes = 0;
     // The search ran out of its node budget.
     bool budgetSpent = false;
+    // Plies ahead its deepest finished search looked.
+    int plies = 0;
 };
 
 struct BattleOutcome {

@@ -269,7 +269,7 @@ std::string Encode(int index, const BattleOutcome& outcome) {
         << outcome.decisions.size();
     for (const Decision& decision : outcome.decisions)
         out << ' ' << decision.level << ' ' << decision.milliseconds << ' ' << decision.nodes << ' '
-            << decision.budgetSpent;
+            << decision.budgetSpent << ' ' << decision.plies;
     out << '\n';
     for (const std::string& violation : outcome.violations) out << "V " << violation << '\n';
     if (!outcome.problem.empty()) out << "P " << outcome.problem << '\n';
@@ -295,7 +295,8 @@ void Decode(const std::string& text, std::map<int, BattleOutcome>& outcomes) {
             outcome.winner = static_cast<haBeing::Side>(winner);
             for (size_t i = 0; i < decisions && fields; ++i) {
                 Decision decision;
-                fields >> decision.level >> decision.milliseconds >> decision.nodes >> decision.budgetSpent;
+                fields >> decision.level >> decision.milliseconds >> decision.nodes >> decision.budgetSpent >>
+                    decision.plies;
                 outcome.decisions.push_back(decision);
             }
             last = &(outcomes[index] = outcome);
