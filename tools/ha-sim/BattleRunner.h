@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,8 @@ private:
     uint64_t personState = 0;
     bool recordUses = false;
     std::vector<AbilityUse> uses;
+    // Steps the computer took, by being id.
+    std::map<int, int> steps;
     BattleSetup::Army humansAtStart = {};
     BattleSetup::Army afoulAtStart = {};
 };

@@ -44,7 +44,8 @@ const char* const kUsage =
     "  --campaign LEVEL             the campaign difficulty a mission is played at (default normal:\n"
     "                               the computer at Easy; veteran: Medium; heroic: Hard)\n"
     "  --stats FILE                 one JSON line per battle: armies, kings, map, winner, turns\n"
-    "                               and every ability use (being, ability, beings reached)\n"
+    "                               and every ability use (being, ability, beings reached), the\n"
+    "                               computer's steps by being\n"
     "  --inline                     the computer searches within the frame instead of on a thread\n"
     "Exit status: 0 when every battle ended or reached the turn cap with the model intact,\n"
     "1 for a bad flag or missing content, 2 when a battle broke an invariant, got stuck or crashed.\n";
