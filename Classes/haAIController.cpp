@@ -15,9 +15,9 @@
 namespace {
 
 constexpr const char* kMoveNotValid = "MOVE NOT VALID";
-// What winning or losing the whole battle adds to the score of the path that leads there.
+// The score of a battle won; of one lost, its negative. Everything else scores far below.
 constexpr float kTerminalBonus = 100.0f;
-// Keeps the ratios of the evaluation finite when one side has nothing left.
+// Keeps the balances of the evaluation finite when neither side has anything left.
 constexpr float kEpsilon = 0.000001f;
 // What one cell between one of the computer's beings and the enemy costs its score: a few cells
 // weigh about a blow, so that walking into reach is worth the first blow it may cost.
@@ -477,9 +477,8 @@ bool haAIController::IsArcher(const haBeing& being) {
 }
 
 float haAIController::StandOff(haGameModel& model, haBeing::Side own) {
-    // Positions of the living beings on the board, of either side.
-    const haPosition* ours[3 * haPlayer::kSlots];
-    const haBeing* ourBeings[3 * haPlayer::kSlots];
+    // The living beings on the board: ours, and where the enemies stand.
+    const haBeing* ours[3 * haPlayer::kSlots];
     const haPosition* theirs[3 * haPlayer::kSlots];
     int ourCount = 0;
     int theirCount = 0;
@@ -495,24 +494,21 @@ float haAIController::StandOff(haGameModel& model, haBeing::Side own) {
                     faded += static_cast<float>(haMap::kColumns + haMap::kRows);
                 continue;
             }
-            if (being.GetSide() == own) {
-                ourBeings[ourCount] = &being;
-                ours[ourCount++] = being.position;
-            } else {
+            if (being.GetSide() == own)
+                ours[ourCount++] = &being;
+            else
                 theirs[theirCount++] = being.position;
-            }
         }
     float steps = faded;
+    if (theirCount == 0) return steps;
     for (int i = 0; i < ourCount; ++i) {
+        const haPosition* at = ours[i]->position;
         int nearest = haMap::kColumns + haMap::kRows;
-        for (int j = 0; j < theirCount; ++j) {
-            const int apart = std::max(std::abs(ours[i]->x - theirs[j]->x), std::abs(ours[i]->y - theirs[j]->y));
-            nearest = std::min(nearest, apart);
-        }
-        if (theirCount == 0) continue;
+        for (int j = 0; j < theirCount; ++j)
+            nearest = std::min(nearest, std::max(std::abs(at->x - theirs[j]->x), std::abs(at->y - theirs[j]->y)));
         // A bow is kept off only by an enemy next to it; everyone else by the cells between it
         // and the nearest enemy.
-        if (IsArcher(*ourBeings[i]))
+        if (IsArcher(*ours[i]))
             steps += nearest <= 1 ? 1.0f : 0.0f;
         else
             steps += static_cast<float>(nearest - 1);

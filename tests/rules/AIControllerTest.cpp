@@ -31,6 +31,7 @@ constexpr int kAfoulArcher = 128;       // 40 health, acts before the humans arc
 constexpr int kAfoulWeakArcher = 129;   // 5 health
 constexpr int kAfoulBrawler = 130;      // acts first among the afoul
 constexpr int kAfoulWarlock = 131;      // a massive blast in slot 0, a trap in slot 1
+constexpr int kAfoulWarden = 134;       // freezes in slot 0, hardens itself in slot 1, walks
 // Bombers aim both abilities at any of the 63 cells: 126 children at every ply.
 constexpr int kHumansBomber = 105;
 constexpr int kAfoulBomber = 133;
@@ -454,6 +455,59 @@ TEST_F(AIControllerTest, AKingStepsAwayFromTheBlowThatWouldEndTheBattleAtEveryLe
         ASSERT_TRUE(ai->bestMove.valid);
         ASSERT_EQ(ai->bestMove.kind, haMove::MoveTo);
         EXPECT_EQ(ai->bestMove.position, away);
+    }
+}
+
+TEST_F(AIControllerTest, ASpellThatDoesNothingNeverBeatsClosingIn) {
+    // The warden, far from the humans archer, can freeze it (which only holds still an archer
+    // that never walks), renew a freeze still running, harden itself with nothing to strike,
+    // or walk up to it: it walks, at every level.
+    for (const bool alreadyFrozen : {false, true}) {
+        for (const int level : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(alreadyFrozen ? "frozen" : "free") + " archer, level " + std::to_string(level));
+            haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulWarden}});
+            haBeing* warden = model.GetBeing(7);
+            model.queue.MoveQueue();
+            ASSERT_EQ(model.queue.GetBeingFromQueue(), warden);
+            if (alreadyFrozen) {
+                AddEffect(model, model.GetBeing(0), kFreezing);
+                haGameController::Instance()->UpdateMovePositions(&model, warden);
+                haGameController::Instance()->UpdateBeingTargets(&model, warden);
+            }
+            const int before = warden->position->y;
+            haAIController* ai = haAIController::Instance();
+            ai->SetNodeBudget(haAIController::kNodeBudget, 0);
+
+            ai->FindMove(level, Side::Afoul);
+            ai->WaitForSearch();
+
+            ASSERT_TRUE(ai->bestMove.valid);
+            ASSERT_EQ(ai->bestMove.kind, haMove::MoveTo);
+            ai->Move();
+            EXPECT_LT(warden->position->y, before);
+        }
+    }
+}
+
+TEST_F(AIControllerTest, MediumAndHardJudgeByTheOddsEasyByTheDice) {
+    // The warlock's blast hits four times in five for a spread of damage: Easy's lines play the
+    // rolls its own stream draws, so its score of the blast changes with the seed of the
+    // decision; Medium's and Hard's play every roll at its middle, so theirs never does.
+    haAIController::SetStreamMaker(nullptr);
+    for (const int level : {1, 2, 3}) {
+        SCOPED_TRACE(level);
+        std::vector<float> values;
+        for (const uint64_t seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
+            Start(kPlainMap, {{kHumansArcher, kHumansArcher}}, {{kAfoulWarlock}});
+            haScopedRandom game = haScopedRandom::Seed(seed);
+            haAIController* ai = haAIController::Instance();
+            ai->SetNodeBudget(haAIController::kNodeBudget, 0);
+            ai->FindMove(level, Side::Afoul);
+            ai->WaitForSearch();
+            values.push_back(ai->bestMove.value);
+        }
+        const bool allAlike = std::all_of(values.begin(), values.end(), [&](float v) { return v == values[0]; });
+        EXPECT_EQ(allAlike, level >= 2);
     }
 }
 
