@@ -1,6 +1,9 @@
 #include "haAIController.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <cstdlib>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -16,10 +19,21 @@
 namespace {
 
 constexpr const char* kMoveNotValid = "MOVE NOT VALID";
-// What winning or losing the whole battle adds to the score of the path that leads there.
+// The score of a battle won; of one lost, its negative. Everything else scores far below.
 constexpr float kTerminalBonus = 100.0f;
-// Keeps the ratios of the evaluation finite when one side has nothing left.
+// Keeps the balances of the evaluation finite when neither side has anything left.
 constexpr float kEpsilon = 0.000001f;
+// What one cell between one of the computer's beings and the enemy costs its score: a few cells
+// weigh about a blow, so that walking into reach is worth the first blow it may cost.
+constexpr float kStandOffCost = 0.01f;
+// A king's health weighs three armies' in a battle to kill the king.
+constexpr float kKingWeight = 3.0f;
+// Holding the flag weighs twice the armies, up to four times by the end of the capture.
+constexpr float kFlagWeight = 2.0f;
+constexpr float kCaptureTurns = 15.0f;
+// How much of the score of the position before a move its own score keeps: a line's value is
+// mostly where it ends, and of two lines ending alike the one that got there sooner wins.
+constexpr float kEarlierShare = 0.1f;
 
 haPlayer& ArmyOf(haGameModel& model, haBeing::Side side) {
     return side == haBeing::Side::Humans ? model.humans : model.afoul;
@@ -38,8 +52,14 @@ haAIController::Elsewhere elsewhereSearch;
 haAIController::StreamMaker streamMaker;
 std::atomic<int> searchThreads{0};
 
-haRandom::Source StreamFor(int seed) {
-    return streamMaker ? streamMaker(seed) : haRandom::Seeded(static_cast<uint64_t>(seed));
+// Easy plays its lines out with dice as they may fall and so trusts a lucky blow it saw; the
+// other levels play every roll at its middle, as the odds stand: each blow lands (unless it is
+// a long shot) for its mean damage and no luck or morale comes into it, so a deeper look is
+// not a deeper chase of luck.
+haRandom::Source StreamFor(int seed, bool steady) {
+    if (streamMaker) return streamMaker(seed);
+    if (steady) return [] { return haRandom::RollFor(0.5f); };
+    return haRandom::Seeded(static_cast<uint64_t>(seed));
 }
 
 }  // namespace
@@ -67,7 +87,6 @@ long haAIController::BudgetOf(int level) {
 void haAIController::Prepare(int level, haBeing::Side computerSide, long budget) {
     depth = level;
     nodeBudget = budget;
-    weighsMore = level == 3;
     side = computerSide;
     otherSide = haBeing::Opposite(computerSide);
     bestMove.valid = false;
@@ -115,16 +134,20 @@ int haAIController::FindMove(int level, haBeing::Side computerSide) {
 void haAIController::Search(int seed, int extraPlies) {
     const auto started = std::chrono::steady_clock::now();
     {
-        haScopedRandom stream(StreamFor(seed));
+        haScopedRandom stream(StreamFor(seed, depth >= 2));
         haPathManager::Scope finder(searchFinder);
         const int level = depth;
+        // Every level first looks at its move and the reply, then deeper while the budget
+        // lasts, up to its own depth and its extra plies. A deeper search stops where the
+        // budget runs out and counts only the moves it searched to the end; it tries the move
+        // of the one before first, so a move it finished that scores better is better a ply
+        // deeper. When it finished none, the one before stands. So a level that runs out of
+        // nodes plays what its last finished depth found, never lines scored short.
+        depth = std::min(level, 1);
         haMove root = haMove::MakeRoot();
         CreateMoveTree(*searchRoot, searchRoot->queue.GetBeingFromQueue(), root, 0);
-        // Deeper while the budget lasts. A deeper search stops where the budget runs out and
-        // counts only the moves it searched to the end; it tries the move of the one before
-        // first, so a move it finished that scores better is better a ply deeper. When it
-        // finished none, the one before stands.
-        for (int deeper = level + 1; deeper <= level + extraPlies && !IsBudgetSpent() && !cancelled; ++deeper) {
+        finishedPlies = IsBudgetSpent() ? 1 : depth + 1;
+        for (int deeper = depth + 1; deeper <= level + extraPlies && !IsBudgetSpent() && !cancelled; ++deeper) {
             const haMove finished = bestMove;
             depth = deeper;
             firstAtRoot = finished;
@@ -134,6 +157,7 @@ void haAIController::Search(int seed, int extraPlies) {
             CreateMoveTree(*searchRoot, searchRoot->queue.GetBeingFromQueue(), again, 0);
             if (!bestMove.valid) bestMove = finished;
             if (IsBudgetSpent() || !bestMove.valid) break;
+            finishedPlies = deeper + 1;
         }
         firstAtRoot.valid = false;
         deepening = false;
@@ -381,11 +405,9 @@ void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& 
     const haBeing::Side expected = node.level == haMove::Level::Max ? side : otherSide;
     const haBeing::Side home = being->info->side;
 
-    // The sign follows who was wiped out, not the level: when the computer's last blow ends
-    // the battle, one of its own beings is next in the queue at a Min node.
-    const haBeing::Side beaten = haBeing::Opposite(home);
-    if (ArmyOf(model, beaten).IsDead()) {
-        node.value = node.cost + (beaten == otherSide ? kTerminalBonus : -kTerminalBonus);
+    // A battle that is over is scored by the move that ended it: nothing below it is played.
+    if (model.humans.IsDead() || model.afoul.IsDead() || IsKingFallen(model)) {
+        node.value = node.cost;
         return;
     }
 
@@ -444,7 +466,7 @@ int haAIController::ListChildren(haGameModel& model, haBeing* being, const haMov
             haPosition* target = model.map.targetPositions[slot][i];
             const bool tried = first && first->kind == haMove::UseAbility && first->ability == &ability &&
                                first->target == target;
-            if (!tried) children[count++] = {haMove::UseAbility, slot, target};
+            if (!tried && !IsRenewal(ability, target)) children[count++] = {haMove::UseAbility, slot, target};
             // Every target of a massive ability is hit alike: one try tells them all.
             if (ability.info->purpose == haAbility::Purpose::Massive) break;
         }
@@ -461,7 +483,10 @@ int haAIController::ListChildren(haGameModel& model, haBeing* being, const haMov
     if (haBeing* enemy = model.GetNearestEnemy(being)) {
         haPosition* approach = model.GetNearestPosition(being, enemy);
         if (approach) addStep(approach);
-        if (weighsMore && being->king && haSettingsManager::Instance()->gameMode == haSettingsManager::Mode::KillKing) {
+        // A king that can only strike or walk up walks into the blow that ends the battle; a
+        // bow next to an enemy cannot shoot until it steps back.
+        const bool hemmedArcher = IsArcher(*being) && being->IsMoveNeighbor(enemy->position);
+        if (being->king || hemmedArcher) {
             haPosition* retreat = model.GetFarthestPosition(enemy);
             if (retreat && retreat != approach) addStep(retreat);
         }
@@ -484,13 +509,10 @@ haGameModel& haAIController::Play(haGameModel& model, haBeing* being, const Chil
     haPosition* where = played.map.GetPosition(what.where->x, what.where->y);
     child = node.MakeChild(static_cast<haMove::Kind>(what.kind));
     child.being = being;
-    // A step is scored as it stands; an ability's score is weighed by what it does.
-    float weight = 1.0f;
     if (what.kind == haMove::UseAbility) {
         haAbility& ability = being->abilities[what.slot];
         child.ability = &ability;
         child.target = what.where;
-        weight = AbilityWeight(ability, node.level);
         CopyTargets(model, played, what.slot);
         haAbilityController::Instance()->Apply(played, &actor->abilities[what.slot], where, actor);
     } else {
@@ -498,7 +520,12 @@ haGameModel& haAIController::Play(haGameModel& model, haBeing* being, const Chil
         actor->Move(where, false);
     }
     played.queue.MoveQueue(TurnStartAfter(nodeDepth));
-    child.cost = GetMoveCost(played, actor, node.level) * weight + node.cost;
+    // A battle won sooner is better, one lost later less bad.
+    const float score = GetMoveCost(played, actor, node.level);
+    if (std::fabs(score) >= kTerminalBonus)
+        child.cost = score - std::copysign(static_cast<float>(nodeDepth), score);
+    else
+        child.cost = score + kEarlierShare * node.cost;
     return played;
 }
 
@@ -571,41 +598,107 @@ bool haAIController::Cut(haMove* node) {
 
 float haAIController::GetMoveCost(haGameModel& model, haBeing* being, haMove::Level level) {
     const float sign = level == haMove::Level::Max ? 1.0f : -1.0f;
-    const haBeing::Side own = being->GetSide();
+    // The computer's own beings standing off cost it a little, and nothing to the other side:
+    // two sides that each wait for the other to come into reach would wait for ever, so the
+    // computer does not count on the other side to come to it.
+    const float score = sign * Score(model, being->GetSide());
+    if (std::fabs(score) >= kTerminalBonus) return score;
+    return score - kStandOffCost * StandOff(model, side);
+}
+
+float haAIController::Score(haGameModel& model, haBeing::Side own) {
+    const haBeing::Side other = haBeing::Opposite(own);
+    if (ArmyOf(model, other).IsDead()) return kTerminalBonus;
+    if (ArmyOf(model, own).IsDead()) return -kTerminalBonus;
+    // The armies count in every mode: a king or a flag alone leaves most moves tied, and a
+    // side that loses its army loses the battle soon after.
+    const float score = Balance(ArmyHealth(ArmyOf(model, own)), ArmyHealth(ArmyOf(model, other)));
     switch (haSettingsManager::Instance()->gameMode) {
         case haSettingsManager::Mode::CaptureFlag: {
             haPosition* flag = model.map.GetFlagPosition();
-            const float armies = weighsMore ? ArmiesCost(model, own) : 0.0f;
-            if (!flag || !flag->TopBeingAlive()) return sign * armies;
+            if (!flag || !flag->TopBeingAlive()) return score;
             const haBeing* holder = flag->GetBeing();
-            const float owner = holder->GetSide() == own ? kTerminalBonus : -kTerminalBonus;
-            return sign * ((static_cast<float>(model.map.captureCounter) + kEpsilon) * owner * holder->health + armies);
+            // Holding the flag outweighs the armies, the more the longer it is held.
+            const float held = kFlagWeight * (1.0f + static_cast<float>(model.map.captureCounter) / kCaptureTurns);
+            return score + (holder->GetSide() == own ? held : -held);
         }
         case haSettingsManager::Mode::KillKing: {
-            haBeing* ownKing = ArmyOf(model, own).GetKing();
-            haBeing* otherKing = ArmyOf(model, haBeing::Opposite(own)).GetKing();
-            // Without both kings only the armies can be weighed against each other.
-            if (ownKing && otherKing) {
-                const float denominator = otherKing->health + kEpsilon;
-                ENG_CHECK(denominator > 0.0f, kMoveNotValid);
-                if (!(denominator > 0.0f)) return 0.0f;
-                return sign * ownKing->health / denominator;
-            }
-            break;
+            const haBeing* ownKing = ArmyOf(model, own).GetKing();
+            const haBeing* otherKing = ArmyOf(model, other).GetKing();
+            if (!ownKing || !otherKing) return score;
+            if (!IsAlive(otherKing)) return kTerminalBonus;
+            if (!IsAlive(ownKing)) return -kTerminalBonus;
+            return score + kKingWeight * Balance(ownKing->health, otherKing->health);
         }
         default:
-            break;
+            return score;
     }
-    return sign * ArmiesCost(model, own);
 }
 
-float haAIController::ArmiesCost(haGameModel& model, haBeing::Side own) {
-    const float denominator = ArmyHealth(ArmyOf(model, haBeing::Opposite(own)));
-    if (!(denominator > 0.0f)) {
-        eng::failedCheck(kMoveNotValid, __FILE__, "GetMoveCost", __LINE__);
-        return 0.0f;
+float haAIController::Balance(float own, float other) { return (own - other) / (own + other + kEpsilon); }
+
+bool haAIController::IsKingFallen(haGameModel& model) {
+    if (haSettingsManager::Instance()->gameMode != haSettingsManager::Mode::KillKing) return false;
+    const haBeing* humansKing = model.humans.GetKing();
+    const haBeing* afoulKing = model.afoul.GetKing();
+    return (humansKing && !IsAlive(humansKing)) || (afoulKing && !IsAlive(afoulKing));
+}
+
+bool haAIController::IsRenewal(const haAbility& ability, const haPosition* target) {
+    const haAbility::Info& info = *ability.info;
+    if (info.influence != haAbility::Influence::Negative || info.duration <= 0 ||
+        info.purpose != haAbility::Purpose::Dotted)
+        return false;
+    const haBeing* struck = target->GetBeing();
+    return IsAlive(struck) && struck->IsPostEff(info.type);
+}
+
+bool haAIController::IsArcher(const haBeing& being) {
+    for (const haAbility& ability : being.abilities)
+        if (ability.info && ability.info->tactic == haAbility::Tactic::Far &&
+            ability.info->influence == haAbility::Influence::Negative)
+            return true;
+    return false;
+}
+
+float haAIController::StandOff(haGameModel& model, haBeing::Side own) {
+    // The living beings on the board: ours, and where the enemies stand.
+    const haBeing* ours[3 * haPlayer::kSlots];
+    const haPosition* theirs[3 * haPlayer::kSlots];
+    int ourCount = 0;
+    int theirCount = 0;
+    // A being that has faded off the board stands as far off as any can: fading over and over
+    // would keep it out of every blow and the battle from ever ending.
+    float faded = 0.0f;
+    const haPlayer* armies[3] = {&model.humans, &model.afoul, &model.summoned};
+    for (const haPlayer* army : armies)
+        for (const haBeing& being : army->beings) {
+            if (!IsAlive(&being)) continue;
+            if (!being.position || !being.valid) {
+                if (being.GetSide() == own && being.IsPostEff(haAbility::Type::Fade))
+                    faded += static_cast<float>(haMap::kColumns + haMap::kRows);
+                continue;
+            }
+            if (being.GetSide() == own)
+                ours[ourCount++] = &being;
+            else
+                theirs[theirCount++] = being.position;
+        }
+    float steps = faded;
+    if (theirCount == 0) return steps;
+    for (int i = 0; i < ourCount; ++i) {
+        const haPosition* at = ours[i]->position;
+        int nearest = haMap::kColumns + haMap::kRows;
+        for (int j = 0; j < theirCount; ++j)
+            nearest = std::min(nearest, std::max(std::abs(at->x - theirs[j]->x), std::abs(at->y - theirs[j]->y)));
+        // A bow is kept off only by an enemy next to it; everyone else by the cells between it
+        // and the nearest enemy.
+        if (IsArcher(*ours[i]))
+            steps += nearest <= 1 ? 1.0f : 0.0f;
+        else
+            steps += static_cast<float>(nearest - 1);
     }
-    return ArmyHealth(ArmyOf(model, own)) / denominator;
+    return steps;
 }
 
 void haAIController::CopyTargets(const haGameModel& from, haGameModel& to, int slot) {
@@ -614,13 +707,6 @@ void haAIController::CopyTargets(const haGameModel& from, haGameModel& to, int s
         const haPosition* target = from.map.targetPositions[slot][i];
         to.map.AddTargetPoint(slot, to.map.GetPosition(target->x, target->y));
     }
-}
-
-float haAIController::AbilityWeight(const haAbility& ability, haMove::Level level) {
-    const bool harmful =
-        ability.info->influence == haAbility::Influence::Negative && ability.info->tactic != haAbility::Tactic::Self;
-    const bool max = level == haMove::Level::Max;
-    return harmful == max ? 1.1f : 0.9f;
 }
 
 float haAIController::ArmyHealth(const haPlayer& army) {

@@ -30,13 +30,13 @@ public:
     // millions (abilities aimed at any of 50-63 cells, at every ply) stop at the budget.
     // Easy's budget, and the one the tests pin searches with.
     static constexpr long kNodeBudget = 16000;
-    // Medium answers at once; a search it cuts short at this budget scores its remaining
-    // moves by their cost after one ply.
-    static constexpr long kMediumBudget = 3000;
-    // Hard thinks while the pause before its move runs: once its own depth is searched within
-    // this budget it searches again a ply deeper, up to kHardExtraPlies times, while the budget
-    // lasts, and plays the best move the deepest of them searched to the end. Its slowest
-    // decisions take about 250 ms on a desktop machine.
+    // Medium answers at once: it looks a ply deeper than Easy when this budget lets it finish,
+    // and otherwise plays what Easy's depth found.
+    static constexpr long kMediumBudget = 6000;
+    // Hard thinks while the pause before its move runs: after its own depth it searches again a
+    // ply deeper, up to kHardExtraPlies times, while the budget lasts, and plays the best move
+    // the deepest of them searched to the end. Its slowest decisions take about 250 ms on a
+    // desktop machine.
     static constexpr long kHardBudget = 64000;
     static constexpr int kHardExtraPlies = 3;
     // The budget of a level (1 Easy, 2 Medium, 3 Hard).
@@ -58,7 +58,7 @@ public:
     // Stops a search still running: no thread outlives its battle.
     ~haAIController() override;
 
-    // Starts a search `level` + 1 plies ahead for the queue head of the live model, drawing the
+    // Starts a search up to `level` + 1 plies ahead for the queue head of the live model, drawing the
     // seed of its random stream from the game's stream; always 1. With threads it returns at
     // once and IsSearchDone tells when the move is known.
     int FindMove(int level, haBeing::Side computerSide);
@@ -104,6 +104,9 @@ public:
         budgetOverride = nodes < 0 ? -1 : nodes;
         extraPliesOverride = extraPlies < 0 ? 0 : extraPlies;
     }
+    // Plies ahead the deepest search of the last decision looked to the end (1 when even the
+    // first was cut short by the budget).
+    int GetFinishedPlies() const { return finishedPlies; }
     // The budget of the last search.
     long GetNodeBudget() const { return nodeBudget; }
     // Whether the last search ran out of its budget and scored some lines short.
@@ -185,10 +188,22 @@ private:
     // A copy of a model starts with empty lists, but a massive or neighbour ability hits what
     // its slot's list holds: the copy gets the list the being would use in play.
     static void CopyTargets(const haGameModel& from, haGameModel& to, int slot);
-    static float AbilityWeight(const haAbility& ability, haMove::Level level);
+    // Whether the ability would only renew a spell its target is still under: a being kept
+    // lulled or frozen turn after turn by it is kept out of the battle for ever.
+    static bool IsRenewal(const haAbility& ability, const haPosition* target);
+    // Whether the being has a ranged harmful ability: a bow, which an adjacent enemy keeps from shooting.
+    static bool IsArcher(const haBeing& being);
+    // How far the `own` side stands off: for each of its beings the cells between it and the
+    // nearest enemy, for a bow 1 when an enemy is next to it.
+    static float StandOff(haGameModel& model, haBeing::Side own);
     static float ArmyHealth(const haPlayer& army);
-    // The health of the `own` side's army over the other's: the score of a battle to kill all.
-    static float ArmiesCost(haGameModel& model, haBeing::Side own);
+    // The score of the battle for the `own` side, between -100 (lost) and 100 (won); the other
+    // side's score is its negative.
+    static float Score(haGameModel& model, haBeing::Side own);
+    // Where `own` stands against `other`, between -1 and 1.
+    static float Balance(float own, float other);
+    // Whether a king has fallen in a battle to kill the king: the battle is over.
+    static bool IsKingFallen(haGameModel& model);
 
     haAIControllerListener* listener = nullptr;
     // The search's own copy of the live model, its path finder and its thread.
@@ -211,15 +226,11 @@ private:
     haMove firstAtRoot;
     bool deepening = false;
     long searchedNodes = 0;
+    int finishedPlies = 0;
     long nodeBudget = kNodeBudget;
     long budgetOverride = -1;
     int extraPliesOverride = 0;
     long searches = 0;
-    // Hard weighs more than the other levels do. In a battle to kill the king its search also lets
-    // a king step away from the nearest enemy: a king that can only strike or walk up to the enemy
-    // walks into the blow that ends the battle. In capture the flag it scores the armies besides
-    // the holder: while the flag is free the holder's score is nothing and every move would tie.
-    bool weighsMore = false;
     std::vector<std::unique_ptr<haGameModel>> copies;
     size_t copiesInUse = 0;
 };

@@ -2,8 +2,9 @@
 // mission 7 at its start (two full armies), the same battle some turns later, and random
 // seven-against-seven quick games in each mode; and the worst case on fixture content, seven
 // bombers a side whose two abilities aim at any of the 63 cells, where Hard runs out of its
-// node budget. Each level as shipped, and Hard's own depth alone within the old budget of
-// 16,000 nodes. Targets: Medium within 4 ms; Hard, which thinks during the half-second pause
+// node budget. Each level as shipped, and Hard up to its own depth alone within the old budget
+// of 16,000 nodes. The cost of one node (seconds a node) shows what a change to the search or
+// the model costs; the plies how deep a level looked within its budget. Targets: Medium within 4 ms; Hard, which thinks during the half-second pause
 // before its move and off the frame, within 250 ms even at its worst; Hard at the old budget
 // within 16 ms where it does not run out of it, 50 ms where it does.
 #include <benchmark/benchmark.h>
@@ -118,7 +119,7 @@ void FindMove(benchmark::State& state, Position position) {
     const int level = static_cast<int>(state.range(0));
     haGameModel& model = *haGameModel::Instance();
     haAIController* ai = haAIController::Instance();
-    // The level's own budget, or the one given (each level then searches to its own depth only).
+    // The level's own budget, or the one given (each level then searches up to its own depth only).
     ai->SetNodeBudget(state.range(1));
     const haBeing::Side side = model.queue.GetBeingFromQueue()->GetSide();
     long nodes = 0;
@@ -132,13 +133,16 @@ void FindMove(benchmark::State& state, Position position) {
     }
     state.counters["nodes"] = benchmark::Counter(static_cast<double>(ai->GetSearchedNodes()));
     state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    state.counters["s/node"] = benchmark::Counter(static_cast<double>(nodes),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["plies"] = benchmark::Counter(static_cast<double>(ai->GetFinishedPlies()));
     state.counters["out_of_budget"] = benchmark::Counter(ai->IsBudgetSpent() ? 1.0 : 0.0);
     haRandom::Reset();
 }
 
 }  // namespace
 
-// Easy, Medium and Hard as shipped, and Hard's own depth alone within the old budget of 16,000 nodes.
+// Easy, Medium and Hard as shipped, and Hard up to its own depth alone within the old budget of 16,000 nodes.
 static void Levels(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgNames({"level", "budget"});
     for (int level = 1; level <= 3; ++level) benchmark->Args({level, -1});

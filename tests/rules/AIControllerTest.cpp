@@ -31,6 +31,7 @@ constexpr int kAfoulArcher = 128;       // 40 health, acts before the humans arc
 constexpr int kAfoulWeakArcher = 129;   // 5 health
 constexpr int kAfoulBrawler = 130;      // acts first among the afoul
 constexpr int kAfoulWarlock = 131;      // a massive blast in slot 0, a trap in slot 1
+constexpr int kAfoulWarden = 134;       // freezes in slot 0, hardens itself in slot 1, walks
 // Bombers aim both abilities at any of the 63 cells: 126 children at every ply.
 constexpr int kHumansBomber = 105;
 constexpr int kAfoulBomber = 133;
@@ -103,6 +104,17 @@ protected:
         return root;
     }
 
+    // The nodes the search of `level` plays out, searched directly at its depth.
+    static long SearchRootNodes(haGameModel& model, int level) {
+        haAIController* ai = haAIController::Instance();
+        ai->SetNodeBudget(1000000);
+        ai->FindMove(0, Side::Afoul);
+        ai->WaitForSearch();
+        const long before = ai->GetSearchedNodes();
+        SearchRoot(model, level, Side::Afoul);
+        return ai->GetSearchedNodes() - before;
+    }
+
     int MoveNotValidFrom(const std::string& function) const {
         int count = 0;
         for (const std::string& line : log.lines)
@@ -129,20 +141,22 @@ TEST_F(AIControllerTest, EasySearchScoresTheRepliesAsLeaves) {
     EXPECT_EQ(ai->bestMove.kind, haMove::UseAbility);
     EXPECT_EQ(ai->bestMove.being, model.GetBeing(7));
     EXPECT_EQ(ai->bestMove.target, model.map.GetPosition(0, 0));
-    // The shot leaves 40 against 30 (weighted 1.1 at the computer's level); the reply of the
-    // archer at 30 of 40 health hits for 8 and leaves 30 against 32 (weighted 0.9). Nothing deeper.
-    EXPECT_NEAR(ai->bestMove.value, 40.0f / 30.0f * 1.1f - 30.0f / 32.0f * 0.9f, 1e-4f);
+    // The shot leaves 40 against 30, (40 - 30) / 70 for the computer; the reply of the archer at
+    // 30 of 40 health hits for 8 and leaves 32 against 30, with a tenth of the score before it.
+    // Nothing deeper.
+    EXPECT_NEAR(ai->bestMove.value, 2.0f / 62.0f + 0.1f * 10.0f / 70.0f, 1e-4f);
     // Both slots shoot alike: two shots, two replies to the first, one to the second before it is cut.
     EXPECT_EQ(ai->GetSearchedNodes(), 5);
 }
 
 TEST_F(AIControllerTest, EachLevelAddsOnePly) {
     haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulArcher}});
-    const float afterReply = 40.0f / 30.0f * 1.1f - 30.0f / 32.0f * 0.9f;
+    const float afterShot = 10.0f / 70.0f;
+    const float afterReply = 2.0f / 62.0f + 0.1f * afterShot;
     // The third ply: the archer at 32 of 40 hits for 8 again, 32 against 22.
-    EXPECT_NEAR(SearchRoot(model, 2, Side::Afoul).value, afterReply + 32.0f / 22.0f * 1.1f, 1e-4f);
+    EXPECT_NEAR(SearchRoot(model, 2, Side::Afoul).value, 10.0f / 54.0f + 0.1f * afterReply, 1e-4f);
     EXPECT_NEAR(SearchRoot(model, 1, Side::Afoul).value, afterReply, 1e-4f);
-    EXPECT_NEAR(SearchRoot(model, 0, Side::Afoul).value, 40.0f / 30.0f * 1.1f, 1e-4f);
+    EXPECT_NEAR(SearchRoot(model, 0, Side::Afoul).value, afterShot, 1e-4f);
 }
 
 TEST_F(AIControllerTest, WhileTheBudgetLastsTheSearchGoesDeeperAndACutShortDeeperSearchCountsWhatItFinished) {
@@ -159,15 +173,19 @@ TEST_F(AIControllerTest, WhileTheBudgetLastsTheSearchGoesDeeperAndACutShortDeepe
     };
     const long ownDepth = decide(1000000, 0);
     EXPECT_NEAR(ai->bestMove.value, fourPlies, 1e-4f);
+    EXPECT_EQ(ai->GetFinishedPlies(), 4);
     const haMove ownMove = ai->bestMove;
     const long oneDeeper = decide(1000000, 1);
     EXPECT_NEAR(ai->bestMove.value, fivePlies, 1e-4f);
-    EXPECT_GT(oneDeeper, 2 * ownDepth);
+    EXPECT_EQ(ai->GetFinishedPlies(), 5);
+    // Its own depth comes after the shallower ones; one ply more costs more than all of them.
+    EXPECT_GT(oneDeeper, 2 * SearchRootNodes(model, 3));
     // A budget that runs out before the deeper search has finished any move: the move of the
     // finished one stands.
     decide(ownDepth + 1, 1);
     EXPECT_TRUE(ai->IsBudgetSpent());
     EXPECT_NEAR(ai->bestMove.value, fourPlies, 1e-4f);
+    EXPECT_EQ(ai->GetFinishedPlies(), 4);
     EXPECT_EQ(ai->bestMove.target, ownMove.target);
     EXPECT_EQ(ai->bestMove.position, ownMove.position);
     // One node short of the end: the deeper search tried the finished move first and has
@@ -205,9 +223,10 @@ TEST_F(AIControllerTest, WinningTheBattleScoresAHundredAndLosingItMinusAHundred)
         EXPECT_EQ(haAIController::Instance()->bestMove.target, model.map.GetPosition(0, 0));
     }
     {
-        // The computer's shot cannot kill, the reply kills the computer's only being.
+        // The computer's shot cannot kill, the reply kills the computer's only being: a battle
+        // lost one ply later loses a point less.
         haGameModel& model = Start(kFlagMap, {{kHumansArcher}}, {{kAfoulWeakArcher}}, Mode::CaptureFlag);
-        EXPECT_FLOAT_EQ(SearchRoot(model, 2, Side::Afoul).value, -100.0f);
+        EXPECT_FLOAT_EQ(SearchRoot(model, 2, Side::Afoul).value, -99.0f);
     }
 }
 
@@ -248,7 +267,7 @@ TEST_F(AIControllerTest, AfterATurnedBeingPassesTheNextBeingActsForItsOwnSide) {
     EXPECT_EQ(ai->bestMove.kind, haMove::OtherSide);
     // Then the computer's archer shoots the turncoat, a Near fighter, so the ranged shot hits
     // half as hard again: 30 down to 15, scored for the computer.
-    EXPECT_NEAR(ai->bestMove.value, 40.0f / 15.0f * 1.1f, 1e-4f);
+    EXPECT_NEAR(ai->bestMove.value, 25.0f / 55.0f, 1e-4f);
 }
 
 TEST_F(AIControllerTest, ABeingThatCanDoNothingPassesQuietlyAndTheNextOneActs) {
@@ -345,7 +364,10 @@ TEST_F(AIControllerTest, AMassiveAbilityIsScoredByWhatItDoesToEveryoneItHits) {
     const float humans = model.GetBeing(0)->health + model.GetBeing(1)->health;
     EXPECT_LT(model.GetBeing(0)->health, 40.0f);
     EXPECT_LT(model.GetBeing(1)->health, 40.0f);
-    EXPECT_NEAR(ai->bestMove.value, model.GetBeing(7)->health / humans * 1.1f, 1e-4f);
+    const float warlock = model.GetBeing(7)->health;
+    // Scored by the armies as the blast left them, less what the warlock's standing off costs.
+    EXPECT_NEAR(ai->bestMove.value, ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), 1e-4f);
+    EXPECT_LT(ai->bestMove.value, (warlock - humans) / (warlock + humans) + 1e-4f);
 }
 
 TEST_F(AIControllerTest, TheSearchLeavesTheLiveModelAsItWas) {
@@ -371,51 +393,45 @@ TEST_F(AIControllerTest, MovingWithoutABestMoveOnlyLogs) {
 }
 
 TEST_F(AIControllerTest, EvaluationWeighsArmiesKingsOrTheFlagHolder) {
+    // Archers far apart: nobody stands off, only the armies, kings and flag count.
     {
         haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulArcher, kAfoulWeakArcher}});
         haAIController* ai = haAIController::Instance();
-        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), 45.0f / 40.0f);
-        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Min), -45.0f / 40.0f);
-        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Max), 40.0f / 45.0f);
+        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), 5.0f / 85.0f);
+        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Min), -5.0f / 85.0f);
+        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Max), -5.0f / 85.0f);
     }
     {
+        // Kings of 40 and 5 in armies of 40 and 45: the kings weigh three times the armies.
         haGameModel& model = Start(kPlainMap, {{kHumansArcher}, kHumansArcher},
                                    {{kAfoulArcher, kAfoulWeakArcher}, kAfoulWeakArcher}, Mode::KillKing);
         haAIController* ai = haAIController::Instance();
-        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), 5.0f / 40.0f);
-        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Max), 40.0f / 5.0f);
+        const float afoul = 5.0f / 85.0f + 3.0f * -35.0f / 45.0f;
+        EXPECT_NEAR(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), afoul, 1e-5f);
+        EXPECT_NEAR(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Max), -afoul, 1e-5f);
+        // A fallen king is a battle lost.
+        model.GetBeing(model.afoul.GetKing()->runtimeId)->health = 0.0f;
+        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Max), 100.0f);
     }
     {
-        haGameModel& model = Start(kFlagMap, {{kHumansArcher}}, {{kAfoulArcher}}, Mode::CaptureFlag);
+        // The armies count besides the holder, so a free flag does not leave every move tied;
+        // holding it outweighs them, the more the longer it is held.
+        haGameModel& model = Start(kFlagMap, {{kHumansArcher}}, {{kAfoulArcher, kAfoulWeakArcher}}, Mode::CaptureFlag);
         haAIController* ai = haAIController::Instance();
-        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), 0.0f);
+        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), 5.0f / 85.0f);
         model.GetBeing(7)->Move(model.map.GetFlagPosition(), true);
-        model.map.captureCounter = 2;
-        EXPECT_NEAR(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), 2.0f * 100.0f * 40.0f, 0.01f);
-        EXPECT_NEAR(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Max), -2.0f * 100.0f * 40.0f, 0.01f);
-        EXPECT_NEAR(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Min), 2.0f * 100.0f * 40.0f, 0.01f);
-    }
-    {
-        // Hard weighs the armies besides the holder, so a free flag does not leave every move tied.
-        haGameModel& model = Start(kFlagMap, {{kHumansArcher}}, {{kAfoulArcher, kAfoulWeakArcher}}, Mode::CaptureFlag,
-                                   Player::Hard, Player::Hard);
-        haAIController* ai = haAIController::Instance();
-        ai->FindMove(3, Side::Afoul);
-        ai->WaitForSearch();
-        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), 45.0f / 40.0f);
-        EXPECT_FLOAT_EQ(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Max), 40.0f / 45.0f);
-        model.GetBeing(7)->Move(model.map.GetFlagPosition(), true);
-        model.map.captureCounter = 2;
-        EXPECT_NEAR(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), 2.0f * 100.0f * 40.0f + 45.0f / 40.0f,
-                    0.01f);
+        model.map.captureCounter = 3;
+        const float held = 2.0f * (1.0f + 3.0f / 15.0f);
+        EXPECT_NEAR(ai->GetMoveCost(model, model.GetBeing(7), haMove::Level::Max), 5.0f / 85.0f + held, 1e-5f);
+        EXPECT_NEAR(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Max), -5.0f / 85.0f - held, 1e-5f);
+        EXPECT_NEAR(ai->GetMoveCost(model, model.GetBeing(0), haMove::Level::Min), 5.0f / 85.0f + held, 1e-5f);
     }
 }
 
-TEST_F(AIControllerTest, OnlyHardStepsAKingAwayFromTheBlowThatWouldEndTheBattle) {
+TEST_F(AIControllerTest, AKingStepsAwayFromTheBlowThatWouldEndTheBattleAtEveryLevel) {
     // The afoul king, one blow from death, has nobody within reach of its blows: it can only walk
     // up to the humans king, whose reply would end the battle, or away from it, out of its reach.
-    // Both levels search their own depth at the tests' budget.
-    for (const int level : {2, 3}) {
+    for (const int level : {1, 2, 3}) {
         SCOPED_TRACE(level);
         const Player player = static_cast<Player>(level);
         haGameModel& model = Start(kPlainMap, {{103}, 103}, {{kAfoulBrawler}, kAfoulBrawler}, Mode::KillKing, player,
@@ -438,7 +454,60 @@ TEST_F(AIControllerTest, OnlyHardStepsAKingAwayFromTheBlowThatWouldEndTheBattle)
 
         ASSERT_TRUE(ai->bestMove.valid);
         ASSERT_EQ(ai->bestMove.kind, haMove::MoveTo);
-        EXPECT_EQ(ai->bestMove.position == away, level == 3);
+        EXPECT_EQ(ai->bestMove.position, away);
+    }
+}
+
+TEST_F(AIControllerTest, ASpellThatDoesNothingNeverBeatsClosingIn) {
+    // The warden, far from the humans archer, can freeze it (which only holds still an archer
+    // that never walks), renew a freeze still running, harden itself with nothing to strike,
+    // or walk up to it: it walks, at every level.
+    for (const bool alreadyFrozen : {false, true}) {
+        for (const int level : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(alreadyFrozen ? "frozen" : "free") + " archer, level " + std::to_string(level));
+            haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulWarden}});
+            haBeing* warden = model.GetBeing(7);
+            model.queue.MoveQueue();
+            ASSERT_EQ(model.queue.GetBeingFromQueue(), warden);
+            if (alreadyFrozen) {
+                AddEffect(model, model.GetBeing(0), kFreezing);
+                haGameController::Instance()->UpdateMovePositions(&model, warden);
+                haGameController::Instance()->UpdateBeingTargets(&model, warden);
+            }
+            const int before = warden->position->y;
+            haAIController* ai = haAIController::Instance();
+            ai->SetNodeBudget(haAIController::kNodeBudget, 0);
+
+            ai->FindMove(level, Side::Afoul);
+            ai->WaitForSearch();
+
+            ASSERT_TRUE(ai->bestMove.valid);
+            ASSERT_EQ(ai->bestMove.kind, haMove::MoveTo);
+            ai->Move();
+            EXPECT_LT(warden->position->y, before);
+        }
+    }
+}
+
+TEST_F(AIControllerTest, MediumAndHardJudgeByTheOddsEasyByTheDice) {
+    // The warlock's blast hits four times in five for a spread of damage: Easy's lines play the
+    // rolls its own stream draws, so its score of the blast changes with the seed of the
+    // decision; Medium's and Hard's play every roll at its middle, so theirs never does.
+    haAIController::SetStreamMaker(nullptr);
+    for (const int level : {1, 2, 3}) {
+        SCOPED_TRACE(level);
+        std::vector<float> values;
+        for (const uint64_t seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
+            Start(kPlainMap, {{kHumansArcher, kHumansArcher}}, {{kAfoulWarlock}});
+            haScopedRandom game = haScopedRandom::Seed(seed);
+            haAIController* ai = haAIController::Instance();
+            ai->SetNodeBudget(haAIController::kNodeBudget, 0);
+            ai->FindMove(level, Side::Afoul);
+            ai->WaitForSearch();
+            values.push_back(ai->bestMove.value);
+        }
+        const bool allAlike = std::all_of(values.begin(), values.end(), [&](float v) { return v == values[0]; });
+        EXPECT_EQ(allAlike, level >= 2);
     }
 }
 
@@ -498,18 +567,18 @@ TEST_P(SearchBudgetTest, PastTheBudgetChildrenAreScoredByTheirCost) {
     EXPECT_EQ(ai->bestMove.ability->slot, c.slot);
 }
 
-// The shot scores 40 against 30, weighted 1.1; the reply 30 against 32, weighted 0.9; the third
-// ply 32 against 22, weighted 1.1.
+// The shot leaves 40 against 30; the reply 32 against 30; the third ply 32 against 22, each
+// with a tenth of the score before it.
 INSTANTIATE_TEST_SUITE_P(
     Budgets, SearchBudgetTest,
     ::testing::Values(
         BudgetCase{"Ample", haAIController::kNodeBudget,
-                   40.0f / 30.0f * 1.1f - 30.0f / 32.0f * 0.9f + 32.0f / 22.0f * 1.1f, 0},
+                   10.0f / 54.0f + 0.1f * (2.0f / 62.0f + 0.1f * 10.0f / 70.0f), 0},
         // The first shot is searched on until the second node; its replies then end there, and
         // the second shot, scored after its own ply, looks better than the first.
-        BudgetCase{"OneNode", 1, 40.0f / 30.0f * 1.1f, 1},
+        BudgetCase{"OneNode", 1, 10.0f / 70.0f, 1},
         // Nothing searched past the first ply: both shots score alike and the first is kept.
-        BudgetCase{"None", 0, 40.0f / 30.0f * 1.1f, 0}),
+        BudgetCase{"None", 0, 10.0f / 70.0f, 0}),
     [](const ::testing::TestParamInfo<BudgetCase>& info) { return std::string(info.param.name); });
 
 struct CutCase {
@@ -607,19 +676,19 @@ INSTANTIATE_TEST_SUITE_P(
     SmallBattles, PinnedMovesTest,
     ::testing::Values(
         PinnedBattle{"KillAllEasy", Mode::KillAll, kPlainMap, 1,
-                     "U3:1@2,8 M9@2,6 U1:0@3,8 M0@2,2 M7@1,6 U8:0@2,2 U10:0@3,0 U2:0@1,6 U3:1@2,6 M9@2,4 798"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 M9@1,6 U10:0@3,0 U2:0@0,6 U3:1@0,6 729"},
         PinnedBattle{"KillAllMedium", Mode::KillAll, kPlainMap, 2,
-                     "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@1,8 U10:0@3,0 U2:1@0,6 U3:1@0,6 4303"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@0,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@0,6 U10:0@3,0 U2:0@0,6 U1:0@0,6 5511"},
         PinnedBattle{"KillAllHard", Mode::KillAll, kPlainMap, 3,
-                     "U3:1@2,8 M9@2,6 U1:0@3,8 U0:1@0,0 M7@0,6 U8:0@0,0 U10:1@3,0 U2:1@2,6 U9:1@3,8 U1:0@2,6 637755"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@1,8 U10:0@3,0 U2:0@1,8 U1:0@1,8 640010"},
         PinnedBattle{"KillKingMedium", Mode::KillKing, kPlainMap, 2,
-                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@0,2 U2:0@2,8 U3:1@2,8 4345"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@0,2 U2:0@2,8 U3:1@2,8 5808"},
         PinnedBattle{"KillKingHard", Mode::KillKing, kPlainMap, 3,
-                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@1,8 U10:0@0,0 U2:1@1,8 U3:1@2,8 635289"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@2,0 U2:0@2,8 U3:1@2,8 640010"},
         PinnedBattle{"CaptureFlagMedium", Mode::CaptureFlag, kFlagMap, 2,
-                     "U3:1@0,8 U9:1@0,8 U1:0@0,8 U0:1@0,0 M7@0,6 U8:0@0,0 U9:1@0,6 U10:0@0,0 U2:0@0,6 U3:1@0,6 4028"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@0,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@0,6 U10:0@3,0 U2:0@0,6 U1:0@0,6 5511"},
         PinnedBattle{"CaptureFlagHard", Mode::CaptureFlag, kFlagMap, 3,
-                     "U3:1@2,8 M9@2,6 U1:0@3,8 U0:1@0,0 M7@0,6 U8:0@0,0 U10:0@3,0 U2:1@2,6 M9@3,4 U1:0@3,4 640010"}),
+                     "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@1,8 U10:0@3,0 U2:0@1,8 U1:0@1,8 640010"}),
     [](const ::testing::TestParamInfo<PinnedBattle>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -209,7 +209,13 @@ std::string BattleRunner::StatsLine(const BattleOutcome& outcome) const {
     for (size_t i = 0; i < uses.size(); ++i)
         out << (i ? ", " : "") << "{\"being\": " << uses[i].beingId << ", \"ability\": " << uses[i].abilityId
             << ", \"targets\": " << uses[i].targets << '}';
-    out << "]}";
+    out << "], \"steps\": {";
+    bool first = true;
+    for (const auto& [being, count] : steps) {
+        out << (first ? "" : ", ") << '"' << being << "\": " << count;
+        first = false;
+    }
+    out << "}}";
     return out.str();
 }
 
@@ -244,6 +250,7 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
     }
     recordUses = setup.stats;
     uses.clear();
+    steps.clear();
     const haSettingsManager& chosen = *haSettingsManager::Instance();
     std::copy(std::begin(chosen.humansBeings), std::end(chosen.humansBeings), humansAtStart.begin());
     std::copy(std::begin(chosen.afoulBeings), std::end(chosen.afoulBeings), afoulAtStart.begin());
@@ -267,10 +274,12 @@ BattleOutcome BattleRunner::Run(const BattleSetup& setup) {
             // wait for it, so that a battle is the same whether the search runs threaded or inline.
             ai->WaitForSearch();
             outcome.decisions.push_back(
-                {ai->depth, ai->GetSearchMilliseconds(), ai->GetSearchedNodes(), ai->IsBudgetSpent()});
+                {ai->depth, ai->GetSearchMilliseconds(), ai->GetSearchedNodes(), ai->IsBudgetSpent(), ai->GetFinishedPlies()});
             const haMove& chosenMove = ai->bestMove;
             if (chosenMove.valid && chosenMove.kind == haMove::UseAbility && chosenMove.ability)
                 RecordUse(chosenMove.being, chosenMove.ability->slot, chosenMove.target);
+            if (recordUses && chosenMove.valid && chosenMove.kind == haMove::MoveTo && chosenMove.being)
+                ++steps[chosenMove.being->info->id];
         }
         if (gameEnded) {
             outcome.end = BattleOutcome::End::Won;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ struct Decision {
     long nodes = 0;
     // The search ran out of its node budget.
     bool budgetSpent = false;
+    // Plies ahead its deepest finished search looked.
+    int plies = 0;
 };
 
 struct BattleOutcome {
@@ -151,6 +154,8 @@ private:
     bool takeBacks = true;
     bool recordUses = false;
     std::vector<AbilityUse> uses;
+    // Steps the computer took, by being id.
+    std::map<int, int> steps;
     BattleSetup::Army humansAtStart = {};
     BattleSetup::Army afoulAtStart = {};
 };

@@ -54,6 +54,7 @@ void SimReport::Add(const BattleOutcome& outcome) {
         nodes[decision.level] += decision.nodes;
         maxNodes[decision.level] = std::max(maxNodes[decision.level], decision.nodes);
         if (decision.budgetSpent) ++budgetSpent[decision.level];
+        plies[decision.level] += decision.plies;
     }
 }
 
@@ -64,6 +65,7 @@ SimReport::LevelFigures SimReport::Figures(int level) const {
     figures.maxNodes = maxNodes[level];
     figures.budgetSpent = budgetSpent[level];
     if (times.empty()) return figures;
+    figures.plies = static_cast<double>(plies[level]) / static_cast<double>(times.size());
     figures.p50 = Percentile(times, 0.5);
     figures.p95 = Percentile(times, 0.95);
     figures.max = *std::max_element(times.begin(), times.end());
@@ -105,8 +107,8 @@ std::string SimReport::Text() const {
         text += Format(" %.0f decisions, p50 %.2f ms, p95 %.2f ms,", figures.decisions, figures.p50, figures.p95);
         text += Format(" max %.2f ms, %.0f nodes, %.0f nodes/s,", figures.max, static_cast<double>(nodes[level]),
                        figures.nodesPerSecond);
-        text += Format(" at most %.0f nodes, %.0f out of budget\n", static_cast<double>(figures.maxNodes),
-                       figures.budgetSpent);
+        text += Format(" at most %.0f nodes, %.0f out of budget, %.2f plies ahead\n",
+                       static_cast<double>(figures.maxNodes), figures.budgetSpent, figures.plies);
     }
     return text;
 }
@@ -129,7 +131,7 @@ std::string SimReport::Json() const {
         json += Format("\"decisions\": %.0f, \"nodes\": %.0f, \"max_nodes\": %.0f, \"budget_spent\": %.0f, ",
                        figures.decisions, static_cast<double>(nodes[level]), static_cast<double>(figures.maxNodes),
                        figures.budgetSpent);
-        json += Format("\"nodes_per_s\": %.0f}", figures.nodesPerSecond);
+        json += Format("\"plies\": %.3f, \"nodes_per_s\": %.0f}", figures.plies, figures.nodesPerSecond);
     }
     json += Format("}, \"nodes_per_s\": %.0f}\n", NodesPerSecond());
     return json;

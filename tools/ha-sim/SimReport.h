@@ -37,6 +37,8 @@ private:
         long maxNodes = 0;
         // Decisions that ran out of the node budget.
         int budgetSpent = 0;
+        // Plies ahead the deepest finished search looked, on average.
+        double plies = 0.0;
     };
     LevelFigures Figures(int level) const;
     double NodesPerSecond() const;
@@ -47,4 +49,5 @@ private:
     long nodes[4] = {};
     long maxNodes[4] = {};
     int budgetSpent[4] = {};
+    long plies[4] = {};
 };

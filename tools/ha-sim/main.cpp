@@ -44,7 +44,8 @@ const char* const kUsage =
     "  --campaign LEVEL             the campaign difficulty a mission is played at (default normal:\n"
     "                               the computer at Easy; veteran: Medium; heroic: Hard)\n"
     "  --stats FILE                 one JSON line per battle: armies, kings, map, winner, turns\n"
-    "                               and every ability use (being, ability, beings reached)\n"
+    "                               and every ability use (being, ability, beings reached), the\n"
+    "                               computer's steps by being\n"
     "  --inline                     the computer searches within the frame instead of on a thread\n"
     "Exit status: 0 when every battle ended or reached the turn cap with the model intact,\n"
     "1 for a bad flag or missing content, 2 when a battle broke an invariant, got stuck or crashed.\n";
@@ -269,7 +270,7 @@ std::string Encode(int index, const BattleOutcome& outcome) {
         << outcome.decisions.size();
     for (const Decision& decision : outcome.decisions)
         out << ' ' << decision.level << ' ' << decision.milliseconds << ' ' << decision.nodes << ' '
-            << decision.budgetSpent;
+            << decision.budgetSpent << ' ' << decision.plies;
     out << '\n';
     for (const std::string& violation : outcome.violations) out << "V " << violation << '\n';
     if (!outcome.problem.empty()) out << "P " << outcome.problem << '\n';
@@ -295,7 +296,8 @@ void Decode(const std::string& text, std::map<int, BattleOutcome>& outcomes) {
             outcome.winner = static_cast<haBeing::Side>(winner);
             for (size_t i = 0; i < decisions && fields; ++i) {
                 Decision decision;
-                fields >> decision.level >> decision.milliseconds >> decision.nodes >> decision.budgetSpent;
+                fields >> decision.level >> decision.milliseconds >> decision.nodes >> decision.budgetSpent >>
+                    decision.plies;
                 outcome.decisions.push_back(decision);
             }
             last = &(outcomes[index] = outcome);
