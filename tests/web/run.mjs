@@ -273,7 +273,8 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
       await phone.waitFor(() => Module._ha_web_moveable_cell() >= 0, 15000);
       foe = await phone.page.evaluate(() => Module._ha_web_reachable_foe());
       if (foe < 0) {
-        await phone.tapDesign(320, 960 - 0.07 * 960);
+        // The next button keeps to the bottom edge, left of the middle on a tall screen.
+        await phone.tapDesign(320 - 0.22 * 640, H - 0.07 * 960);
         await phone.waitFor(() => Module._ha_web_moveable_cell() < 0, 5000);
       }
     }
