@@ -323,13 +323,7 @@ bool haGameController::Allows(const haOnlineAction& action) const {
     haGameModel& model = *haGameModel::Instance();
     const haPosition* a = model.map.GetPosition(action.ax, action.ay);
     const auto free = [](const haPosition* p) { return p && !p->AnyBeingAlive() && p->moveable; };
-    const auto isTarget = [&](const haPosition* p) {
-        if (!selectedAbility) return false;
-        const int slot = selectedAbility->slot;
-        for (int i = 0; i < model.map.targetCount[slot]; ++i)
-            if (model.map.targetPositions[slot][i] == p) return true;
-        return false;
-    };
+    const auto isTarget = [&](const haPosition* p) { return selectedAbility && model.map.IsTarget(selectedAbility->slot, p); };
     switch (action.kind) {
         case haOnlineAction::Kind::Walk:
             return state == BeingSelected && free(a);
@@ -418,11 +412,7 @@ void haGameController::PositionTouchEnd(int x, int y) {
                 BeingToAbility();
             }
         } else if (state == AbilitySelected) {
-            bool isTarget = false;
-            const int slot = selectedAbility->slot;
-            for (int i = 0; i < model.map.targetCount[slot]; ++i)
-                if (model.map.targetPositions[slot][i] == touchEnd) isTarget = true;
-            if (isTarget)
+            if (model.map.IsTarget(selectedAbility->slot, touchEnd))
                 AbilityToAction();
             else if (freeMoveable && sideAttack)
                 AbilityToMoveAction();
@@ -439,9 +429,7 @@ haAbility* haGameController::AbilityReachingFoe(haGameModel& model, const haPosi
     const haBeing* standing = cell.GetBeing();
     if (!selectedBeing || !IsAlive(standing) || standing->GetSide() == selectedBeing->GetSide()) return nullptr;
     for (int slot = 0; slot < 2; ++slot) {
-        if (!selectedBeing->abilities[slot].info) continue;
-        for (int i = 0; i < model.map.targetCount[slot]; ++i)
-            if (model.map.targetPositions[slot][i] == &cell) return &selectedBeing->abilities[slot];
+        if (selectedBeing->abilities[slot].info && model.map.IsTarget(slot, &cell)) return &selectedBeing->abilities[slot];
     }
     return nullptr;
 }

@@ -81,7 +81,7 @@ haLockstep::Status haLockstep::Update(haGameController& controller, haGameModel&
     const std::string named = "action " + std::to_string(next->sequence) + " of turn " + std::to_string(next->turn);
     if (static_cast<int>(next->turn) != model.turn)
         return Fail(Status::OutOfStep, named + " arrived at turn " + std::to_string(model.turn));
-    if (next->fingerprintBefore != haBattleSave::Fingerprint(model))
+    if (next->fingerprintBefore != turnStartFingerprint)
         return Fail(Status::OutOfStep, named + ": the battles differed before it");
     if (!controller.PlayAction(*next)) return Fail(Status::Refused, named + " is not one the rules allow");
     if (next->fingerprintAfter != haBattleSave::Fingerprint(model))

@@ -46,6 +46,13 @@ public:
     void ClearTargets(int slot) {
         if (slot == 0 || slot == 1) targetCount[slot] = 0;
     }
+    // Whether the cell is in the slot's target list of the acting being.
+    bool IsTarget(int slot, const haPosition* position) const {
+        if (slot != 0 && slot != 1) return false;
+        for (int i = 0; i < targetCount[slot]; ++i)
+            if (targetPositions[slot][i] == position) return true;
+        return false;
+    }
     void AddTargetPoint(int slot, haPosition* position) {
         if ((slot == 0 || slot == 1) && targetCount[slot] < kCells)
             targetPositions[slot][targetCount[slot]++] = position;

@@ -10,13 +10,6 @@ bool haTargetRefusal::IsCellAimed(haAbility::Type type) {
            type == Type::BadCell || type == Type::Explosion;
 }
 
-bool haTargetRefusal::IsTarget(const haGameModel& model, int slot, const haPosition& cell) {
-    if (slot != 0 && slot != 1) return false;
-    for (int i = 0; i < model.map.targetCount[slot]; ++i)
-        if (model.map.targetPositions[slot][i] == &cell) return true;
-    return false;
-}
-
 bool haTargetRefusal::BesideAFreeMove(const haGameModel& model, const haPosition& cell) {
     for (const auto& step : haMap::kNeighbourSteps) {
         const haPosition* next = model.map.GetPosition(cell.x + step[0], cell.y + step[1]);
@@ -29,7 +22,7 @@ haTargetRefusal::Reason haTargetRefusal::For(const haGameModel& model, const haB
                                              const haAbility& ability, const haPosition& cell) {
     if (!ability.info) return Reason::None;
     const haAbility::Info& info = *ability.info;
-    if (IsTarget(model, ability.slot, cell)) return Reason::None;
+    if (model.map.IsTarget(ability.slot, &cell)) return Reason::None;
     const haBeing* standing = cell.GetBeing();
     const bool living = IsAlive(standing);
     // The controller walks there instead.
@@ -69,7 +62,7 @@ haTargetRefusal::Reason haTargetRefusal::ForUnarmed(const haGameModel& model, co
     bool told = false;
     for (const haAbility& ability : actor.abilities) {
         if (!ability.info) continue;
-        if (IsTarget(model, ability.slot, cell)) return Reason::None;
+        if (model.map.IsTarget(ability.slot, &cell)) return Reason::None;
         // "Cannot be used here" says nothing about a foe to someone who armed nothing.
         const Reason reason = For(model, actor, ability, cell);
         if (!told && reason != Reason::NotHere) {

@@ -39,6 +39,5 @@ public:
 
 private:
     static bool IsCellAimed(haAbility::Type type);
-    static bool IsTarget(const haGameModel& model, int slot, const haPosition& cell);
     static bool BesideAFreeMove(const haGameModel& model, const haPosition& cell);
 };
