@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,63 +9,23 @@
 #include <thread>
 #include <vector>
 
+#include "haGameProcess.h"
 #include "haNatsServer.h"
 
 namespace {
 
-// One headless device of an online battle (ha-online-battle), its output in a file.
-class Device {
+// One headless device of an online battle, its output in a file.
+class Device : public haGameProcess {
 public:
-    Device(const std::string& output, std::vector<std::string> arguments) : output_(output) {
-        arguments.insert(arguments.begin(), std::string(HA_BIN_DIR) + "/ha-online-battle");
-        pid_ = ::fork();
-        if (pid_ != 0) return;
-        if (!std::freopen(output_.c_str(), "a", stdout)) ::_exit(126);
-        ::dup2(::fileno(stdout), STDERR_FILENO);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ~Device() {
-        if (pid_ > 0 && code_ == kRunning) {
-            ::kill(pid_, SIGKILL);
-            Wait();
-        }
-    }
-    // The exit code; a device still running after two minutes is ended and counts as hung.
-    int Wait() {
-        for (int wait = 0; wait < 12000 && code_ == kRunning; ++wait) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            else std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (code_ == kRunning) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-            code_ = -2;
-        }
-        return code_;
-    }
-    // The line the battle ended with.
+    Device(const std::string& output, std::vector<std::string> arguments)
+        : haGameProcess("ha-online-battle", std::move(arguments), output) {}
+    // The line the battle ended with; empty when it did not end there.
     std::string End() const {
-        std::ifstream in(output_);
-        std::string line, end;
-        while (std::getline(in, line))
-            if (line.rfind("end ", 0) == 0) end = line;
-        return end;
+        const std::vector<std::string> ends = LinesWith("end ");
+        for (auto line = ends.rbegin(); line != ends.rend(); ++line)
+            if (line->rfind("end ", 0) == 0) return *line;
+        return "";
     }
-    std::string Output() const {
-        std::ifstream in(output_);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-private:
-    static constexpr int kRunning = -100;
-    std::string output_;
-    pid_t pid_ = -1;
-    int code_ = kRunning;
 };
 
 class TwoDevicesTest : public ::testing::Test {

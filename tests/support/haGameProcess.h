@@ -15,8 +15,12 @@ class haGameProcess {
 public:
     // `output` receives the program's stdout and stderr.
     haGameProcess(std::vector<std::string> arguments, std::string output, std::vector<std::string> environment = {})
+        : haGameProcess("ha-game", Headless(std::move(arguments)), std::move(output), std::move(environment)) {}
+    // Another program of the build (one of HA_BIN_DIR's), with its arguments as they are.
+    haGameProcess(const std::string& program, std::vector<std::string> arguments, std::string output,
+                  std::vector<std::string> environment = {})
         : output_(std::move(output)) {
-        arguments.insert(arguments.begin(), {std::string(HA_BIN_DIR) + "/ha-game", "--headless"});
+        arguments.insert(arguments.begin(), std::string(HA_BIN_DIR) + "/" + program);
         pid_ = ::fork();
         if (pid_ != 0) return;
         for (std::string& variable : environment) ::putenv(variable.data());
@@ -81,6 +85,11 @@ public:
     }
 
 private:
+    static std::vector<std::string> Headless(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "--headless");
+        return arguments;
+    }
+
     std::string output_;
     pid_t pid_ = -1;
     bool finished_ = false;
