@@ -176,35 +176,42 @@ TEST_F(DesktopProgramTest, AnAutoplayKilledMidBattleContinuesAtTheTurnItLastSave
 // The battle of one seed, whatever else the machine does meanwhile, and whether or not it was
 // killed on the way and continued.
 TEST_F(DesktopProgramTest, OneSeedPlaysOneBattleTwiceAndAgainWhenKilledAndContinued) {
-    const std::vector<std::string> autoplay = {"--autoplay", "--seed", "4", "--data"};
-    const auto play = [&](const std::string& name) {
-        std::vector<std::string> arguments = autoplay;
-        arguments.push_back(folder + "/" + name);
-        return arguments;
-    };
-    haGameProcess first(play("first"), folder + "/first.txt");
-    haGameProcess second(play("second"), folder + "/second.txt");
-    ASSERT_EQ(first.Wait(), 0) << first.Output();
-    ASSERT_EQ(second.Wait(), 0) << second.Output();
-    const std::vector<std::string> ended = first.LinesWith("battle ended at turn ");
-    ASSERT_EQ(ended.size(), 1u) << first.Output();
-    EXPECT_EQ(second.LinesWith("battle "), first.LinesWith("battle ")) << "every turn start alike";
+    for (const char* seed : {"4", "91"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        const auto play = [&](const std::string& name) {
+            return std::vector<std::string>{"--autoplay", "--seed", seed, "--data", folder + "/" + seed + name};
+        };
+        haGameProcess first(play("first"), folder + "/" + seed + "first.txt");
+        haGameProcess second(play("second"), folder + "/" + seed + "second.txt");
+        ASSERT_EQ(first.Wait(), 0) << first.Output();
+        ASSERT_EQ(second.Wait(), 0) << second.Output();
+        const std::vector<std::string> ended = first.LinesWith("battle ended at turn ");
+        ASSERT_EQ(ended.size(), 1u) << first.Output();
+        EXPECT_EQ(second.LinesWith("battle "), first.LinesWith("battle ")) << "every turn start alike";
 
-    std::vector<std::string> saves;
-    {
-        haGameProcess killed(play("killed"), folder + "/killed.txt");
-        for (int wait = 0; wait < 600 && saves.size() < 5 && killed.Running(); ++wait) {
-            ::usleep(5000);
-            saves = killed.LinesWith("battle saved at turn ");
+        std::vector<std::string> saves;
+        {
+            haGameProcess killed(play("killed"), folder + "/" + seed + "killed.txt");
+            for (int wait = 0; wait < 600 && saves.size() < 6 && killed.Running(); ++wait) {
+                ::usleep(5000);
+                saves = killed.LinesWith("battle saved at turn ");
+            }
+            killed.Kill();
+            ASSERT_TRUE(killed.LinesWith("battle ended").empty()) << "killed too late";
         }
-        killed.Kill();
-        ASSERT_TRUE(killed.LinesWith("battle ended").empty()) << "killed too late";
+        ASSERT_GE(saves.size(), 6u);
+        haGameProcess continued({"--continue", "--autoplay", "--data", folder + "/" + seed + "killed"},
+                                folder + "/" + seed + "continued.txt");
+        ASSERT_EQ(continued.Wait(), 0) << continued.Output();
+        EXPECT_EQ(continued.LinesWith("battle resumed at ").size(), 1u) << continued.Output();
+        // Every turn it plays on starts as that turn of the battle never interrupted.
+        const std::vector<std::string> uninterrupted = first.LinesWith("battle saved at turn ");
+        const std::vector<std::string> resumed = continued.LinesWith("battle saved at turn ");
+        ASSERT_FALSE(resumed.empty()) << continued.Output();
+        for (const std::string& line : resumed)
+            EXPECT_NE(std::find(uninterrupted.begin(), uninterrupted.end(), line), uninterrupted.end()) << line;
+        EXPECT_EQ(continued.LinesWith("battle ended at turn "), ended);
     }
-    ASSERT_GE(saves.size(), 5u);
-    haGameProcess continued({"--continue", "--autoplay", "--data", folder + "/killed"}, folder + "/continued.txt");
-    ASSERT_EQ(continued.Wait(), 0) << continued.Output();
-    EXPECT_EQ(continued.LinesWith("battle resumed at ").size(), 1u) << continued.Output();
-    EXPECT_EQ(continued.LinesWith("battle ended at turn "), ended);
 }
 
 }  // namespace
