@@ -50,8 +50,6 @@ public:
     Status GetStatus() const { return status; }
     // What went wrong, in a line for the log and the notice.
     const std::string& Problem() const { return problem; }
-    // The last sequence this device wrote for the side.
-    uint32_t Written(int side) const { return written[side == 0 ? 0 : 1]; }
     haActionSequencer& Sequencer() { return sequencer; }
 
 private:

@@ -101,11 +101,11 @@ void haOnlineSetup::ApplyTo(haSettingsManager& settings) const {
 std::string haOnlineSetup::Refusal() const {
     if (rules != RulesVersion()) return "the other device plays another version of the game";
     if (content != ContentVersion()) return "the other device has other content: both need the same version of the game";
-    const haResourceManager& content = *haResourceManager::Instance();
-    if (!content.GetMapInfo(map)) return "the battle's map is not in this game";
+    const haResourceManager& game = *haResourceManager::Instance();
+    if (!game.GetMapInfo(map)) return "the battle's map is not in this game";
     for (int slot = 0; slot < kSlots; ++slot)
         for (int id : {humans[slot], afoul[slot]})
-            if (id >= 0 && !content.GetBeingInfo(id)) return "a being of the battle is not in this game";
+            if (id >= 0 && !game.GetBeingInfo(id)) return "a being of the battle is not in this game";
     return {};
 }
 
