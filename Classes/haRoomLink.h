@@ -54,6 +54,16 @@ public:
     // Seconds since the device of `side` last said it is in the room; negative when never.
     virtual double SecondsSinceHeard(const std::string& side) const = 0;
 
+    // An address that opens the game straight into the room (the page's own, with the code),
+    // or empty where the platform has none: the code alone is then the invitation.
+    virtual std::string InviteLink() const = 0;
+    // Hands the invitation on: the phone's share sheet, or the clipboard where there is none.
+    // Tells whether it went anywhere.
+    virtual bool ShareInvite(const std::string& text) = 0;
+    // The room code this program was opened with (a followed invite link, or the desktop's
+    // --join), once; empty when none.
+    virtual std::string TakeInvitedCode() = 0;
+
     // The link of this build, reaching the room service at `serviceUrl` (empty: the platform's
     // default). Defined by the platform layer.
     static std::unique_ptr<haRoomLink> ForThisPlatform(const std::string& serviceUrl);
