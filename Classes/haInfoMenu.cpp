@@ -38,6 +38,8 @@ constexpr float kElementStartFraction = 0.06f;
 // Values end on this column (a fraction of the width from the page centre), right-aligned,
 // and keep clear of the captions' column.
 constexpr float kValueRoomFraction = 0.25f;
+// The least space between a stat's caption and its value.
+constexpr float kCaptionGapFraction = 0.02f;
 
 std::string PicturePath(const char* format, int id) {
     char path[64];
@@ -193,7 +195,11 @@ void haInfoMenu::BuildBeingCommon(int kind, int runtime) {
         eng::Label* value = AddText(commonPage, shown, haButtons::kTextFont, metrics->textFontSize,
                                     metrics->Offset(kValueColumn, height));
         value->setAnchorPoint({1, 0});
-        haButtons::ShrinkToFit(value, metrics->Offset(kValueColumn - kValueRoomFraction, 0).x);
+        // A long caption ("Здароўе") leaves the value less room than its column has.
+        const float captionEnd = caption->getPositionX() + caption->getContentSize().width * caption->getScaleX();
+        const float room = std::min(metrics->Offset(kValueColumn - kValueRoomFraction, 0).x,
+                                    value->getPositionX() - captionEnd - metrics->Offset(kCaptionGapFraction, 0).x);
+        haButtons::ShrinkToFit(value, room);
     }
 }
 
