@@ -158,8 +158,12 @@ void haBattleCheck::CheckQueue(haGameModel& model, std::vector<std::string>& pro
         Note(problems, "queue cursor %d lies outside %d entries", queue.GetCurrent(), count);
         return;
     }
-    // The cursor's being is the one whose turn it is: the turn controller commands it.
+    // The cursor's being is the one whose turn it is: the turn controller commands it. After a
+    // round in which nobody could act the cursor stays where the round began, perhaps on the
+    // being that fell in its own turn, and the controller passes that turn on: no fault then.
     const haBeing* head = queue.GetBeingFromQueue();
-    if (!queue.IsCurrentRemoved() && head && !(head->valid && IsAlive(head)))
+    bool someoneCanAct = false;
+    for (int i = 0; i < count && !someoneCanAct; ++i) someoneCanAct = haQueue::CanAct(model.GetBeing(queue.GetId(i)));
+    if (!queue.IsCurrentRemoved() && head && !(head->valid && IsAlive(head)) && someoneCanAct)
         Note(problems, "the queue's cursor is on being %d, which is not a living being on the board", head->runtimeId);
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
+#include "haBattleCheck.h"
+#include "haResourceManager.h"
 #include "haTurnTestBattle.h"
 
 namespace {
@@ -228,3 +232,31 @@ TEST(QueueAddTest, AppendsAtTheEndAndIsCopiedWithTheModel) {
 }
 
 }  // namespace
+
+// The battle check that guards a save reads the cursor as the turn controller does: on a fallen
+// being it is a fault only while someone could act, since after a round in which nobody could the
+// cursor stays where the round began and the controller passes that turn on.
+TEST_F(QueueTest, TheBattleCheckAllowsAFallenHeadOnlyAfterARoundInWhichNobodyCouldAct) {
+    struct Case {
+        const char* name;
+        std::vector<int> passing;
+        bool fault;
+    };
+    const Case cases[] = {
+        {"the others can act", {}, true},
+        {"one other cannot act", {7}, true},
+        {"nobody can act", {7, 2, 1, 8, 9}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ASSERT_EQ(Head(), 0);
+        battle.Kill(0);
+        for (int id : c.passing) battle.AddEffect(id, 215);
+        const std::vector<std::string> problems = haBattleCheck(*haResourceManager::Instance()).Problems(*battle.model);
+        const bool named = std::any_of(problems.begin(), problems.end(), [](const std::string& problem) {
+            return problem.find("cursor is on being 0") != std::string::npos;
+        });
+        EXPECT_EQ(named, c.fault);
+    }
+}

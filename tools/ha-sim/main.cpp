@@ -307,8 +307,6 @@ void Decode(const std::string& text, std::map<int, BattleOutcome>& outcomes) {
             last->stats = line.substr(2);
         } else if (last && line[0] == 'P') {
             last->problem = line.substr(2);
-        } else if (last && line[0] == 'S') {
-            last->stats = line.substr(2);
         }
     }
 }
