@@ -1,5 +1,6 @@
 #include "haAppDelegate.h"
 
+#include "haAIController.h"
 #include "haAligmentManager.h"
 #include "haBattleSave.h"
 #include "haPlayerProfile.h"
@@ -7,7 +8,12 @@
 #include "haSoundManager.h"
 #include "scene/Director.h"
 
-haAppDelegate::~haAppDelegate() { haScreenManager::Discard(); }
+haAppDelegate::~haAppDelegate() {
+    // A battle's search may still be thinking on its thread; it reads the content, which goes
+    // soon after the screens do.
+    if (haAIController::Exists()) haAIController::Instance()->CancelSearch();
+    haScreenManager::Discard();
+}
 
 bool haAppDelegate::applicationDidFinishLaunching() {
     eng::Director& director = eng::Director::shared();
