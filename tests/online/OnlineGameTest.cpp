@@ -1,6 +1,9 @@
 // The game itself in an online battle, driven by taps as a player drives it, against the headless
 // device through a real room service and message server.
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "haBattleSave.h"
@@ -55,22 +58,54 @@ protected:
         return true;
     }
     static haOnlineMatch* Match() { return haOnlineSession::Instance()->Match(); }
+    // What a failure needs to be understood: this side's match and the device's words.
+    std::string Both() const {
+        std::string text = "here: ";
+        if (haOnlineMatch* match = Match())
+            text += "phase " + std::to_string(static_cast<int>(match->GetPhase())) + " end " +
+                    std::to_string(static_cast<int>(match->GetEnd())) + " " + match->Problem();
+        if (haGameModel::Exists()) text += " turn " + std::to_string(haGameModel::Instance()->turn);
+        return text + "\nthe device:\n" + (device ? device->Output() : std::string());
+    }
 
+    // Create, then the quick game's random battle, but with one being of ours against the
+    // device's whole army, so the device's random touches end it in a few dozen turns.
+    static void OfferAShortBattle() {
+        TapButton(kOnlineCaption);
+        Settle();
+        TapButton(kCreateCaption);
+        Settle();
+        haSettingsManager& settings = *haSettingsManager::Instance();
+        settings.SetGameMode(haSettingsManager::Mode::KillAll);
+        settings.GenerateFastGame();
+        for (int slot = 0; slot < haSettingsManager::kArmySlots; ++slot)
+            if (slot != haSettingsManager::kKingSlot) settings.humansBeings[slot] = -1;
+        ASSERT_TRUE(haOnlineSession::Instance()->OfferChosenBattle());
+    }
+    // Whether the person here may act now.
+    static bool IsOurTurn() {
+        auto* screen = ScreenOf<haGameScreen>(Scenes::GameScene);
+        haGameController* controller = haGameController::Exists() ? haGameController::Instance() : nullptr;
+        return screen && controller && haScreenManager::Instance()->current == Scenes::GameScene &&
+               !controller->IsAwaitingRemote() && !controller->IsInputBlocked() && controller->GetSelectedBeing() &&
+               controller->GetSide() == Match()->LocalSide();
+    }
     // Plays the battle here by passing every turn of this side, as fast as the board lets a
-    // player, until the results show.
-    static bool PassToTheEnd() {
+    // player, until `stop` says so on a turn of ours or the results show.
+    template <typename Stop>
+    static bool PassUntil(Stop stop) {
         return StepUntil(
-            [] {
+            [&] {
                 if (haScreenManager::Instance()->current == Scenes::ResultsScene) return true;
-                auto* screen = ScreenOf<haGameScreen>(Scenes::GameScene);
-                haGameController* controller = haGameController::Exists() ? haGameController::Instance() : nullptr;
-                if (screen && controller && haScreenManager::Instance()->current == Scenes::GameScene &&
-                    !controller->IsAwaitingRemote() && !controller->IsInputBlocked() && controller->GetSelectedBeing() &&
-                    controller->GetSide() == Match()->LocalSide())
-                    Tap(screen->board->getPosition() + haBoard::NextButtonPoint());
+                if (!IsOurTurn()) return false;
+                if (stop()) return true;
+                Tap(ScreenOf<haGameScreen>(Scenes::GameScene)->board->getPosition() + haBoard::NextButtonPoint());
                 return false;
             },
             240);
+    }
+    static bool PassToTheEnd() {
+        return PassUntil([] { return false; }) && haScreenManager::Instance()->current == Scenes::ResultsScene;
     }
 
     std::unique_ptr<haNatsServer> server;
@@ -81,12 +116,7 @@ protected:
 TEST_F(OnlineGameTest, ARoomMadeHereIsPlayedToTheEndAndAgainOnSwappedSides) {
     haPlayerProfile::Instance()->animationSpeed = haPlayerProfile::AnimationSpeed::Instant;
     Launch();
-    TapButton(kOnlineCaption);
-    Settle();
-    TapButton(kCreateCaption);
-    Settle();
-    // The quick game's random battle, offered instead of started.
-    TapButton(kRandomCaption);
+    OfferAShortBattle();
     ASSERT_TRUE(StepUntil([] { return Match() && !Match()->RoomCode().empty(); }, 20))
         << "no room; the link says: " << (haOnlineSession::Instance()->Link() ? haOnlineSession::Instance()->Link()->Problem() : "");
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::OnlineWaitScene);
@@ -97,13 +127,13 @@ TEST_F(OnlineGameTest, ARoomMadeHereIsPlayedToTheEndAndAgainOnSwappedSides) {
         dataDir + "/device.out");
 
     ASSERT_TRUE(StepUntil([] { return haScreenManager::Instance()->current == Scenes::GameScene; }, 30))
-        << device->Output();
+        << Both();
     EXPECT_EQ(Match()->LocalSide(), 0) << "the maker took the side the quick game gave a person";
     EXPECT_FALSE(haBattleSave::Instance()->CanResume()) << "an online battle is not the device's own save";
-    ASSERT_TRUE(PassToTheEnd()) << device->Output();
+    ASSERT_TRUE(PassToTheEnd()) << Both();
     const uint64_t fingerprint = haBattleSave::Fingerprint(*haGameModel::Instance());
     const std::vector<std::string> ends = device->LinesWith("end ");
-    ASSERT_EQ(ends.size(), 1u) << device->Output();
+    ASSERT_EQ(ends.size(), 1u) << Both();
     char expected[32];
     std::snprintf(expected, sizeof expected, "fingerprint %016llx status playing",
                   static_cast<unsigned long long>(fingerprint));
@@ -115,10 +145,57 @@ TEST_F(OnlineGameTest, ARoomMadeHereIsPlayedToTheEndAndAgainOnSwappedSides) {
     Settle();
     TapButton(kRematchCaption);
     ASSERT_TRUE(StepUntil([] { return haScreenManager::Instance()->current == Scenes::GameScene; }, 30))
-        << device->Output();
+        << Both();
     ASSERT_NE(Match(), nullptr);
     EXPECT_EQ(Match()->Round(), 1);
     EXPECT_EQ(Match()->LocalSide(), 1) << "the rematch swaps the sides";
+}
+
+// Left from the pause screen mid-battle, the battle is kept to come back to, without a
+// credential anywhere but the seat file only its owner reads; Continue rejoins it, the turns
+// made meanwhile are played again, and it ends in step.
+TEST_F(OnlineGameTest, ABattleLeftMidwayIsContinuedThroughItsRoomAndEndsInStep) {
+    haPlayerProfile::Instance()->animationSpeed = haPlayerProfile::AnimationSpeed::Instant;
+    Launch();
+    OfferAShortBattle();
+    ASSERT_TRUE(StepUntil([] { return Match() && !Match()->RoomCode().empty(); }, 20));
+    device = std::make_unique<haGameProcess>(
+        "ha-online-battle",
+        std::vector<std::string>{"--service", service->Url(), "--role", "join", "--code", Match()->RoomCode()},
+        dataDir + "/device.out");
+    ASSERT_TRUE(StepUntil([] { return haScreenManager::Instance()->current == Scenes::GameScene; }, 30));
+    ASSERT_TRUE(PassUntil([] { return haGameModel::Instance()->turn >= 6; })) << Both();
+    ASSERT_EQ(haScreenManager::Instance()->current, Scenes::GameScene) << "the battle ended before turn 6";
+    const int leftAt = haGameModel::Instance()->turn;
+    TapButton(haGameScreen::kMenuCaption);
+    Settle();
+    TapButton(kQuitCaption);
+    Settle();
+    EXPECT_EQ(Match(), nullptr) << "the room is closed here";
+
+    const std::string record = haOnlineSession::RecordPath();
+    const std::string seat = eng::KeyValueStore::shared().folder() + "/online-seat.txt";
+    ASSERT_TRUE(std::filesystem::exists(record));
+    ASSERT_TRUE(std::filesystem::exists(seat));
+    EXPECT_EQ(std::filesystem::status(seat).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::ifstream in(record);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept.find("jwt"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("seed "), std::string::npos) << kept;
+
+    TapButton(kContinueCaption);
+    ASSERT_TRUE(StepUntil([] { return haScreenManager::Instance()->current == Scenes::GameScene; }, 30))
+        << Both();
+    EXPECT_TRUE(Match()->IsRejoining());
+    ASSERT_TRUE(StepUntil([&] { return haGameModel::Instance()->turn >= leftAt; }, 30)) << "the turns were played again";
+    ASSERT_TRUE(PassToTheEnd()) << Both();
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "fingerprint %016llx status playing",
+                  static_cast<unsigned long long>(haBattleSave::Fingerprint(*haGameModel::Instance())));
+    ASSERT_EQ(device->Wait(), 0) << Both();
+    EXPECT_NE(device->LinesWith("end ").at(0).find(expected), std::string::npos) << Both();
+    EXPECT_FALSE(std::filesystem::exists(record)) << "an ended battle is not come back to";
 }
 
 TEST_F(OnlineGameTest, ACodeNoRoomHasIsToldInWords) {
