@@ -1,5 +1,6 @@
 #include "haOnlineMatch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -16,7 +17,6 @@ namespace {
 
 constexpr const char* kRefused = "refused ";
 constexpr const char* kClaim = "claim";
-constexpr const char* kResign = "resign";
 constexpr const char* kRematch = "rematch";
 constexpr const char* kRoundMark = "round ";
 constexpr size_t kMaxRecord = 2048;
@@ -82,13 +82,11 @@ haOnlineMatch::Phase haOnlineMatch::Update() {
         if (phase == Phase::Ended) continue;
         if (StartsWith(line, kRefused)) {
             Stop(End::Refused, line.substr(std::char_traits<char>::length(kRefused)));
-        } else if (line == kClaim || line == kResign) {
+        } else if (line == kClaim) {
+            // Ours when this device comes back to a battle it had claimed already.
             const bool mine = seat == localSeat;
-            const End why = line == kClaim ? (mine ? End::Claimed : End::ClaimedByOpponent)
-                                           : (mine ? End::GaveUp : End::OpponentGaveUp);
-            const bool localWins = why == End::Claimed || why == End::OpponentGaveUp;
-            winner = localWins ? localSide : 1 - localSide;
-            Stop(why, "");
+            winner = mine ? localSide : 1 - localSide;
+            Stop(mine ? End::Claimed : End::ClaimedByOpponent, "");
         } else if (auto setup = haOnlineSetup::Decode(line)) {
             TakeSetup(*setup, seat, message.sequence);
         } else {
@@ -159,14 +157,13 @@ void haOnlineMatch::BeginBattle(haGameController& controller) {
     for (const std::string& line : early) lockstep->Receive(line);
     early.clear();
     if (caughtUp) lockstep->CaughtUp();
-    battleSeconds = 0.0;
+    battleBegan = std::chrono::steady_clock::now();
     phase = Phase::Playing;
 }
 
 void haOnlineMatch::UpdateBattle(haGameController& controller, haGameModel& model, float dt) {
     Update();
     if (phase != Phase::Playing || !lockstep) return;
-    battleSeconds += dt;
     const haLockstep::Status status = lockstep->Update(controller, model, dt);
     if (status == haLockstep::Status::Refused) Stop(End::Refused, lockstep->Problem());
     else if (status == haLockstep::Status::OutOfStep) Stop(End::OutOfStep, lockstep->Problem());
@@ -180,8 +177,10 @@ void haOnlineMatch::Finish(int battleWinner) {
 
 double haOnlineMatch::OpponentSilence() const {
     const double heard = link.SecondsSinceHeard(link.GetSide() == SideName(0) ? SideName(1) : SideName(0));
-    // Never heard since this device came: silent for as long as it has played.
-    return heard < 0 ? battleSeconds : heard;
+    if (heard >= 0 || phase != Phase::Playing) return std::max(heard, 0.0);
+    // Never heard since this device came: silent for as long as this battle has gone on here,
+    // in the time of the clock on the wall, whatever the frames count.
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - battleBegan).count();
 }
 
 bool haOnlineMatch::CanClaimWin() const { return phase == Phase::Playing && OpponentSilence() >= claimSeconds; }
@@ -191,13 +190,6 @@ void haOnlineMatch::ClaimWin() {
     Write(SeatId(kClaim), kClaim);
     winner = localSide;
     Stop(End::Claimed, "");
-}
-
-void haOnlineMatch::GiveUp() {
-    if (phase == Phase::Ended) return;
-    Write(SeatId(kResign), kResign);
-    winner = 1 - localSide;
-    Stop(End::GaveUp, "");
 }
 
 void haOnlineMatch::AskRematch(uint64_t half) {
@@ -229,7 +221,6 @@ void haOnlineMatch::Leave() {
     link.Leave();
     lockstep.reset();
     phase = Phase::Ended;
-    if (end == End::None) end = End::GaveUp;
 }
 
 std::string haOnlineMatch::RoomCode() const { return link.GetRoom(); }

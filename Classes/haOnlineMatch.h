@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,8 +40,6 @@ public:
         OutOfStep,         // the two battles differ; Problem says where
         Claimed,           // this player claimed the win after the other was away too long
         ClaimedByOpponent,
-        GaveUp,            // this player gave up
-        OpponentGaveUp,
         LinkFailed,        // the room could not be reached; Problem says why
     };
     // How long the other device may be unheard before it counts as away, and before the
@@ -75,7 +74,6 @@ public:
     bool IsOpponentAway() const { return OpponentSilence() >= kAwaySeconds; }
     bool CanClaimWin() const;
     void ClaimWin();
-    void GiveUp();
     // After the end: asks for another battle, sides swapped; the match goes back to Agreeing
     // (or WaitingForFriend on the room maker's device) once both asked. `half` is the new half.
     void AskRematch(uint64_t half);
@@ -131,7 +129,7 @@ private:
     int setupsSeen = 0;
     bool askedHere = false;
     bool rematchAsked[2] = {false, false};
-    double battleSeconds = 0.0;
+    std::chrono::steady_clock::time_point battleBegan{};
     std::optional<haOnlineSetup> offer;
     haOnlineSetup agreed;
     // Battle lines that came before the battle began, and whether the room had nothing more.

@@ -18,10 +18,8 @@ enum Text : int {
     kWaitingForRematch = 2025,
     kComingBack = 2026,
     kRefused = 2027,
-    kOpponentGaveUp = 2028,
     kAgreeing = 2029,
     kLinkLost = 2030,
-    kYouGaveUp = 2031,
 };
 
 bool Says(const std::string& problem, const char* words) { return problem.find(words) != std::string::npos; }
@@ -60,8 +58,6 @@ int haOnlineText::Ending(const haOnlineMatch& match) {
         case End::OutOfStep: return kOutOfStep;
         case End::Claimed: return kYouClaimed;
         case End::ClaimedByOpponent: return kOpponentClaimed;
-        case End::GaveUp: return kYouGaveUp;
-        case End::OpponentGaveUp: return kOpponentGaveUp;
         case End::LinkFailed: {
             // The room service's own refusals (no such room, room full) come as a failed link.
             const int refusal = Refusal(match.Problem());

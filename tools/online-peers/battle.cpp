@@ -106,10 +106,6 @@ bool Parse(int argc, char** argv, Options& o) {
     return (direct || seated) && (o.role == "make" || o.role == "join");
 }
 
-const char* ClaimName(haOnlineMatch::End end) {
-    return end == haOnlineMatch::End::Claimed || end == haOnlineMatch::End::ClaimedByOpponent ? "claimed" : "gaveup";
-}
-
 // One battle of the match, from its agreed setup to its end line; the exit status.
 int PlayBattle(const Options& o, haSettingsManager::Mode mode, haOnlineMatch& match, DesktopRoomLink& link) {
     const haOnlineSetup agreed = match.Agreed();
@@ -158,12 +154,11 @@ int PlayBattle(const Options& o, haSettingsManager::Mode mode, haOnlineMatch& ma
     const BattleOutcome outcome = BattleRunner().Run(setup);
     const haOnlineMatch::End end = match.GetEnd();
     if (end == haOnlineMatch::End::None) match.Finish(static_cast<int>(outcome.winner));
-    const bool claimed = end != haOnlineMatch::End::None && end != haOnlineMatch::End::Finished &&
-                         end != haOnlineMatch::End::Refused && end != haOnlineMatch::End::OutOfStep;
+    const bool claimed = end == haOnlineMatch::End::Claimed || end == haOnlineMatch::End::ClaimedByOpponent;
     const int winner = claimed ? match.Winner() : static_cast<int>(outcome.winner);
     const haLockstep::Status status = match.Lockstep() ? match.Lockstep()->GetStatus() : haLockstep::Status::Playing;
     std::printf("end %s winner %s turns %d fingerprint %016" PRIx64 " status %s%s%s\n",
-                claimed ? ClaimName(end) : EndName(outcome.end), SideName(winner), outcome.turns, outcome.fingerprint,
+                claimed ? "claimed" : EndName(outcome.end), SideName(winner), outcome.turns, outcome.fingerprint,
                 StatusName(status), match.Problem().empty() ? "" : " ", match.Problem().c_str());
     std::printf("played %s in round %d\n", SideName(side), match.Round());
     std::fflush(stdout);
@@ -237,8 +232,8 @@ int main(int argc, char** argv) {
                     std::printf("refused: %s\n", match.Problem().c_str());
                     return 4;
                 }
-                // Come back to a battle the other player ended meanwhile.
-                std::printf("end %s winner %s\n", ClaimName(match.GetEnd()), SideName(match.Winner()));
+                // Come back to a battle the other player claimed meanwhile.
+                std::printf("end claimed winner %s\n", SideName(match.Winner()));
                 return 0;
             }
             if (waited > kPatienceMs) {
