@@ -76,7 +76,7 @@ protected:
         return text + "\nthe device:\n" + (device ? device->Output() : std::string());
     }
 
-    // Create, then the quick game's random battle, but with one being of ours against the
+    // Create, then the quick game's random battle, but with two beings of ours against the
     // device's whole army, so the device's random touches end it in a few dozen turns.
     static void OfferAShortBattle() {
         TapButton(kOnlineCaption);
@@ -86,8 +86,12 @@ protected:
         haSettingsManager& settings = *haSettingsManager::Instance();
         settings.SetGameMode(haSettingsManager::Mode::KillAll);
         settings.GenerateFastGame();
-        for (int slot = 0; slot < haSettingsManager::kArmySlots; ++slot)
-            if (slot != haSettingsManager::kKingSlot) settings.humansBeings[slot] = -1;
+        int kept = 0;
+        for (int& being : settings.humansBeings) {
+            if (being >= 0 && kept < 2) ++kept;
+            else being = -1;
+        }
+        ASSERT_EQ(kept, 2) << "the random army had fewer than two in it";
         ASSERT_TRUE(haOnlineSession::Instance()->OfferChosenBattle());
     }
     // How the device's end line reads when it ended in step with a battle here of `fingerprint`.
@@ -177,9 +181,9 @@ TEST_F(OnlineGameTest, ABattleLeftMidwayIsContinuedThroughItsRoomAndEndsInStep) 
         std::vector<std::string>{"--service", service->Url(), "--role", "join", "--code", Match()->RoomCode()},
         dataDir + "/device.out");
     ASSERT_TRUE(StepUntil([] { return haScreenManager::Instance()->current == Scenes::GameScene; }, 30));
-    ASSERT_TRUE(PassUntil([] { return haGameModel::Instance()->turn >= 2; })) << Both();
-    ASSERT_EQ(haScreenManager::Instance()->current, Scenes::GameScene) << "the battle ended before turn 2";
-    const int leftAt = haGameModel::Instance()->turn;
+    ASSERT_TRUE(PassUntil([] { return Match()->Lockstep()->Sent() >= 1; })) << Both();
+    ASSERT_EQ(haScreenManager::Instance()->current, Scenes::GameScene) << "the battle ended before this side played";
+    const uint32_t sent = Match()->Lockstep()->Sent();
     TapButton(haGameScreen::kMenuCaption);
     Settle();
     TapButton(kQuitCaption);
@@ -201,7 +205,9 @@ TEST_F(OnlineGameTest, ABattleLeftMidwayIsContinuedThroughItsRoomAndEndsInStep) 
     ASSERT_TRUE(StepUntil([] { return haScreenManager::Instance()->current == Scenes::GameScene; }, 30))
         << Both();
     EXPECT_TRUE(Match()->IsRejoining());
-    ASSERT_TRUE(StepUntil([&] { return haGameModel::Instance()->turn >= leftAt; }, 30)) << "the turns were played again";
+    // This side's own actions come back from the room and are played again as they were sent.
+    ASSERT_TRUE(StepUntil([&] { return Match()->Lockstep()->Sequencer().Applied(Match()->LocalSide()) >= sent; }, 30))
+        << Both();
     ASSERT_TRUE(PassToTheEnd()) << Both();
     const std::string expected = InStepAt(haBattleSave::Fingerprint(*haGameModel::Instance()));
     ASSERT_EQ(device->Wait(), 0) << Both();
