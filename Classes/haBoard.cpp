@@ -244,6 +244,8 @@ eng::Vec2 haBoard::MenuButtonPoint() { return {(IsTall() ? 0.22f : 0.39f) * W(),
 // menu's clear of the corner ornament.
 eng::Vec2 haBoard::NextButtonPoint() { return {(IsTall() ? -0.22f : 0.0f) * W(), BottomY(0.07f - 0.5f)}; }
 
+eng::Vec2 haBoard::BackButtonPoint() { return NextButtonPoint() + eng::Vec2((IsTall() ? 0.22f : 0.195f) * W(), 0); }
+
 eng::Vec2 haBoard::PanelCentre() { return {0, BoardY(0.04f)}; }
 
 int haBoard::AbilitySlotAt(const eng::Vec2& screenPoint) {
@@ -378,7 +380,7 @@ void haBoard::BuildButtons() {
     backButton = eng::MenuItem::create("interface/back.png", "interface/backOver.png", "interface/backDisabled.png",
                                        [this](eng::MenuItem*) { backCallback(); });
     nextButton->setPosition(NextButtonPoint());
-    backButton->setPosition(NextButtonPoint() + eng::Vec2((IsTall() ? 0.22f : 0.195f) * W(), 0));
+    backButton->setPosition(BackButtonPoint());
     nextButton->setScale(S());
     backButton->setScale(S());
     // Nobody takes back a turn the other device has seen.

@@ -193,6 +193,8 @@ public:
     // stand, from the board's centre.
     static eng::Vec2 MenuButtonPoint();
     static eng::Vec2 NextButtonPoint();
+    // The take-back button's; online, where the turn clock stands instead.
+    static eng::Vec2 BackButtonPoint();
     static eng::Vec2 PanelCentre();
     // Degrees clockwise that turn a picture pointing up so that it points along (-dx, -dy):
     // from the finger back to the target, from the caster on to the target.

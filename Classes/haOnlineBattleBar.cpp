@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "haAligmentManager.h"
+#include "haBoard.h"
 #include "haButtons.h"
 #include "haGameController.h"
 #include "haGameModel.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int kAway = 2015;
 constexpr int kBack = 2016;
 constexpr int kClaimCaption = 2017;
-constexpr int kTimeLeft = 2018;
 constexpr int kLeaveCaption = 2024;
 constexpr float kTextFontSize = 40;
 constexpr eng::Color3B kPlain{255, 255, 255};
@@ -32,8 +32,9 @@ haOnlineBattleBar* haOnlineBattleBar::create() { return eng::create<haOnlineBatt
 bool haOnlineBattleBar::init() {
     if (!eng::Layer::init()) return false;
     const haAligmentManager* metrics = haAligmentManager::Instance();
-    clockLabel = eng::Label::create("", haButtons::kTextFont, kTextFontSize * metrics->scale);
-    clockLabel->setPosition(metrics->At(0.5f, 0.975f));
+    clockLabel = eng::Label::create("", haButtons::kLabelFont, metrics->labelFontSize * metrics->scale);
+    // Beside the pass button, where take-back is offline: the seconds left to press it.
+    clockLabel->setPosition(metrics->At(0.5f, 0.5f) + haBoard::BackButtonPoint());
     addChild(clockLabel, 1);
     noticeLabel = eng::Label::create("", haButtons::kTextFont, kTextFontSize * metrics->scale);
     noticeLabel->setPosition(metrics->At(0.5f, 0.5f));
@@ -68,9 +69,7 @@ void haOnlineBattleBar::update(float dt) {
     const int seconds = left >= 0 ? static_cast<int>(std::ceil(left)) : -1;
     if (seconds != shownSeconds) {
         shownSeconds = seconds;
-        clockLabel->setString(seconds < 0 ? std::string()
-                                          : std::string(haLocalizationManager::Instance()->GetString(kTimeLeft)) + ": " +
-                                                std::to_string(seconds));
+        clockLabel->setString(seconds < 0 ? std::string() : std::to_string(seconds));
     }
     clockLabel->setColor(lockstep && lockstep->IsTimeRunningOut() ? kWarning : kPlain);
 
