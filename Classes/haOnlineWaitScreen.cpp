@@ -6,6 +6,7 @@
 #include "haOnlineSession.h"
 #include "haOnlineText.h"
 #include "haScreenManager.h"
+#include "scene/Director.h"
 #include "scene/Label.h"
 #include "scene/Menu.h"
 #include "scene/MenuItem.h"
@@ -74,7 +75,9 @@ void haOnlineWaitScreen::update(float) {
     shareButton->setVisible(showCode);
     shareButton->setEnabled(showCode);
     if (status != kShared || !showCode) Show(haOnlineText::Waiting(match));
-    if (match && match->GetPhase() == Phase::Ready) session->StartBattle();
+    // Not while this screen still fades in: a scene switched to mid-fade never starts running,
+    // and two friends quick enough to agree within the fade would find the battle stood still.
+    if (match && match->GetPhase() == Phase::Ready && !eng::Director::shared().isInTransition()) session->StartBattle();
 }
 
 void haOnlineWaitScreen::Show(int text) {
