@@ -47,14 +47,16 @@ check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE 'soak|case|assets-fresh'
 
 # The computer's search and its cancelling under ThreadSanitizer: the rules tests of the search,
-# and the game tests that run it through the board, so it stays short.
+# and the game tests that run it through the board, so it stays short; and the online room
+# link's worker thread, in the game and in the headless device.
 $(TSAN_BUILD)/Makefile: | deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHA_TSAN=ON -DHA_WITH_BENCH=OFF -DHA_WERROR=ON
 
 tsan: deps $(TSAN_BUILD)/Makefile
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target ha-rules-tests ha-game-tests
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target ha-rules-tests ha-game-tests ha-online-tests ha-online-battle
 	$(TSAN_BUILD)/bin/ha-rules-tests --gtest_filter='AIControllerTest.*:*PinnedMovesTest.*:SearchThreadTest.*:FrameDriverTest.*:HistoryTest.*:FileWriter.*'
 	$(TSAN_BUILD)/bin/ha-game-tests --gtest_filter='BoardSimulatorTest.*:BoardTest.ThePauseScreenDropsTheComputersSearch*:BoardPlaybackTest.TwoComputerSides*:ResumeTest.*'
+	$(TSAN_BUILD)/bin/ha-online-tests --gtest_filter='OnlineGameTest.*:TwoDevicesTest.TwoDevicesSeated*:TwoDevicesTest.ThePlayerLeft*'
 
 # The battle save reader under libFuzzer, built with clang, for FUZZ_SECONDS from the saves in
 # tests/data/battle-saves; what it finds is left in $(FUZZ_BUILD)/findings. Not part of `make test`.

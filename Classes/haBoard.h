@@ -193,6 +193,8 @@ public:
     // stand, from the board's centre.
     static eng::Vec2 MenuButtonPoint();
     static eng::Vec2 NextButtonPoint();
+    // The take-back button's; online, where the turn clock stands instead.
+    static eng::Vec2 BackButtonPoint();
     static eng::Vec2 PanelCentre();
     // Degrees clockwise that turn a picture pointing up so that it points along (-dx, -dy):
     // from the finger back to the target, from the caster on to the target.
@@ -318,6 +320,8 @@ private:
     eng::Sprite* substrateOver = nullptr;
     // The controller repeats the end of the battle every frame; the board leaves only once.
     bool gameEndHandled = false;
+    // A battle against a friend's device: no take-back, no save, its end told to the match.
+    bool online = false;
     // The slot of the armed ability of the selected being, -1 when none is armed.
     int armedSlot = -1;
     // "Your turn", "Computer's turn" or the acting side's name, in the strip above the board.
