@@ -12,6 +12,7 @@
 
 #include "DesktopApplication.h"
 #include "DesktopOptions.h"
+#include "WebString.h"
 #include "core/Assets.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
@@ -51,11 +52,7 @@ struct WebGame {
 EM_JS(char*, ha_web_address_parameters, (), {
     var lines = [];
     new URLSearchParams(location.search).forEach(function(value, name) { lines.push(value ? name + '=' + value : name); });
-    var text = lines.join('\n');
-    var size = lengthBytesUTF8(text) + 1;
-    var copy = _malloc(size);
-    stringToUTF8(text, copy, size);
-    return copy;
+    return allocateUTF8(lines.join('\n'));
 });
 
 // The computer's search goes to the page's worker (search.js): a copy of the battle is searched
@@ -67,11 +64,7 @@ EM_JS(int, ha_web_post_search, (const char* request), {
 // The worker's answer as a copy the caller frees; null while there is none.
 EM_JS(char*, ha_web_poll_search, (), {
     var answer = Module['haSearch'] ? Module['haSearch'].poll() : null;
-    if (answer === null) return 0;
-    var size = lengthBytesUTF8(answer) + 1;
-    var copy = _malloc(size);
-    stringToUTF8(answer, copy, size);
-    return copy;
+    return answer === null ? 0 : allocateUTF8(answer);
 });
 
 EM_JS(void, ha_web_drop_search, (), {
@@ -83,8 +76,7 @@ void SearchInTheWorker() {
                                   [](std::string& answer) {
                                       char* copy = ha_web_poll_search();
                                       if (!copy) return false;
-                                      answer = copy;
-                                      std::free(copy);
+                                      answer = TakeWebString(copy);
                                       return true;
                                   },
                                   [] { ha_web_drop_search(); }});
@@ -95,9 +87,7 @@ void SearchInTheWorker() {
 DesktopOptions FlagsFromAddress() {
     static const char* const kPageFlags[] = {"autoplay", "seed", "level", "language", "continue"};
     DesktopOptions options;
-    char* text = ha_web_address_parameters();
-    std::string parameters = text;
-    std::free(text);
+    const std::string parameters = TakeWebString(ha_web_address_parameters());
     size_t start = 0;
     while (start < parameters.size()) {
         size_t end = parameters.find('\n', start);

@@ -88,7 +88,10 @@
   // game takes the key, and the entry is put back. Leaving the main menu steps back out of the page.
   var leaving = false;
   var running = false;
-  history.replaceState({ haBase: true }, '');
+  // An invitation (#join=CODE) opens the game straight into joining that room; the code leaves
+  // the address at once, so the history keeps no way into someone's room.
+  var invited = /^#join=([A-Za-z2-9]{6})$/.exec(location.hash);
+  history.replaceState({ haBase: true }, '', location.hash ? location.pathname + location.search : undefined);
   history.pushState({ haGame: true }, '');
   window.addEventListener('popstate', function () {
     if (leaving || !running) return;
@@ -99,6 +102,7 @@
   var waitingTimer = 0;
   var Module = window.Module = {
     canvas: canvas,
+    haInvitedCode: invited ? invited[1].toUpperCase() : '',
     locateFile: function (path) { return path; },
     setStatus: function (message) {
       // The file packager reports "Downloading data... (loaded/total)".

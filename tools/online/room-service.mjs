@@ -5,7 +5,9 @@
 //
 //   node room-service.mjs init DIR            keys (kept in DIR, readable by the owner only) and
 //                                             DIR/auth.conf for the server's configuration to include
-//   node room-service.mjs serve DIR [--host H] [--port N]
+//   node room-service.mjs serve DIR [--host H] [--port N] [--websocket PORT|URL]
+// --websocket tells the page where the server's WebSocket listener is: a port of the host the
+// page came from, or a whole ws(s):// address; every seat's answer names it.
 //
 // HTTP, answers as "key value" lines:
 //   POST /rooms?side=humans|afoul   a new room: its code, then the creator's credentials
@@ -117,10 +119,11 @@ function credentials(account, room, side) {
     return { room, side, jwt, seed: seedOf(user), inbox: allowed.inbox };
 }
 
-function serve(dir, host, port) {
+function serve(dir, host, port, websocket) {
     const keys = JSON.parse(readFileSync(keysPath(dir), 'utf8'));
     const account = fromSeed(text(keys.account));
     const open = new Map(); // code → { side taken, made at }
+    const where = websocket ? { websocket } : {};
     const newCode = () => {
         for (let attempt = 0; attempt < 100; ++attempt) {
             let code = '';
@@ -152,7 +155,7 @@ function serve(dir, host, port) {
             const code = newCode();
             if (!code) return answer(503, 'error no free room code\n');
             open.set(code, { side, made: Date.now() });
-            return answer(201, lines(credentials(account, code, side)));
+            return answer(201, lines({ ...credentials(account, code, side), ...where }));
         }
         const join = /^\/rooms\/([A-Z2-9]{6})\/join$/.exec(url.pathname);
         if (join) {
@@ -160,7 +163,7 @@ function serve(dir, host, port) {
             if (!room) return answer(404, 'error no room has this code, or it is full\n');
             // The code is spent: from here the room lives on its two players' credentials.
             open.delete(join[1]);
-            return answer(200, lines(credentials(account, join[1], SIDES.find((s) => s !== room.side))));
+            return answer(200, lines({ ...credentials(account, join[1], SIDES.find((s) => s !== room.side)), ...where }));
         }
         answer(404, 'error unknown request\n');
     });
@@ -180,8 +183,9 @@ const option = (name, fallback) => {
     return at >= 0 && rest[at + 1] !== undefined ? rest[at + 1] : fallback;
 };
 if (command === 'init' && dir) init(dir);
-else if (command === 'serve' && dir) serve(dir, option('--host', '127.0.0.1'), Number(option('--port', '8444')));
+else if (command === 'serve' && dir && /^(\d{1,5}|wss?:\/\/[^\s,]+)?$/.test(option('--websocket', '')))
+    serve(dir, option('--host', '127.0.0.1'), Number(option('--port', '8444')), option('--websocket', ''));
 else {
-    console.error('usage: room-service.mjs init DIR | serve DIR [--host H] [--port N]');
+    console.error('usage: room-service.mjs init DIR | serve DIR [--host H] [--port N] [--websocket PORT|URL]');
     process.exit(2);
 }
