@@ -89,9 +89,16 @@
   var leaving = false;
   var running = false;
   // An invitation (#join=CODE) opens the game straight into joining that room; the code leaves
-  // the address at once, so the history keeps no way into someone's room.
-  var invited = /^#join=([A-Za-z2-9]{6})$/.exec(location.hash);
-  history.replaceState({ haBase: true }, '', location.hash ? location.pathname + location.search : undefined);
+  // the address at once, so the history keeps no way into someone's room. One followed while the
+  // game is open (the browser then only changes the fragment) waits for the game to ask.
+  function takeInvitation(state) {
+    var invited = /^#join=([A-Za-z2-9]{6})$/.exec(location.hash);
+    if (invited && window.Module) Module.haInvitedCode = invited[1].toUpperCase();
+    history.replaceState(state, '', location.hash ? location.pathname + location.search : undefined);
+    return invited ? invited[1].toUpperCase() : '';
+  }
+  var invitedCode = takeInvitation({ haBase: true });
+  window.addEventListener('hashchange', function () { takeInvitation(history.state); });
   history.pushState({ haGame: true }, '');
   window.addEventListener('popstate', function () {
     if (leaving || !running) return;
@@ -102,7 +109,7 @@
   var waitingTimer = 0;
   var Module = window.Module = {
     canvas: canvas,
-    haInvitedCode: invited ? invited[1].toUpperCase() : '',
+    haInvitedCode: invitedCode,
     locateFile: function (path) { return path; },
     setStatus: function (message) {
       // The file packager reports "Downloading data... (loaded/total)".

@@ -56,7 +56,10 @@ export class Phone {
   // Navigates (or reloads) and waits for the game's first frame.
   async load(address) {
     await this.page.goto(address, { waitUntil: 'load' });
-    await this.page.waitForFunction(() => window.haTimings && (window.haTimings.firstFrame || window.haTimings.failed),
+    // On a reload the page before may hold the one-tab lock a moment longer: the new one says
+    // "elsewhere" until it lets go, then starts.
+    await this.page.waitForFunction(() => window.haTimings &&
+                                    (window.haTimings.firstFrame || (window.haTimings.failed && !window.haTimings.elsewhere)),
                                     { timeout: 20000, polling: 20 });
     const timings = await this.timings();
     if (!timings.firstFrame) throw new Error('the page says: ' + await this.page.$eval('#status', (e) => e.textContent));
