@@ -12,7 +12,7 @@ import { fileURLToPath } from 'node:url';
 
 import { filesOf, serve, withRooms } from '../../platform/web/serve.mjs';
 import { startOnlineServers } from './online-servers.mjs';
-import { launchPhone, Phone } from './phone.mjs';
+import { openPhone } from './phone.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const option = (name, fallback) => {
@@ -96,9 +96,7 @@ describe('online play in a phone\'s browser', { concurrency: false }, () => {
     servers = await startOnlineServers(path.join(work, 'servers'));
     server = await serve(root, { handler: counted(withRooms(filesOf(root), servers.roomsUrl)) });
     address = `http://127.0.0.1:${server.address().port}/`;
-    browser = await launchPhone(path.join(work, 'profile'));
-    phone = new Phone(browser);
-    await phone.open();
+    ({ browser, phone } = await openPhone(path.join(work, 'profile')));
   });
 
   after(async () => {

@@ -32,6 +32,14 @@ export function launchPhone(profileFolder) {
   return puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profileFolder, args });
 }
 
+// A phone in a browser of its own (its profile in `profileFolder`), its page open.
+export async function openPhone(profileFolder) {
+  const browser = await launchPhone(profileFolder);
+  const phone = new Phone(browser);
+  await phone.open();
+  return { browser, phone };
+}
+
 export class Phone {
   constructor(browser) {
     this.browser = browser;

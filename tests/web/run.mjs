@@ -13,7 +13,7 @@ import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { filesOf, serve } from '../../platform/web/serve.mjs';
-import { designHeight, launchPhone, Phone, PHONE } from './phone.mjs';
+import { designHeight, openPhone, Phone, PHONE } from './phone.mjs';
 import { meanDifference, readPng, scaleTo } from './pictures.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -103,9 +103,7 @@ function storedValue(key) {
 describe('the game in a phone\'s browser', { concurrency: false }, () => {
   before(async () => {
     await startServer();
-    browser = await launchPhone(path.join(work, 'profile'));
-    phone = new Phone(browser);
-    await phone.open();
+    ({ browser, phone } = await openPhone(path.join(work, 'profile')));
   });
 
   after(async () => {
