@@ -113,8 +113,9 @@ test-web: web build
 # Probes, not tests: the longest stretch of the page's main thread while the computer plays
 # Hard against Hard for 60 s on a CPU slowed down 4 times, as a low-end phone's; and a first
 # visit through a throttled link (4 and 0.75 Mbit/s, 170 ms): the bytes and the time until the
-# main menu can be played, and until the later packs are in.
+# main menu can be played, and until the later packs are in; then going online there.
 probe-web: web
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tools/online && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/frames-probe.mjs --root build/web
 	node tests/web/first-visit.mjs --root build/web

@@ -68,9 +68,10 @@ Module['haRoom'] = (function () {
     create: function (side) { withLink(function (l) { l.create(side); }); },
     join: function (code) { withLink(function (l) { l.join(code); }); },
     rejoin: function (fromSequence) { withLink(function (l) { l.rejoin(fromSequence); }); },
+    // Resolves once the kept seat is gone.
     leave: function () {
-      if (link) link.leave();
-      else seats.remove().catch(function () {});
+      if (link) return link.leave();
+      return seats.remove().catch(function (error) { console.warn('online: the kept seat stays: ' + error); });
     },
     publish: function (id, data) { if (link) link.publish(id, data); },
     state: function () {
