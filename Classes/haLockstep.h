@@ -51,6 +51,8 @@ public:
     // What went wrong, in a line for the log and the notice.
     const std::string& Problem() const { return problem; }
     haActionSequencer& Sequencer() { return sequencer; }
+    // How many actions of the person here went out.
+    uint32_t Sent() const { return localSide == 0 || localSide == 1 ? written[localSide] : 0; }
 
 private:
     void OnTurnStart(haGameModel& model);

@@ -90,7 +90,7 @@ std::optional<RoomService::Seat> RoomService::Ask(const std::string& path, std::
     auto fields = Lines(answer);
     if (status != 200 && status != 201)
         return fail(fields.count("error") ? fields["error"] : "it answered " + std::to_string(status));
-    Seat seat{fields["room"], fields["side"], {fields["jwt"], fields["seed"], fields["inbox"]}};
+    Seat seat{fields["room"], fields["side"], {fields["jwt"], fields["seed"], fields["inbox"]}, fields["server"]};
     if (!NatsRoom::IsName(seat.room) || (seat.side != "humans" && seat.side != "afoul") || seat.credentials.jwt.empty() ||
         seat.credentials.seed.empty() || seat.credentials.inbox.empty())
         return fail("its answer is not a seat in a room");

@@ -13,6 +13,8 @@ public:
         std::string room;
         std::string side;
         NatsRoom::Credentials credentials;
+        // The message server's address(es) the service named, comma-separated; empty when it named none.
+        std::string server;
     };
 
     explicit RoomService(std::string serviceUrl) : url(std::move(serviceUrl)) {}

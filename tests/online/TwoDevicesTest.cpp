@@ -11,6 +11,7 @@
 
 #include "haGameProcess.h"
 #include "haNatsServer.h"
+#include "haRoomServiceProcess.h"
 
 namespace {
 
@@ -46,9 +47,11 @@ protected:
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }
+    // On an open server nothing seats the players: the joiner is told the maker's side too.
     static std::vector<std::string> Joiner(const std::string& url, const std::string& room,
                                            std::vector<std::string> more = {}) {
-        std::vector<std::string> args = {"--url", url, "--room", room, "--role", "join", "--half", "202"};
+        std::vector<std::string> args = {"--url", url, "--room", room, "--role", "join", "--side", "afoul",
+                                         "--half", "202"};
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }
@@ -76,20 +79,72 @@ TEST_F(TwoDevicesTest, TwoDesktopsPlayOneBattleInStep) {
     }
 }
 
+// As the game does it: the room service seats both and names the server; the maker's code is
+// all the joiner is given. After the battle both ask for another, and play it on swapped sides.
+TEST_F(TwoDevicesTest, TwoDevicesSeatedByTheRoomServicePlayARematchOnSwappedSides) {
+    ASSERT_TRUE(haRoomServiceProcess::Prepare(folder));
+    haNatsServer server(folder, "include \"auth.conf\"\n");
+    ASSERT_TRUE(server.Ready());
+    haRoomServiceProcess service(folder, server.Url());
+    ASSERT_FALSE(service.Url().empty()) << "see " << service.Log();
+    const std::vector<std::string> both = {"--service", service.Url(), "--rematches", "1", "--half", "7"};
+    std::vector<std::string> makerArgs = {"--role", "make", "--side", "humans", "--seed", "51"};
+    makerArgs.insert(makerArgs.end(), both.begin(), both.end());
+    Device maker(folder + "/maker", makerArgs);
+    std::string code;
+    for (int wait = 0; wait < 400 && code.empty() && maker.Running(); ++wait) {
+        for (const std::string& line : maker.LinesWith("room "))
+            if (line.rfind("room ", 0) == 0) code = line.substr(5);
+        if (code.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_EQ(code.size(), 6u) << maker.Output();
+    std::vector<std::string> joinerArgs = {"--role", "join", "--code", code};
+    joinerArgs.insert(joinerArgs.end(), both.begin(), both.end());
+    Device joiner(folder + "/joiner", joinerArgs);
+    EXPECT_EQ(joiner.Wait(), 0) << joiner.Output();
+    EXPECT_EQ(maker.Wait(), 0) << maker.Output();
+    const std::vector<std::string> makerEnds = maker.LinesWith("end "), joinerEnds = joiner.LinesWith("end ");
+    ASSERT_EQ(makerEnds.size(), 2u) << maker.Output();
+    EXPECT_EQ(makerEnds, joinerEnds);
+    for (const std::string& end : makerEnds) EXPECT_NE(end.find("status playing"), std::string::npos) << end;
+    EXPECT_EQ(maker.LinesWith("played "), (std::vector<std::string>{"played humans in round 0", "played afoul in round 1"}));
+    EXPECT_EQ(joiner.LinesWith("played "), (std::vector<std::string>{"played afoul in round 0", "played humans in round 1"}));
+}
+
 TEST_F(TwoDevicesTest, ADeviceKilledMidBattleComesBackAndFinishesIt) {
     haNatsServer server(folder);
     ASSERT_TRUE(server.Ready());
     Device afoul(folder + "/afoul", Maker(server.Url(), "BACK", "21"));
+    const std::string record = folder + "/humans.record";
     {
-        Device killed(folder + "/humans", Joiner(server.Url(), "BACK", {"--stop-after", "12"}));
+        Device killed(folder + "/humans", Joiner(server.Url(), "BACK", {"--stop-after", "12", "--record", record}));
         ASSERT_EQ(killed.Wait(), 3) << killed.Output() << "\nthe other device:\n" << afoul.Output();
         EXPECT_EQ(killed.End(), "") << "it went before the battle ended";
     }
-    Device back(folder + "/humans-back", Joiner(server.Url(), "BACK", {"--rejoin", "yes"}));
+    Device back(folder + "/humans-back", Joiner(server.Url(), "BACK", {"--rejoin", "yes", "--record", record}));
     EXPECT_EQ(back.Wait(), 0) << back.Output();
     EXPECT_EQ(afoul.Wait(), 0) << afoul.Output();
     EXPECT_NE(back.End().find("status playing"), std::string::npos) << back.Output();
     EXPECT_EQ(back.End(), afoul.End());
+}
+
+// The other device goes silent mid-battle: after the wait (shortened here) the one left claims
+// the win, and the one that went learns it lost when it comes back.
+TEST_F(TwoDevicesTest, ThePlayerLeftClaimsTheWinAndTheOneWhoWentLearnsIt) {
+    haNatsServer server(folder);
+    ASSERT_TRUE(server.Ready());
+    const std::string record = folder + "/humans.record";
+    Device afoul(folder + "/afoul", Maker(server.Url(), "CLAIM", "61", {"--claim-after", "3"}));
+    {
+        Device killed(folder + "/humans", Joiner(server.Url(), "CLAIM", {"--stop-after", "4", "--record", record}));
+        ASSERT_EQ(killed.Wait(), 3) << killed.Output();
+    }
+    EXPECT_EQ(afoul.Wait(), 0) << afoul.Output();
+    EXPECT_EQ(afoul.End().rfind("end claimed winner afoul", 0), 0u) << afoul.Output();
+    Device back(folder + "/humans-back", Joiner(server.Url(), "CLAIM", {"--rejoin", "yes", "--record", record}));
+    EXPECT_EQ(back.Wait(), 0) << back.Output();
+    EXPECT_EQ(back.End().rfind("end claimed winner afoul", 0), 0u) << back.Output();
+    EXPECT_FALSE(std::filesystem::exists(record)) << "a battle that is over is not come back to";
 }
 
 TEST_F(TwoDevicesTest, ABattleOutlivesTheServerBothDevicesWereOn) {
@@ -140,9 +195,11 @@ TEST_F(TwoDevicesTest, ADeviceWithOtherContentIsRefusedBeforeTheBattle) {
     Device joiner(folder + "/joiner", Joiner(server.Url(), "OTHER", {"--assets", other}));
     EXPECT_EQ(joiner.Wait(), 4) << joiner.Output();
     EXPECT_EQ(maker.Wait(), 4) << maker.Output();
-    const std::string refusal = "refused: the other device has other content: both need the same version of the game\n";
-    EXPECT_EQ(joiner.Output(), refusal);
-    EXPECT_EQ(maker.Output(), refusal);
+    const std::vector<std::string> refusal = {
+        "refused: the other device has other content: both need the same version of the game"};
+    EXPECT_EQ(joiner.LinesWith("refused: "), refusal) << joiner.Output();
+    EXPECT_EQ(maker.LinesWith("refused: "), refusal) << maker.Output();
+    EXPECT_TRUE(maker.LinesWith("end ").empty()) << "no battle was played";
 }
 
 }  // namespace

@@ -20,13 +20,16 @@ public:
         return std::system(command.c_str()) == 0;
     }
 
-    explicit haRoomServiceProcess(const std::string& folder) : log_(folder + "/room-service.log") {
+    // `natsUrl`, when given, is the message server the service names in its seats.
+    explicit haRoomServiceProcess(const std::string& folder, const std::string& natsUrl = "")
+        : log_(folder + "/room-service.log") {
         pid_ = ::fork();
         if (pid_ == 0) {
             std::FILE* sink = std::freopen(log_.c_str(), "w", stdout);
             if (sink) ::dup2(::fileno(stdout), STDERR_FILENO);
             const std::string script = Script();
-            ::execlp("node", "node", script.c_str(), "serve", folder.c_str(), "--port", "0", static_cast<char*>(nullptr));
+            ::execlp("node", "node", script.c_str(), "serve", folder.c_str(), "--port", "0", "--nats", natsUrl.c_str(),
+                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
         const std::string mark = "room service on ";

@@ -2,21 +2,27 @@
 // (drawn from --seed) and its half of the seed; the one that joins checks that it can play that
 // battle (same rules, same content) and answers with its own half, or refuses. Then each plays
 // its side with a simulated person (random legal touches, as ha-sim's) and the other side's
-// actions as the other device sent them. At the end it prints one line, the same on both
-// devices when they stayed in step:
-//   end won|cap|stalled winner humans|afoul turns N fingerprint HEX status playing|refused|outofstep
+// actions as the other device sent them. At the end of each battle it prints one line, the same
+// on both devices when they stayed in step:
+//   end won|cap|stalled|claimed winner humans|afoul turns N fingerprint HEX status playing|refused|outofstep
 // or, when the setup was refused:
 //   refused: why
 //
-//   ha-online-battle --url URL --room NAME --role make|join [--side humans|afoul] [--seed N]
-//                    [--half N] [--mode killall|killking|captureflag] [--max-turns N]
-//                    [--rejoin yes] [--stop-after N] [--replicas N] [--think-ms N] [--assets DIR]
-// --side is the maker's; --half fixes this device's half of the seed (drawn otherwise);
-// --stop-after N ends this process after it has written N actions, as a killed device would;
-// --rejoin comes back into the room's battle: the setup and every action in the room are played
-// again, this device's own as it sent them, before its person plays on; --think-ms N has the
-// person think that long before each of its actions, so a battle lasts long enough to lose a
-// server in; --assets reads another copy of the content.
+//   ha-online-battle (--url URL --room NAME | --service URL) --role make|join [--code CODE]
+//                    [--side humans|afoul] [--seed N] [--half N] [--mode killall|killking|captureflag]
+//                    [--max-turns N] [--record FILE] [--rejoin yes] [--stop-after N] [--replicas N]
+//                    [--think-ms N] [--claim-after S] [--rematches N] [--assets DIR]
+// --url and --room go straight into a room of an open server; --service asks the room service
+// for a seat instead: the maker prints "room CODE" on a line of its own as soon as it has it, the
+// joiner takes the room of --code. --side is the maker's; --half fixes this device's half of the
+// seed (drawn otherwise); --record keeps the battle's rejoin record there; --stop-after N ends
+// this process after it has written N actions, as a killed device would; --rejoin comes back into
+// the battle of the record: every action of the battle in the room is played again, this
+// device's own as it sent them, before its person plays on; --think-ms N has the person think
+// that long before each of its actions, so a battle lasts long enough to lose a server in;
+// --claim-after S claims the win once the other device was unheard S seconds (180 in the game);
+// --rematches N plays N more battles after the first, sides swapped each time; --assets reads
+// another copy of the content.
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -27,11 +33,12 @@
 #include <vector>
 
 #include "BattleRunner.h"
-#include "NatsRoom.h"
+#include "DesktopRoomLink.h"
 #include "core/Assets.h"
 #include "haGameController.h"
 #include "haGameModel.h"
 #include "haLockstep.h"
+#include "haOnlineMatch.h"
 #include "haOnlineSetup.h"
 #include "haRandom.h"
 #include "haResourceManager.h"
@@ -40,7 +47,6 @@ namespace {
 
 // How long the other device may stay silent before this one gives up.
 constexpr int kPatienceMs = 30000;
-constexpr const char* kRefused = "refused ";
 
 const char* SideName(int side) { return side == 0 ? "humans" : "afoul"; }
 
@@ -64,8 +70,9 @@ const char* StatusName(haLockstep::Status status) {
 }
 
 struct Options {
-    std::string url, room, role, mode = "killall", assets;
-    int makerSide = 0, maxTurns = 500, stopAfter = -1, replicas = 1, thinkMs = 0;
+    std::string url, room, service, code, role, mode = "killall", assets, record;
+    int makerSide = 0, maxTurns = 500, stopAfter = -1, replicas = 1, thinkMs = 0, rematches = 0;
+    double claimAfter = haOnlineMatch::kClaimSeconds;
     uint64_t seed = 1, half = 0;
     bool halfGiven = false, rejoin = false;
 };
@@ -76,6 +83,11 @@ bool Parse(int argc, char** argv, Options& o) {
         const std::string flag = argv[i], value = argv[i + 1];
         if (flag == "--url") o.url = value;
         else if (flag == "--room") o.room = value;
+        else if (flag == "--service") o.service = value;
+        else if (flag == "--code") o.code = value;
+        else if (flag == "--record") o.record = value;
+        else if (flag == "--claim-after") o.claimAfter = std::atof(value.c_str());
+        else if (flag == "--rematches") o.rematches = std::atoi(value.c_str());
         else if (flag == "--role") o.role = value;
         else if (flag == "--side") o.makerSide = value == "afoul" ? 1 : 0;
         else if (flag == "--seed") o.seed = std::strtoull(value.c_str(), nullptr, 10);
@@ -89,7 +101,73 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (flag == "--assets") o.assets = value;
         else return false;
     }
-    return !o.url.empty() && !o.room.empty() && (o.role == "make" || o.role == "join");
+    const bool direct = !o.url.empty() && !o.room.empty() && o.service.empty();
+    const bool seated = o.url.empty() && !o.service.empty() && (o.role == "make" || !o.code.empty() || o.rejoin);
+    return (direct || seated) && (o.role == "make" || o.role == "join");
+}
+
+const char* ClaimName(haOnlineMatch::End end) {
+    return end == haOnlineMatch::End::Claimed || end == haOnlineMatch::End::ClaimedByOpponent ? "claimed" : "gaveup";
+}
+
+// One battle of the match, from its agreed setup to its end line; the exit status.
+int PlayBattle(const Options& o, haSettingsManager::Mode mode, haOnlineMatch& match, DesktopRoomLink& link) {
+    const haOnlineSetup agreed = match.Agreed();
+    const int side = match.LocalSide();
+    BattleSetup setup;
+    setup.mode = mode;
+    setup.maxTurns = o.maxTurns;
+    setup.overrideHumans = setup.overrideAfoul = true;
+    setup.humans = setup.afoul = haSettingsManager::Player::Person;
+    setup.takeBacks = false;
+    // The simulated persons of both devices differ by side, the same in every run of one seed.
+    setup.seed = o.seed * 2 + static_cast<uint64_t>(side) + static_cast<uint64_t>(match.Round()) * 7919;
+    setup.arrange = [&](haSettingsManager& settings) { agreed.ApplyTo(settings); };
+    setup.battleSeed = agreed.BattleSeed();
+    int sent = 0;
+    setup.onBattleBegun = [&](haGameController& controller) { match.BeginBattle(controller); };
+    setup.onFrame = [&] {
+        haGameController& controller = *haGameController::Instance();
+        haGameModel& model = *haGameModel::Instance();
+        match.UpdateBattle(controller, model, BattleRunner::kFrame);
+        haLockstep* lockstep = match.Lockstep();
+        // The frames of this driver take no time: on the other device's turn, wait for it.
+        for (int waited = 0; lockstep && controller.IsAwaitingRemote() &&
+                             match.GetPhase() == haOnlineMatch::Phase::Playing;
+             waited += 2) {
+            const uint32_t applied = lockstep->Sequencer().Applied(controller.GetSide());
+            if (match.CanClaimWin()) {
+                match.ClaimWin();
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            match.UpdateBattle(controller, model, 0.002f);
+            if (lockstep->Sequencer().Applied(controller.GetSide()) != applied || !controller.IsAwaitingRemote() ||
+                (waited > kPatienceMs && o.claimAfter * 1000 > kPatienceMs))
+                break;
+        }
+        if (!lockstep || static_cast<int>(lockstep->Sent()) == sent) return;
+        sent = static_cast<int>(lockstep->Sent());
+        if (o.stopAfter >= 0 && sent >= o.stopAfter) {
+            link.WaitForWrites();
+            std::_Exit(3);
+        }
+        // The person thinks before its next action.
+        if (o.thinkMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.thinkMs));
+    };
+    const BattleOutcome outcome = BattleRunner().Run(setup);
+    const haOnlineMatch::End end = match.GetEnd();
+    if (end == haOnlineMatch::End::None) match.Finish(static_cast<int>(outcome.winner));
+    const bool claimed = end != haOnlineMatch::End::None && end != haOnlineMatch::End::Finished &&
+                         end != haOnlineMatch::End::Refused && end != haOnlineMatch::End::OutOfStep;
+    const int winner = claimed ? match.Winner() : static_cast<int>(outcome.winner);
+    const haLockstep::Status status = match.Lockstep() ? match.Lockstep()->GetStatus() : haLockstep::Status::Playing;
+    std::printf("end %s winner %s turns %d fingerprint %016" PRIx64 " status %s%s%s\n",
+                claimed ? ClaimName(end) : EndName(outcome.end), SideName(winner), outcome.turns, outcome.fingerprint,
+                StatusName(status), match.Problem().empty() ? "" : " ", match.Problem().c_str());
+    std::printf("played %s in round %d\n", SideName(side), match.Round());
+    std::fflush(stdout);
+    return status == haLockstep::Status::Playing ? 0 : 1;
 }
 
 }  // namespace
@@ -97,9 +175,10 @@ bool Parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: ha-online-battle --url URL --room NAME --role make|join [--side S] [--seed N] "
-                             "[--half N] [--mode M] [--max-turns N] [--rejoin yes] [--stop-after N] [--replicas N] "
-                             "[--think-ms N] [--assets DIR]\n");
+        std::fprintf(stderr, "usage: ha-online-battle (--url URL --room NAME | --service URL) --role make|join "
+                             "[--code CODE] [--side S] [--seed N] [--half N] [--mode M] [--max-turns N] [--record FILE] "
+                             "[--rejoin yes] [--stop-after N] [--replicas N] [--think-ms N] [--claim-after S] "
+                             "[--rematches N] [--assets DIR]\n");
         return 2;
     }
     eng::Assets::setExecutablePath(argv[0]);
@@ -110,24 +189,24 @@ int main(int argc, char** argv) {
     const bool maker = o.role == "make";
     if (!o.halfGiven) o.half = (static_cast<uint64_t>(std::random_device()()) << 32) | std::random_device()();
 
-    std::string error;
-    auto connection = NatsRoom::Open({.url = o.url, .room = o.room, .replicas = o.replicas}, &error);
-    if (!connection) {
-        std::fprintf(stderr, "ha-online-battle: %s\n", error.c_str());
-        return 1;
-    }
-    const auto publish = [&](int side, const std::string& id, const std::string& line) {
-        if (!connection->Publish(SideName(side), id, line))
-            std::fprintf(stderr, "ha-online-battle: %s was not kept by the server\n", id.c_str());
-    };
+    DesktopRoomLink::Options linkOptions;
+    linkOptions.serviceUrl = o.service;
+    linkOptions.server = o.url;
+    linkOptions.room = o.room;
+    // Without a room service each device says its own seat: the maker's side, or the other.
+    linkOptions.side = SideName(maker ? o.makerSide : 1 - o.makerSide);
+    linkOptions.replicas = o.replicas;
+    if (!o.record.empty()) linkOptions.seatFile = o.record + ".seat";
+    DesktopRoomLink link(linkOptions);
+    haOnlineMatch match(link, o.record, o.claimAfter);
+    const auto drawHalf = [] { return (static_cast<uint64_t>(std::random_device()()) << 32) | std::random_device()(); };
 
-    // The setup: the maker's offer, then the joiner's answer. Whatever comes after them is the
-    // battle's, and waits for it.
-    std::optional<haOnlineSetup> offer, answer;
-    std::vector<std::string> battleLines;
-    bool caughtUp = false;
-    int setupsSeen = 0;
-    if (maker && !o.rejoin) {
+    if (o.rejoin) {
+        if (!match.Rejoin()) {
+            std::fprintf(stderr, "ha-online-battle: no battle to come back to\n");
+            return 1;
+        }
+    } else if (maker) {
         BattleSetup drawn;
         drawn.mode = mode;
         drawn.overrideHumans = drawn.overrideAfoul = true;
@@ -135,98 +214,43 @@ int main(int argc, char** argv) {
         haRandom::SetSource(haRandom::Seeded(o.seed));
         BattleRunner::ApplySetup(drawn);
         haRandom::Reset();
-        offer = haOnlineSetup::FromSettings(*haSettingsManager::Instance(), o.makerSide, o.half);
-        publish(o.makerSide, "setup-offer", offer->Encode());
+        match.Create(haOnlineSetup::FromSettings(*haSettingsManager::Instance(), o.makerSide, o.half));
+    } else {
+        match.Join(o.service.empty() ? o.room : o.code, o.half);
     }
-    for (int waited = 0; !answer; waited += 2) {
-        for (const NatsRoom::Received& received : connection->Poll()) {
-            if (received.pending == 0) caughtUp = true;
-            if (received.data.rfind(kRefused, 0) == 0) {
-                std::printf("refused: %s\n", received.data.c_str() + std::char_traits<char>::length(kRefused));
-                return 4;
+
+    int status = 0;
+    bool toldRoom = false;
+    for (int battle = 0; battle <= o.rematches; ++battle) {
+        for (int waited = 0; match.Update() != haOnlineMatch::Phase::Ready; waited += 2) {
+            if (!toldRoom && !match.RoomCode().empty() && maker && !o.service.empty()) {
+                std::printf("room %s\n", match.RoomCode().c_str());
+                std::fflush(stdout);
+                toldRoom = true;
             }
-            // The first setup in the room is the maker's offer, the second the joiner's answer.
-            auto setup = haOnlineSetup::Decode(received.data);
-            if (!setup) {
-                battleLines.push_back(received.data);
-            } else if (setupsSeen++ == 0) {
-                offer = setup;
-                if (maker) continue;
-                if (const std::string why = offer->Refusal(); !why.empty()) {
-                    publish(1 - offer->makerSide, "setup-answer", kRefused + why);
-                    std::printf("refused: %s\n", why.c_str());
+            if (match.GetPhase() == haOnlineMatch::Phase::Ended && !match.HasAskedRematch()) {
+                if (match.GetEnd() == haOnlineMatch::End::LinkFailed) {
+                    std::fprintf(stderr, "ha-online-battle: %s\n", match.Problem().c_str());
+                    return 1;
+                }
+                if (match.GetEnd() == haOnlineMatch::End::Refused) {
+                    std::printf("refused: %s\n", match.Problem().c_str());
                     return 4;
                 }
-                if (!o.rejoin) {
-                    haOnlineSetup mine = *offer;
-                    mine.joinerHalf = o.half;
-                    publish(1 - offer->makerSide, "setup-answer", mine.Encode());
-                }
-            } else {
-                answer = setup;
+                // Come back to a battle the other player ended meanwhile.
+                std::printf("end %s winner %s\n", ClaimName(match.GetEnd()), SideName(match.Winner()));
+                return 0;
             }
-        }
-        if (answer) break;
-        if (waited > kPatienceMs) {
-            std::fprintf(stderr, "ha-online-battle: no setup came\n");
-            return 1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    haOnlineSetup agreed = *offer;
-    agreed.joinerHalf = answer->joinerHalf;
-    if (agreed.Encode() != answer->Encode()) {
-        std::printf("refused: the answer is not the battle offered\n");
-        return 4;
-    }
-    const int side = maker ? agreed.makerSide : 1 - agreed.makerSide;
-
-    haLockstep lockstep(side, [&](const haOnlineAction& action) {
-        if (o.thinkMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(o.thinkMs));
-        publish(side, action.MessageId(), action.Encode());
-        if (o.stopAfter >= 0 && static_cast<int>(action.sequence) >= o.stopAfter) std::_Exit(3);
-    });
-    const auto take = [&] {
-        for (const NatsRoom::Received& received : connection->Poll()) {
-            lockstep.Receive(received.data);
-            if (received.pending == 0) lockstep.CaughtUp();
-        }
-    };
-
-    BattleSetup setup;
-    setup.mode = mode;
-    setup.maxTurns = o.maxTurns;
-    setup.overrideHumans = setup.overrideAfoul = true;
-    setup.humans = setup.afoul = haSettingsManager::Player::Person;
-    setup.takeBacks = false;
-    // The simulated persons of both devices differ by side, the same in every run of one seed.
-    setup.seed = o.seed * 2 + static_cast<uint64_t>(side);
-    setup.arrange = [&](haSettingsManager& settings) { agreed.ApplyTo(settings); };
-    setup.battleSeed = agreed.BattleSeed();
-    setup.onBattleBegun = [&](haGameController& controller) {
-        lockstep.Attach(controller);
-        if (o.rejoin) lockstep.Rejoin(controller);
-        for (const std::string& line : battleLines) lockstep.Receive(line);
-        if (caughtUp) lockstep.CaughtUp();
-    };
-    setup.onFrame = [&] {
-        haGameController& controller = *haGameController::Instance();
-        take();
-        // The frames of this driver take no time: on the other device's turn, wait for it.
-        for (int waited = 0; controller.IsAwaitingRemote() && lockstep.GetStatus() == haLockstep::Status::Playing;
-             waited += 2) {
-            const uint32_t applied = lockstep.Sequencer().Applied(controller.GetSide());
-            lockstep.Update(controller, *haGameModel::Instance(), BattleRunner::kFrame);
-            if (lockstep.Sequencer().Applied(controller.GetSide()) != applied || !controller.IsAwaitingRemote() ||
-                waited > kPatienceMs)
-                break;
+            if (waited > kPatienceMs) {
+                std::fprintf(stderr, "ha-online-battle: no setup came\n");
+                return 1;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            take();
         }
-    };
-    const BattleOutcome outcome = BattleRunner().Run(setup);
-    std::printf("end %s winner %s turns %d fingerprint %016" PRIx64 " status %s%s%s\n", EndName(outcome.end),
-                SideName(static_cast<int>(outcome.winner)), outcome.turns, outcome.fingerprint,
-                StatusName(lockstep.GetStatus()), lockstep.Problem().empty() ? "" : " ", lockstep.Problem().c_str());
-    return lockstep.GetStatus() == haLockstep::Status::Playing ? 0 : 1;
+        status = PlayBattle(o, mode, match, link);
+        if (status != 0) break;
+        if (battle < o.rematches) match.AskRematch(drawHalf());
+    }
+    link.WaitForWrites();
+    return status;
 }

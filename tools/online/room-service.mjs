@@ -5,13 +5,15 @@
 //
 //   node room-service.mjs init DIR            keys (kept in DIR, readable by the owner only) and
 //                                             DIR/auth.conf for the server's configuration to include
-//   node room-service.mjs serve DIR [--host H] [--port N] [--websocket PORT|URL]
-// --websocket tells the page where the server's WebSocket listener is: a port of the host the
-// page came from, or a whole ws(s):// address; every seat's answer names it.
+//   node room-service.mjs serve DIR [--host H] [--port N] [--nats URLS] [--websocket URLS]
 //
 // HTTP, answers as "key value" lines:
 //   POST /rooms?side=humans|afoul   a new room: its code, then the creator's credentials
 //   POST /rooms/CODE/join           the other side's credentials; a room takes one joiner
+// A seat names the message server too (`server` for native clients, `websocket` for the page:
+// the --nats and --websocket lists, comma-separated), so a client needs the service's address
+// only. A host 0.0.0.0 in them is answered as the host the request reached, which is how a
+// phone on the same network finds a server that listens everywhere.
 import { createAccount, createOperator, createUser, fromSeed } from '@nats-io/nkeys';
 import { createHash, randomInt } from 'node:crypto';
 import { chmodSync, existsSync, readFileSync, writeFileSync } from 'node:fs';
@@ -119,11 +121,16 @@ function credentials(account, room, side) {
     return { room, side, jwt, seed: seedOf(user), inbox: allowed.inbox };
 }
 
-function serve(dir, host, port, websocket) {
+// The server addresses as this request may reach them.
+function reachable(urls, request) {
+    const asked = new URL(`http://${request.headers.host || 'localhost'}`).hostname;
+    return urls.split(',').map((url) => url.replace('://0.0.0.0', `://${asked}`)).join(',');
+}
+
+function serve(dir, host, port, natsUrls, webSocketUrls) {
     const keys = JSON.parse(readFileSync(keysPath(dir), 'utf8'));
     const account = fromSeed(text(keys.account));
     const open = new Map(); // code → { side taken, made at }
-    const where = websocket ? { websocket } : {};
     const newCode = () => {
         for (let attempt = 0; attempt < 100; ++attempt) {
             let code = '';
@@ -146,6 +153,10 @@ function serve(dir, host, port, websocket) {
         }
         const url = new URL(request.url, 'http://room-service');
         const lines = (o) => Object.entries(o).map(([k, v]) => `${k} ${v}`).join('\n') + '\n';
+        const servers = () => ({
+            ...(natsUrls ? { server: reachable(natsUrls, request) } : {}),
+            ...(webSocketUrls ? { websocket: reachable(webSocketUrls, request) } : {}),
+        });
         if (request.method !== 'POST') return answer(405, 'error only POST\n');
         lapse();
         if (url.pathname === '/rooms') {
@@ -155,7 +166,7 @@ function serve(dir, host, port, websocket) {
             const code = newCode();
             if (!code) return answer(503, 'error no free room code\n');
             open.set(code, { side, made: Date.now() });
-            return answer(201, lines({ ...credentials(account, code, side), ...where }));
+            return answer(201, lines({ ...credentials(account, code, side), ...servers() }));
         }
         const join = /^\/rooms\/([A-Z2-9]{6})\/join$/.exec(url.pathname);
         if (join) {
@@ -163,7 +174,7 @@ function serve(dir, host, port, websocket) {
             if (!room) return answer(404, 'error no room has this code, or it is full\n');
             // The code is spent: from here the room lives on its two players' credentials.
             open.delete(join[1]);
-            return answer(200, lines({ ...credentials(account, join[1], SIDES.find((s) => s !== room.side)), ...where }));
+            return answer(200, lines({ ...credentials(account, join[1], SIDES.find((s) => s !== room.side)), ...servers() }));
         }
         answer(404, 'error unknown request\n');
     });
@@ -183,9 +194,10 @@ const option = (name, fallback) => {
     return at >= 0 && rest[at + 1] !== undefined ? rest[at + 1] : fallback;
 };
 if (command === 'init' && dir) init(dir);
-else if (command === 'serve' && dir && /^(\d{1,5}|wss?:\/\/[^\s,]+)?$/.test(option('--websocket', '')))
-    serve(dir, option('--host', '127.0.0.1'), Number(option('--port', '8444')), option('--websocket', ''));
+else if (command === 'serve' && dir) {
+    serve(dir, option('--host', '127.0.0.1'), Number(option('--port', '8444')), option('--nats', ''), option('--websocket', ''));
+}
 else {
-    console.error('usage: room-service.mjs init DIR | serve DIR [--host H] [--port N] [--websocket PORT|URL]');
+    console.error('usage: room-service.mjs init DIR | serve DIR [--host H] [--port N] [--nats URLS] [--websocket URLS]');
     process.exit(2);
 }
