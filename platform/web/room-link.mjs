@@ -20,13 +20,12 @@ function fields(text) {
     return answer;
 }
 
-// The server's WebSocket address: the one the service names, a port of the page's own host, or
-// the default port there.
-function websocketUrl(named) {
-    const scheme = location.protocol === 'https:' ? 'wss:' : 'ws:';
-    if (named && /^wss?:\/\/[^\s,]+$/.test(named)) return named;
-    const port = /^\d{1,5}$/.test(named || '') ? Number(named) : DEFAULT_WEBSOCKET_PORT;
-    return `${scheme}//${location.hostname}:${port}`;
+// The server's WebSocket addresses: those the service names (a cluster's nodes, comma-separated),
+// or the default port on the page's own host.
+function websocketUrls(named) {
+    if (named && named.split(',').every((url) => /^wss?:\/\/[^\s,]+$/.test(url))) return named;
+    if (named) console.warn(`online: the room service names no WebSocket address the page can open: ${named}`);
+    return `${location.protocol === 'https:' ? 'wss:' : 'ws:'}//${location.hostname}:${DEFAULT_WEBSOCKET_PORT}`;
 }
 
 // A seat kept across reloads, never in the clear: AES-GCM under a key the browser will not hand
@@ -71,7 +70,7 @@ export function createLink({ seats, serviceUrl }) {
         if (!response.ok) throw new Error(answer.error || `the room service answered ${response.status}`);
         if (!CODE.test(answer.room || '') || !SIDES.includes(answer.side) || CREDENTIAL_FIELDS.some((name) => !answer[name]))
             throw new Error('the room service answered without a seat');
-        return { room: answer.room, side: answer.side, url: websocketUrl(answer.websocket),
+        return { room: answer.room, side: answer.side, url: websocketUrls(answer.websocket),
                  credentials: Object.fromEntries(CREDENTIAL_FIELDS.map((name) => [name, answer[name]])) };
     }
 

@@ -3,7 +3,8 @@
 // Only files inside the folder are served; every answer says "check again" so a new build is
 // seen, with a tag so an unchanged file costs no download. A file that build-web kept
 // compressed beside itself (FILE.br, FILE.gz) goes compressed to a browser that accepts it.
-import { createServer } from 'node:http';
+import http, { createServer } from 'node:http';
+import https from 'node:https';
 import { createReadStream, promises as fs } from 'node:fs';
 import path from 'node:path';
 import os from 'node:os';
@@ -78,6 +79,29 @@ export function filesOf(root) {
 const ROOM_REQUESTS = [/^\/rooms$/, /^\/rooms\/[A-Z2-9]{6}\/join$/];
 const SIDES = ['humans', 'afoul'];
 const MAX_ANSWER = 16384;
+
+// A POST to the room service that names the host the page asked (the service answers a server
+// listening everywhere as that host, which is how a phone finds it).
+function passOn(url, host) {
+  return new Promise((resolve, reject) => {
+    const asking = (url.protocol === 'https:' ? https : http).request(url, {
+      method: 'POST', headers: host ? { host } : {}, timeout: 10000,
+    }, (answer) => {
+      const chunks = [];
+      let size = 0;
+      answer.on('data', (chunk) => {
+        size += chunk.length;
+        if (size > MAX_ANSWER) asking.destroy(new Error('its answer is too long'));
+        else chunks.push(chunk);
+      });
+      answer.on('end', () => resolve({ status: answer.statusCode, body: Buffer.concat(chunks) }));
+      answer.on('error', reject);
+    });
+    asking.on('timeout', () => asking.destroy(new Error('it did not answer within 10 s')));
+    asking.on('error', reject);
+    asking.end();
+  });
+}
 export function withRooms(next, roomsUrl) {
   const target = new URL(roomsUrl);
   if (!['http:', 'https:'].includes(target.protocol) || target.pathname !== '/' || target.search || target.username)
@@ -95,10 +119,8 @@ export function withRooms(next, roomsUrl) {
     const passed = new URL(url.pathname, target.origin);
     if (url.pathname === '/rooms') passed.searchParams.set('side', side);
     try {
-      const answer = await fetch(passed, { method: 'POST', signal: AbortSignal.timeout(10000) });
-      const body = Buffer.from(await answer.arrayBuffer());
-      if (body.length > MAX_ANSWER) throw new Error('its answer is too long');
-      response.writeHead(answer.status, { 'Content-Type': 'text/plain; charset=utf-8', 'Cache-Control': 'no-store' }).end(body);
+      const answer = await passOn(passed, request.headers.host);
+      response.writeHead(answer.status, { 'Content-Type': 'text/plain; charset=utf-8', 'Cache-Control': 'no-store' }).end(answer.body);
     } catch (error) {
       console.error(`web-serve: the room service at ${target.origin}: ${error.message}`);
       response.writeHead(502, { 'Content-Type': 'text/plain' }).end('error the room service cannot be reached\n');

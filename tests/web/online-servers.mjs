@@ -37,7 +37,8 @@ async function until(what, ready, seconds) {
   throw new Error(`${what} was not ready within ${seconds} s`);
 }
 
-// Resolves to { natsUrl, websocketPort, roomsUrl, stop() }. A port taken between choosing it and
+// Resolves to { natsUrl, websocketPort, roomsUrl, stop() }. The service names the WebSocket
+// listener as the host each request reached, as it does for a server on every interface. A port taken between choosing it and
 // the server's start (another test on the machine) makes the server fail: it is tried anew.
 export async function startOnlineServers(folder) {
   execFileSync(process.execPath, [service, 'init', folder]);
@@ -63,7 +64,8 @@ export async function startOnlineServers(folder) {
       if (attempt >= 3) throw error;
     }
   }
-  const rooms = spawn(process.execPath, [service, 'serve', folder, '--port', '0', '--websocket', String(websocketPort)],
+  const rooms = spawn(process.execPath, [service, 'serve', folder, '--port', '0', '--nats', `nats://127.0.0.1:${port}`,
+                                          '--websocket', `ws://0.0.0.0:${websocketPort}`],
                       { stdio: ['ignore', 'pipe', 'inherit'] });
   let roomsUrl = '';
   rooms.stdout.on('data', (chunk) => {

@@ -5,6 +5,7 @@
 //   node tests/web/online.mjs --root build/web [--figures FILE]
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -122,9 +123,21 @@ describe('online play in a phone\'s browser', { concurrency: false }, () => {
       assert.equal(answer.status, status, `${method} /${request}`);
       assert.match(await answer.text(), body, `${method} /${request}`);
     }
-    const made = await fetch(`${address}rooms?side=afoul`, { method: 'POST' });
+    // Asked for by a phone that reached this machine by another name: the seat names the
+    // message server by that name too.
+    const made = await new Promise((resolve, reject) => {
+      const asking = http.request({ host: '127.0.0.1', port: server.address().port, path: '/rooms?side=afoul', method: 'POST',
+                                    headers: { host: 'phone-network.test:8080' } }, (answer) => {
+        let body = '';
+        answer.on('data', (chunk) => { body += chunk; });
+        answer.on('end', () => resolve({ status: answer.statusCode, body }));
+      });
+      asking.on('error', reject);
+      asking.end();
+    });
     assert.equal(made.status, 201);
-    assert.match(await made.text(), /^room [A-Z2-9]{6}\nside afoul\n/);
+    assert.match(made.body, /^room [A-Z2-9]{6}\nside afoul\n/);
+    assert.match(made.body, new RegExp(`\nwebsocket ws://phone-network\\.test:${servers.websocketPort}\n`));
   });
 
   it('loads nothing of online play before a player goes online, then makes a room', async () => {
