@@ -17,6 +17,7 @@
 #include "haInfoMenu.h"
 #include "haLocalizationManager.h"
 #include "haMapMenu.h"
+#include "haOnlineSession.h"
 #include "haQueue.h"
 #include "haPlayerProfile.h"
 #include "haRefusalNotice.h"
@@ -299,6 +300,7 @@ eng::ComposedNode* haBoard::CreateBackdrop(const eng::Vec2& boardCentre) {
 
 bool haBoard::init() {
     if (!eng::Layer::init()) return false;
+    online = haOnlineSession::Instance()->IsInBattle();
     const bool resumed = StartBattle();
     BuildCells();
     BuildBeings(resumed);
@@ -315,8 +317,14 @@ bool haBoard::StartBattle() {
     auto listeners = haGameController::Listeners::AllPresentation(this);
     // An ability reports to the board only while its being's buttons are shown.
     listeners.ability = nullptr;
-    haGameController::StartBattle(listeners, haSettingsManager::Instance()->TakeBattleSeed())
-        .SetTurnStartHook([] { haBattleSave::Instance()->SaveTurnStart(); });
+    haGameController& controller = haGameController::StartBattle(listeners, haSettingsManager::Instance()->TakeBattleSeed());
+    if (haOnlineMatch* match = haOnlineSession::Instance()->Match(); match && haOnlineSession::Instance()->IsInBattle()) {
+        // Online, a battle is come back to through its room, and the save keeps the battle on
+        // this device that an online one must not replace.
+        match->BeginBattle(controller);
+        return false;
+    }
+    controller.SetTurnStartHook([] { haBattleSave::Instance()->SaveTurnStart(); });
     // Continue lays the saved battle over the fresh one; any other battle replaces the save.
     haBattleSave* save = haBattleSave::Instance();
     save->SetWriteFailureHook([this](haBattleSave::WriteFailure why) { ShowUnsaved(why); });
@@ -373,6 +381,8 @@ void haBoard::BuildButtons() {
     backButton->setPosition(NextButtonPoint() + eng::Vec2((IsTall() ? 0.22f : 0.195f) * W(), 0));
     nextButton->setScale(S());
     backButton->setScale(S());
+    // Nobody takes back a turn the other device has seen.
+    backButton->setVisible(!online);
     eng::Menu* menu = eng::Menu::createWithItems({nextButton, backButton});
     // The board's origin is the screen centre already.
     menu->setPosition(0, 0);
@@ -1237,9 +1247,13 @@ void haBoard::OnNewEffectsLayer() { ++openLayer; }
 void haBoard::OnGameEnd() {
     if (gameEndHandled) return;
     gameEndHandled = true;
-    haBattleSave::Instance()->FinishBattle();
     const haSettingsManager& settings = *haSettingsManager::Instance();
-    settings.RecordMissionResult();
+    if (online) {
+        if (haOnlineMatch* match = haOnlineSession::Instance()->Match()) match->Finish(static_cast<int>(settings.winner));
+    } else {
+        haBattleSave::Instance()->FinishBattle();
+        settings.RecordMissionResult();
+    }
     const haScreenManager::Scenes next =
         settings.IsChainEnded() ? haScreenManager::Scenes::EndScene : haScreenManager::Scenes::ResultsScene;
     haScreenManager* screens = haScreenManager::Instance();

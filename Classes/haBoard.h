@@ -318,6 +318,8 @@ private:
     eng::Sprite* substrateOver = nullptr;
     // The controller repeats the end of the battle every frame; the board leaves only once.
     bool gameEndHandled = false;
+    // A battle against a friend's device: no take-back, no save, its end told to the match.
+    bool online = false;
     // The slot of the armed ability of the selected being, -1 when none is armed.
     int armedSlot = -1;
     // "Your turn", "Computer's turn" or the acting side's name, in the strip above the board.

@@ -4,6 +4,8 @@
 #include "haBoard.h"
 #include "haButtons.h"
 #include "haLocalizationManager.h"
+#include "haOnlineBattleBar.h"
+#include "haOnlineSession.h"
 #include "haScreenManager.h"
 #include "scene/AudioEngine.h"
 #include "scene/ComposedNode.h"
@@ -48,6 +50,7 @@ bool haGameScreen::init() {
     if (!board) return false;
     board->setPosition(boardCentre);
     addChild(board, 2);
+    if (haOnlineSession::Instance()->IsInBattle()) addChild(haOnlineBattleBar::create(), 3);
     setBackKeyEnabled(true);
     return true;
 }

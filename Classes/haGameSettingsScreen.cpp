@@ -4,6 +4,7 @@
 #include "haButtons.h"
 #include "haGameSettingsMenu.h"
 #include "haLocalizationManager.h"
+#include "haOnlineSession.h"
 #include "haScreenManager.h"
 #include "haSettingsManager.h"
 #include "scene/Label.h"
@@ -52,6 +53,7 @@ void haGameSettingsScreen::keyBackClicked() {
 
 void haGameSettingsScreen::fastCallback() {
     haSettingsManager::Instance()->GenerateFastGame();
+    if (haOnlineSession::Instance()->OfferChosenBattle()) return;
     haScreenManager* screens = haScreenManager::Instance();
     screens->RenewScene(Scenes::GameScene);
     screens->SetScene(Scenes::GameScene);
@@ -63,4 +65,8 @@ void haGameSettingsScreen::nextCallback() {
     screens->SetScene(Scenes::HumansScene);
 }
 
-void haGameSettingsScreen::backCallback() { haScreenManager::Instance()->SetScene(Scenes::MainMenuScene); }
+void haGameSettingsScreen::backCallback() {
+    haOnlineSession* online = haOnlineSession::Instance();
+    haScreenManager::Instance()->SetScene(online->IsChoosing() ? Scenes::OnlineScene : Scenes::MainMenuScene);
+    online->StopChoosing();
+}

@@ -3,6 +3,7 @@
 #include "haAligmentManager.h"
 #include "haBattleSave.h"
 #include "haButtons.h"
+#include "haOnlineSession.h"
 #include "haScreenManager.h"
 #include "scene/Actions.h"
 #include "scene/Director.h"
@@ -13,9 +14,10 @@
 namespace {
 
 constexpr int kContinueCaption = 1500;
+constexpr int kOnlineCaption = 2000;
 // Heights of the buttons (Continue first) from the screen's centre, without and with Continue.
-constexpr float kFourButtons[] = {0, 0.25f, 0.05f, -0.15f, -0.35f};
-constexpr float kFiveButtons[] = {0.29f, 0.13f, -0.03f, -0.19f, -0.35f};
+constexpr float kFiveButtons[] = {0, 0.29f, 0.13f, -0.03f, -0.19f, -0.35f};
+constexpr float kSixButtons[] = {0.30f, 0.17f, 0.04f, -0.09f, -0.22f, -0.35f};
 
 }  // namespace
 
@@ -36,6 +38,7 @@ bool haMainMenuScreen::init() {
         {kContinueCaption, &haMainMenuScreen::continueCallback},
         {2, &haMainMenuScreen::campaignCallback},
         {1, &haMainMenuScreen::boutCallback},
+        {kOnlineCaption, &haMainMenuScreen::onlineCallback},
         {3, &haMainMenuScreen::settingsCallback},
         {4, &haMainMenuScreen::rulesCallback},
     };
@@ -64,6 +67,9 @@ void haMainMenuScreen::onEnter() {
     ShowInFront(afoulBackground, humansBackground);
     elapsed = 0;
     showingHumans = false;
+    // Opened with a friend's room code (--join, a followed invite link): straight into it.
+    if (const std::string code = haOnlineSession::Instance()->TakeInvitedCode(); !code.empty())
+        haOnlineSession::Instance()->Join(code);
 }
 
 void haMainMenuScreen::update(float dt) {
@@ -85,8 +91,8 @@ void haMainMenuScreen::keyBackClicked() {
 }
 
 void haMainMenuScreen::LayOutButtons() {
-    const bool canResume = haBattleSave::Instance()->CanResume();
-    const float* heights = canResume ? kFiveButtons : kFourButtons;
+    const bool canResume = haOnlineSession::Instance()->CanRejoin() || haBattleSave::Instance()->CanResume();
+    const float* heights = canResume ? kSixButtons : kFiveButtons;
     const haAligmentManager* metrics = haAligmentManager::Instance();
     for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->setPosition(metrics->At(-0.23f, heights[i]));
     continueButton->setVisible(canResume);
@@ -94,6 +100,8 @@ void haMainMenuScreen::LayOutButtons() {
 }
 
 void haMainMenuScreen::continueCallback() {
+    // A friend waits in an online battle: that one first.
+    if (haOnlineSession::Instance()->Rejoin()) return;
     // The save may have gone bad since the menu was shown: then the menu just loses the button.
     if (!haBattleSave::Instance()->Resume()) {
         LayOutButtons();
@@ -111,6 +119,8 @@ void haMainMenuScreen::campaignCallback() {
 void haMainMenuScreen::boutCallback() {
     haScreenManager::Instance()->SetScene(haScreenManager::Scenes::GameSettingsScene);
 }
+
+void haMainMenuScreen::onlineCallback() { haScreenManager::Instance()->SetScene(haScreenManager::Scenes::OnlineScene); }
 
 void haMainMenuScreen::settingsCallback() {
     haScreenManager::Instance()->SetScene(haScreenManager::Scenes::SettingsScene);

@@ -10,7 +10,7 @@ class MenuItem;
 class Sprite;
 }
 
-// The first screen: the four ways into the game over a background that cross-fades between
+// The first screen: the five ways into the game over a background that cross-fades between
 // the humans and the afoul picture every ten seconds. Owns the advertising banner.
 class haMainMenuScreen : public eng::Layer {
 public:
@@ -28,6 +28,7 @@ public:
     void continueCallback();
     void campaignCallback();
     void boutCallback();
+    void onlineCallback();
     void settingsCallback();
     void rulesCallback();
 

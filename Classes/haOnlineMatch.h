@@ -96,6 +96,7 @@ public:
     int Round() const { return round; }
     bool IsRejoining() const { return rejoining; }
     haLockstep* Lockstep() { return lockstep.get(); }
+    bool HasBattleBegun() const { return lockstep != nullptr; }
 
 private:
     // Seat 0 made the room, seat 1 joined it; the sides they play swap with each round.

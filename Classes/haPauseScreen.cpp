@@ -2,6 +2,7 @@
 
 #include "haAligmentManager.h"
 #include "haButtons.h"
+#include "haOnlineSession.h"
 #include "haScreenManager.h"
 #include "haSettingsManager.h"
 #include "scene/Menu.h"
@@ -60,5 +61,7 @@ void haPauseScreen::exitCallback() {
     // following mission when won and end on the campaign screen. The battle itself stays saved,
     // mission and all, to be continued from the main menu.
     haSettingsManager::Instance()->SetMission(-1);
+    // An online battle is not given up by leaving it: Continue comes back into its room.
+    if (haOnlineSession::Instance()->IsInBattle()) haOnlineSession::Instance()->Suspend();
     haScreenManager::Instance()->SetScene(haScreenManager::Scenes::MainMenuScene);
 }

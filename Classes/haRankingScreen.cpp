@@ -2,6 +2,7 @@
 
 #include "haAligmentManager.h"
 #include "haButtons.h"
+#include "haOnlineSession.h"
 #include "haRankingMenu.h"
 #include "haScreenManager.h"
 #include "scene/Label.h"
@@ -52,6 +53,7 @@ void haRankingScreen::keyBackClicked() {
 }
 
 void haRankingScreen::nextCallback() {
+    if (haOnlineSession::Instance()->OfferChosenBattle()) return;
     haScreenManager* screens = haScreenManager::Instance();
     screens->RenewScene(Scenes::GameScene);
     screens->SetScene(Scenes::GameScene);

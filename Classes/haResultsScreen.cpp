@@ -6,6 +6,7 @@
 #include "haButtons.h"
 #include "haGameModel.h"
 #include "haLocalizationManager.h"
+#include "haOnlineSession.h"
 #include "haPlayerProfile.h"
 #include "haScreenManager.h"
 #include "haSettingsManager.h"
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr int kHumansLossesCaption = 43;
+constexpr int kRematchCaption = 2023;
+constexpr int kLeaveCaption = 2024;
 constexpr int kAfoulLossesCaption = 44;
 // Seven fallen fit between the frame's sides: a little smaller than on the board, from under
 // the caption's start.
@@ -58,7 +61,16 @@ bool haResultsScreen::init() {
     menu->addChild(next);
 
     const haSettingsManager* settings = haSettingsManager::Instance();
-    if (haSettingsManager::IsMissionNumber(settings->mission)) {
+    haOnlineMatch* match = haOnlineSession::Instance()->Match();
+    if (match && match->GetEnd() == haOnlineMatch::End::Finished) {
+        // Against a friend: once more on swapped sides, or leave the room.
+        next->setCaption(eng::Label::create(haLocalizationManager::Instance()->GetString(kLeaveCaption),
+                                            haButtons::kLabelFont, metrics->labelFontSize));
+        haButtons::FitCaption(next);
+        rematchItem = haButtons::MakeSmallButton(kRematchCaption, [] { haOnlineSession::Instance()->Rematch(); });
+        rematchItem->setPosition(haButtons::MenuPoint(0.75f, 0.06f));
+        menu->addChild(rematchItem);
+    } else if (haSettingsManager::IsMissionNumber(settings->mission)) {
         const bool won = settings->IsMissionWon();
         AddClosingLine((won ? kWonLineBase : kLostLineBase) + settings->mission);
         if (!won) {
@@ -128,6 +140,7 @@ void haResultsScreen::onEnter() {
 void haResultsScreen::keyBackClicked() { nextCallback(); }
 
 void haResultsScreen::nextCallback() {
+    if (rematchItem) haOnlineSession::Instance()->Leave();
     haSettingsManager* settings = haSettingsManager::Instance();
     if (settings->mission == -1) {
         haScreenManager::Instance()->SetScene(haScreenManager::Scenes::MainMenuScene);

@@ -41,6 +41,8 @@ public:
     // Only after a mission; try again only after a lost one.
     eng::Label* closingLine = nullptr;
     eng::MenuItem* tryAgainItem = nullptr;
+    // Only after an online battle its rules ended; next is then Leave.
+    eng::MenuItem* rematchItem = nullptr;
 
 private:
     // The title's scale at rest, where the flourish ends.

@@ -17,6 +17,9 @@
 #include "haMainMenuScreen.h"
 #include "haMissionScreen.h"
 #include "haMapScreen.h"
+#include "haOnlineJoinScreen.h"
+#include "haOnlineScreen.h"
+#include "haOnlineWaitScreen.h"
 #include "haPauseScreen.h"
 #include "haPlayerProfile.h"
 #include "haRankingScreen.h"
@@ -61,6 +64,9 @@ constexpr Screen kScreens[] = {
     {Scenes::AuthorsScene, &Make<haAuthorsScreen>},
     {Scenes::MissionScene, &Make<haMissionScreen>},
     {Scenes::EndScene, &Make<haEndScreen>},
+    {Scenes::OnlineScene, &Make<haOnlineScreen>},
+    {Scenes::OnlineJoinScene, &Make<haOnlineJoinScreen>},
+    {Scenes::OnlineWaitScene, &Make<haOnlineWaitScreen>},
 };
 
 constexpr bool EveryIdHasItsScreen() {

@@ -30,8 +30,11 @@ public:
         AuthorsScene = 12,
         MissionScene = 13,
         EndScene = 14,
+        OnlineScene = 15,
+        OnlineJoinScene = 16,
+        OnlineWaitScene = 17,
     };
-    static constexpr int kSceneCount = 15;
+    static constexpr int kSceneCount = 18;
     // A scene is filled when it holds a child with this tag: its screen's layer.
     static constexpr int kLayerTag = 7;
 

@@ -13,6 +13,7 @@
 #include "haGameController.h"
 #include "haGameModel.h"
 #include "haGameScreen.h"
+#include "haOnlineJoinScreen.h"
 #include "haSettingsManager.h"
 #include "haTargetRefusal.h"
 #include "scene/Director.h"
@@ -106,6 +107,16 @@ void haTour::Visit() {
     Shoot(Scenes::SettingsScene);
     Enter(Scenes::AuthorsScene);
     Shoot(Scenes::AuthorsScene);
+
+    // Online play as far as it goes without a server: the choice, a code half typed, the wait.
+    Enter(Scenes::OnlineScene);
+    Shoot(Scenes::OnlineScene);
+    Enter(Scenes::OnlineJoinScene, true);
+    if (auto* join = dynamic_cast<haOnlineJoinScreen*>(haScreenManager::Instance()->GetLayer(Scenes::OnlineJoinScene)))
+        for (char symbol : std::string("K7Q")) join->Type(symbol);
+    Shoot(Scenes::OnlineJoinScene);
+    Enter(Scenes::OnlineWaitScene, true);
+    Shoot(Scenes::OnlineWaitScene);
 
     Enter(Scenes::CampaignScene);
     Shoot(Scenes::CampaignScene);

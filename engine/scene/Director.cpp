@@ -28,9 +28,9 @@ public:
     }
 };
 
-void collectBackKeyLayers(Node* node, std::vector<RefPtr<Layer>>& layers) {
-    if (auto* layer = dynamic_cast<Layer*>(node); layer && layer->isBackKeyEnabled()) layers.emplace_back(layer);
-    for (Node* child : node->getChildren()) collectBackKeyLayers(child, layers);
+void collectLayers(Node* node, bool (Layer::*wanted)() const, std::vector<RefPtr<Layer>>& layers) {
+    if (auto* layer = dynamic_cast<Layer*>(node); layer && (layer->*wanted)()) layers.emplace_back(layer);
+    for (Node* child : node->getChildren()) collectLayers(child, wanted, layers);
 }
 
 }  // namespace
@@ -181,12 +181,18 @@ void Director::queueTouch(TouchPhase phase, int id, const Vec2& viewPoint) {
 
 void Director::queueBackKey() { queue_.push_back(QueuedInput{true, TouchPhase::Began, 0, {}}); }
 
+void Director::queueText(const std::string& text) {
+    if (!text.empty()) queue_.push_back(QueuedInput{false, TouchPhase::Began, 0, {}, text});
+}
+
 void Director::dispatchQueuedInput() {
     std::vector<QueuedInput> queued;
     queued.swap(queue_);
     for (const QueuedInput& input : queued) {
         if (input.backKey)
             sendBackKey();
+        else if (!input.text.empty())
+            sendText(input.text);
         else
             touchDispatcher_.handleTouch(input.phase, input.id, input.viewPoint, designSize_.height);
     }
@@ -199,9 +205,17 @@ void Director::sendTouch(TouchPhase phase, int id, const Vec2& designPoint) {
 void Director::sendBackKey() {
     if (!running_ || incoming_) return;
     std::vector<RefPtr<Layer>> layers;
-    collectBackKeyLayers(running_.get(), layers);
+    collectLayers(running_.get(), &Layer::isBackKeyEnabled, layers);
     for (const auto& layer : layers)
         if (layer->isRunning() && layer->isBackKeyEnabled()) layer->keyBackClicked();
+}
+
+void Director::sendText(const std::string& text) {
+    if (!running_ || incoming_) return;
+    std::vector<RefPtr<Layer>> layers;
+    collectLayers(running_.get(), &Layer::isTextInputEnabled, layers);
+    for (const auto& layer : layers)
+        if (layer->isRunning() && layer->isTextInputEnabled()) layer->keyTyped(text);
 }
 
 void Director::setRenderBackend(RenderBackend* backend) { renderer_ = backend ? backend : nullRenderer_.get(); }

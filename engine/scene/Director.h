@@ -88,9 +88,11 @@ public:
     // --- Input from the platform, dispatched at the start of the next step.
     void queueTouch(TouchPhase phase, int id, const Vec2& viewPoint);
     void queueBackKey();
+    void queueText(const std::string& text);
     // Immediate dispatch at a design point (origin bottom left): what tests use.
     void sendTouch(TouchPhase phase, int id, const Vec2& designPoint);
     void sendBackKey();
+    void sendText(const std::string& text);
 
     // --- Parts.
     Scheduler& getScheduler() { return scheduler_; }
@@ -115,6 +117,7 @@ private:
         TouchPhase phase;
         int id;
         Vec2 viewPoint;
+        std::string text{};  // typed text, when not empty
     };
 
     Size designSize_{640, 960};

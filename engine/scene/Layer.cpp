@@ -36,4 +36,6 @@ void Layer::ccTouchCancelled(Touch*) {}
 
 void Layer::keyBackClicked() {}
 
+void Layer::keyTyped(const std::string&) {}
+
 }  // namespace eng

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "scene/Node.h"
 
 namespace eng {
@@ -32,8 +34,15 @@ public:
     bool isBackKeyEnabled() const { return backKeyEnabled_; }
     virtual void keyBackClicked();
 
+    // --- Typed text (a keyboard's letters and digits, Enter as "\n"). Every running layer with
+    // it enabled gets keyTyped, in tree order.
+    void setTextInputEnabled(bool enabled) { textInputEnabled_ = enabled; }
+    bool isTextInputEnabled() const { return textInputEnabled_; }
+    virtual void keyTyped(const std::string& text);
+
 private:
     bool backKeyEnabled_ = false;
+    bool textInputEnabled_ = false;
 };
 
 }  // namespace eng

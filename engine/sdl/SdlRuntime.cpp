@@ -274,6 +274,11 @@ bool SdlRuntime::pumpEvents(Application* application) {
                 if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
                                           event.key.keysym.sym == SDLK_AC_BACK))
                     director.queueBackKey();
+                if (!event.key.repeat && (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER))
+                    director.queueText("\n");
+                break;
+            case SDL_TEXTINPUT:
+                director.queueText(event.text.text);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && !s.mouseDown) {

@@ -99,6 +99,11 @@ const std::vector<Flag>& flags() {
          [](DesktopOptions& o, const std::string& v) { o.exportProgress = v; return !v.empty(); }},
         {"--import-progress", "PATH", "take the progress of PATH (from this or another device) and quit",
          [](DesktopOptions& o, const std::string& v) { o.importProgress = v; return !v.empty(); }},
+        {"--server", "URL",
+         "play online through the room service at URL (http://host:8444 of `make online-serve`), kept for later starts",
+         [](DesktopOptions& o, const std::string& v) { o.server = v; return !v.empty(); }},
+        {"--join", "CODE", "open straight into joining the online room of a friend's 6-symbol code",
+         [](DesktopOptions& o, const std::string& v) { o.join = v; return v.size() == 6; }},
         {"--help", nullptr, "show this help",
          [](DesktopOptions& o, const std::string&) { return o.help = true; }},
     };

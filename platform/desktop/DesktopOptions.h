@@ -26,6 +26,10 @@ struct DesktopOptions {
     int language = -1;
     std::string exportProgress;
     std::string importProgress;
+    // The room service of online battles, kept for the next starts too.
+    std::string server;
+    // A friend's room code to join at start-up.
+    std::string join;
     bool help = false;
 
     // False with `problem` set when a flag is unknown or its value is missing or wrong.

@@ -5,9 +5,11 @@
 
 #include "DesktopApplication.h"
 #include "DesktopOptions.h"
+#include "DesktopRoomLink.h"
 #include "core/Assets.h"
 #include "core/KeyValueStore.h"
 #include "core/Log.h"
+#include "haOnlineSession.h"
 #include "haPlayerProfile.h"
 #include "haProgressFile.h"
 #include "haTour.h"
@@ -40,6 +42,12 @@ int main(int argc, char** argv) {
         haPlayerProfile::Discard();
         return outcome == haProgressFile::Outcome::Done ? 0 : 1;
     }
+
+    if (!options.server.empty() && !haOnlineSession::SetServerUrl(options.server)) {
+        std::fprintf(stderr, "ha-game: --server takes an http:// or https:// address\n");
+        return 2;
+    }
+    if (!options.join.empty()) DesktopRoomLink::InviteWith(options.join);
 
     eng::SdlRuntimeOptions runtimeOptions;
     runtimeOptions.headless = options.headless;

@@ -250,14 +250,21 @@ bool DesktopRoomLink::ShareInvite(const std::string& text) {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) == 0;
 }
 
-void DesktopRoomLink::SetInvitedCode(const std::string& code) {
-    std::lock_guard<std::mutex> hold(lock);
-    invitedCode = code;
+namespace {
+
+std::mutex invitationLock;
+std::string invitation;
+
+}  // namespace
+
+void DesktopRoomLink::InviteWith(const std::string& code) {
+    std::lock_guard<std::mutex> hold(invitationLock);
+    invitation = code;
 }
 
 std::string DesktopRoomLink::TakeInvitedCode() {
-    std::lock_guard<std::mutex> hold(lock);
-    return std::exchange(invitedCode, std::string());
+    std::lock_guard<std::mutex> hold(invitationLock);
+    return std::exchange(invitation, std::string());
 }
 
 std::string DesktopRoomLink::EncodeSeat(const RoomService::Seat& seat) {

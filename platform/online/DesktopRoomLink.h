@@ -55,9 +55,9 @@ public:
 
     std::string InviteLink() const override { return {}; }
     bool ShareInvite(const std::string& text) override;
+    // The code of the desktop's --join, handed out once, by whichever link asks first.
     std::string TakeInvitedCode() override;
-    // The code of the desktop's --join, handed out once by TakeInvitedCode.
-    void SetInvitedCode(const std::string& code);
+    static void InviteWith(const std::string& code);
 
     // Blocks until every write given so far was kept or given up: a process about to end uses it.
     void WaitForWrites();
@@ -84,7 +84,7 @@ private:
     bool stopping = false;
     State state = State::Idle;
     std::string problem;
-    std::string room, side, invitedCode;
+    std::string room, side;
     // Made and dropped on the worker; read by Poll and SecondsSinceHeard under `lock`.
     std::shared_ptr<NatsRoom> connection;
     std::thread worker;

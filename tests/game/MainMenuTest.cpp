@@ -48,10 +48,11 @@ struct ButtonCase {
 // Taps land off the centres, on the pictures, so they hit only buttons of the picture's size.
 constexpr float kTapWidth = 0.37f;
 const ButtonCase kButtons[] = {
-    {0.77f, Scenes::CampaignScene, "campaign"},
-    {0.53f, Scenes::GameSettingsScene, "quick game"},
-    {0.37f, Scenes::SettingsScene, "settings"},
-    {0.13f, Scenes::RulesScene, "rules"},
+    {0.78f, Scenes::CampaignScene, "campaign"},
+    {0.62f, Scenes::GameSettingsScene, "quick game"},
+    {0.46f, Scenes::OnlineScene, "online"},
+    {0.30f, Scenes::SettingsScene, "settings"},
+    {0.14f, Scenes::RulesScene, "rules"},
 };
 
 TEST_F(MainMenuTest, EachButtonClicksAndOpensItsScreen) {
@@ -70,7 +71,7 @@ TEST_F(MainMenuTest, EachButtonClicksAndOpensItsScreen) {
 TEST_F(MainMenuTest, TouchesBesideTheButtonsDoNothing) {
     Launch();
     Tap(At(0.8f, 0.55f));
-    Tap(At(0.27f, 0.45f));
+    Tap(At(0.27f, 0.55f));
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::MainMenuScene);
     EXPECT_EQ(Clicks(), 0);
 }
@@ -78,7 +79,7 @@ TEST_F(MainMenuTest, TouchesBesideTheButtonsDoNothing) {
 TEST_F(MainMenuTest, WithSoundOffTheButtonsStillLeadOnSilently) {
     haSettingsManager::Instance()->SetSoundOn(false);
     Launch();
-    Tap(At(kTapWidth, 0.13f));
+    Tap(At(kTapWidth, 0.14f));
     EXPECT_EQ(haScreenManager::Instance()->current, Scenes::RulesScene);
     EXPECT_EQ(Clicks(), 0);
 }
@@ -105,11 +106,11 @@ TEST_F(MainMenuTest, LayoutPutsTitleBackgroundsAndButtonsInPlace) {
 
     ASSERT_NE(buttons, nullptr);
     // Continue comes first, hidden while there is no battle to resume.
-    ASSERT_EQ(buttons->getChildrenCount(), 5u);
+    ASSERT_EQ(buttons->getChildrenCount(), 6u);
     EXPECT_EQ(buttons->getChildren()[0], menu->continueButton);
     EXPECT_FALSE(menu->continueButton->isVisible());
-    const int captions[] = {1500, 2, 1, 3, 4};
-    for (int i = 0; i < 5; ++i) {
+    const int captions[] = {1500, 2, 1, 2000, 3, 4};
+    for (int i = 0; i < 6; ++i) {
         auto* item = dynamic_cast<eng::MenuItem*>(buttons->getChildren()[i]);
         ASSERT_NE(item, nullptr);
         auto* caption = dynamic_cast<eng::Label*>(item->getCaption());

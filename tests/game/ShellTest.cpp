@@ -75,7 +75,7 @@ TEST_F(ShellTest, AnIdOutsideTheScenesChangesNothing) {
     Screens()->SetScene(static_cast<Scenes>(haScreenManager::kSceneCount));
     EXPECT_EQ(Screens()->current, Scenes::MainMenuScene);
     EXPECT_FALSE(eng::Director::shared().isInTransition());
-    EXPECT_EQ(log.CountContaining("no scene 15"), 1);
+    EXPECT_EQ(log.CountContaining("no scene 18"), 1);
 }
 
 struct SceneStep {
