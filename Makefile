@@ -108,7 +108,7 @@ test-web: web build
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	cd tools/online && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/run.mjs --root build/web --native $(BUILD)/bin/ha-game
-	node tests/web/online.mjs --root build/web
+	node tests/web/online.mjs --root build/web --battle $(BUILD)/bin/ha-online-battle
 
 # Probes, not tests: the longest stretch of the page's main thread while the computer plays
 # Hard against Hard for 60 s on a CPU slowed down 4 times, as a low-end phone's; and a first

@@ -7,6 +7,7 @@
 
 #include "WebString.h"
 #include "core/Log.h"
+#include "haOnlineSession.h"
 #include "haRoomLink.h"
 
 namespace {
@@ -16,6 +17,7 @@ EM_JS(void, ha_room_create, (const char* side), { Module['haRoom'].create(UTF8To
 EM_JS(void, ha_room_join, (const char* code), { Module['haRoom'].join(UTF8ToString(code)); });
 EM_JS(void, ha_room_rejoin, (double fromSequence), { Module['haRoom'].rejoin(fromSequence); });
 EM_JS(void, ha_room_leave, (), { Module['haRoom'].leave(); });
+EM_JS(void, ha_room_close, (), { Module['haRoom'].close(); });
 EM_JS(int, ha_room_kept, (), { return Module['haRoom'].kept() ? 1 : 0; });
 EM_JS(int, ha_room_state, (), {
     return ['idle', 'opening', 'open', 'failed'].indexOf(Module['haRoom'].state());
@@ -31,7 +33,12 @@ std::string Text(const char* name) { return TakeWebString(ha_room_text(name)); }
 
 class WebRoomLink : public haRoomLink {
 public:
-    explicit WebRoomLink(const std::string& serviceUrl) { ha_room_set_service(serviceUrl.c_str()); }
+    // The game's default service is the desktop's local one; the page asks its own host instead.
+    explicit WebRoomLink(const std::string& serviceUrl) {
+        ha_room_set_service(serviceUrl == haOnlineSession::kDefaultServer ? "" : serviceUrl.c_str());
+    }
+    // The room is closed as the link goes; the seat stays kept for a rejoin.
+    ~WebRoomLink() override { ha_room_close(); }
 
     void Create(const std::string& side) override { ha_room_create(side.c_str()); }
     void Join(const std::string& code) override { ha_room_join(code.c_str()); }

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/heap.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -246,6 +247,19 @@ EMSCRIPTEN_KEEPALIVE int ha_web_cell_taken(int cell) {
     if (!haGameModel::Exists()) return 0;
     const haPosition* position = haGameModel::Instance()->map.GetPosition(cell >> 4, cell & 15);
     return position && position->GetBeing() ? 1 : 0;
+}
+
+// The live battle's fingerprint, as the battle save and the online devices print it (hex); empty
+// without a battle. The page's tests compare it with another device's.
+EMSCRIPTEN_KEEPALIVE const char* ha_web_fingerprint() {
+    static std::string printed;
+    printed.clear();
+    if (!haGameModel::Exists() || !haScreenManager::Exists() || !haScreenManager::Instance()->inBattle) return "";
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx",
+                  static_cast<unsigned long long>(haBattleSave::Fingerprint(*haGameModel::Instance())));
+    printed = hex;
+    return printed.c_str();
 }
 
 // Where every being stands and how much health it has, folded into one number: it changes

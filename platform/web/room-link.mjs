@@ -167,12 +167,16 @@ export function createLink({ seats, serviceUrl }) {
                 await enter(mine, Math.max(1, Number(fromSequence) || 1));
             });
         },
-        leave() {
+        // The room closed here, the seat still kept: a rejoin comes back to it.
+        close() {
             ++attempt;
             closeRoom();
             outbox.length = 0;
             seat = null;
             Object.assign(link, { state: 'idle', problem: '', room: '', side: '' });
+        },
+        leave() {
+            link.close();
             return seats.remove().catch((error) => console.warn(`online: the kept seat stays: ${error.message || error}`));
         },
         publish(id, data) {

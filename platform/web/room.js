@@ -68,6 +68,7 @@ Module['haRoom'] = (function () {
     create: function (side) { withLink(function (l) { l.create(side); }); },
     join: function (code) { withLink(function (l) { l.join(code); }); },
     rejoin: function (fromSequence) { withLink(function (l) { l.rejoin(fromSequence); }); },
+    close: function () { if (link) link.close(); },
     // Resolves once the kept seat is gone.
     leave: function () {
       if (link) return link.leave();

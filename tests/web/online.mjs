@@ -2,8 +2,10 @@
 // here on free loopback ports: the page's own server passing on only the room requests, the
 // online part loaded only when a player goes online, a room's lines both ways with another
 // device, the seat kept sealed across a reload and forgotten on leaving, and the invitation link.
-//   node tests/web/online.mjs --root build/web [--figures FILE]
+// Last, a whole match by touch against the native headless device.
+//   node tests/web/online.mjs --root build/web --battle build/bin/ha-online-battle [--figures FILE]
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -13,7 +15,7 @@ import { fileURLToPath } from 'node:url';
 
 import { filesOf, serve, withRooms } from '../../platform/web/serve.mjs';
 import { startOnlineServers } from './online-servers.mjs';
-import { openPhone } from './phone.mjs';
+import { At, cellCentre, H, openPhone, Scene } from './phone.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const option = (name, fallback) => {
@@ -22,6 +24,7 @@ const option = (name, fallback) => {
 };
 const root = path.resolve(option('--root', path.join(here, '../../build/web')));
 const figuresFile = option('--figures', '');
+const nativeDevice = path.resolve(option('--battle', path.join(here, '../../build/bin/ha-online-battle')));
 const ONLINE_FILES = ['room-link.mjs', 'online.mjs', 'nats.js'];
 
 const work = mkdtempSync(path.join(os.tmpdir(), 'ha-web-online-'));
@@ -240,21 +243,94 @@ describe('online play in a phone\'s browser', { concurrency: false }, () => {
     await peerContext.close();
   });
 
-  it('opens an invitation into joining its room, and drops the code from the address at once', async () => {
+  it('opens an invitation straight into joining its room, and drops the code from the address at once', async () => {
     const errorsBefore = phone.errors.length;
     const cases = [['#join=ABCDEF', 'ABCDEF'], ['#join=abcdef', 'ABCDEF'], ['#join=AB', ''], ['#join=ABCDEF&x', ''], ['', '']];
-    const taken = () => phone.page.evaluate(() => ({ hash: location.hash, search: location.search,
-                                                      first: Module.haRoom.takeInvitedCode(), again: Module.haRoom.takeInvitedCode() }));
     for (const [index, [fragment, code]] of cases.entries()) {
+      sent.clear();
       await phone.load(`${address}?seed=${index + 1}${fragment}`);
-      assert.deepEqual(await taken(), { hash: '', search: `?seed=${index + 1}`, first: code, again: '' }, fragment);
+      assert.deepEqual(await phone.page.evaluate(() => [location.hash, location.search]), ['', `?seed=${index + 1}`], fragment);
+      if (code) {
+        // No room has this code: the game asked the service for it, and says so.
+        await phone.waitForScene(Scene.OnlineWait);
+        await phone.waitFor(() => Module.haRoom.state() === 'failed', 10000);
+        assert.ok(sent.has(`rooms/${code}/join`), [...sent.keys()].join(' '));
+        assert.match((await roomState()).problem, /no room has this code/);
+      } else {
+        await phone.waitSinceFirstFrame(1000);
+        assert.equal(await phone.scene(), Scene.MainMenu, fragment);
+        assert.ok(![...sent.keys()].some((file) => file.startsWith('rooms')), fragment);
+      }
     }
-    // Followed while the game is open: the browser changes only the fragment, and the page stays.
+    // Followed while the game is open: the browser changes only the fragment, the page stays,
+    // and the code waits for the game to ask for it.
     const before = await phone.page.evaluate(() => window.haTimings.firstFrame);
     await phone.page.goto(`${address}?seed=${cases.length}#join=QRSTUV`);
     await phone.waitFor(() => location.hash === '', 2000);
-    assert.deepEqual(await taken(), { hash: '', search: `?seed=${cases.length}`, first: 'QRSTUV', again: '' });
-    assert.equal(await phone.page.evaluate(() => window.haTimings.firstFrame), before);
-    assert.deepEqual(phone.errors.slice(errorsBefore), []);
+    assert.deepEqual(await phone.page.evaluate(() => [location.search, window.haTimings.firstFrame, Module.haInvitedCode]),
+                     [`?seed=${cases.length}`, before, 'QRSTUV']);
+    // What the failed joins logged, and nothing else.
+    assert.deepEqual(phone.errors.slice(errorsBefore).filter((line) => !/no room has this code|404/.test(line)), []);
+  });
+
+  it('plays the native device by touch, comes back into the battle after a reload, and both agree', async () => {
+    // The native device makes the room and plays the afoul; it claims the win once the page has
+    // been away 25 s, and prints the battle's fingerprint then.
+    const native = spawn(nativeDevice, ['--service', servers.roomsUrl, '--role', 'make', '--side', 'afoul', '--seed', '11',
+                                        '--think-ms', '200', '--claim-after', '25'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let said = '';
+    native.stdout.on('data', (chunk) => { said += chunk; });
+    native.stderr.on('data', (chunk) => { said += chunk; });
+    const ended = new Promise((resolve) => native.once('exit', resolve));
+    const nativeSays = async (pattern, seconds) => {
+      for (const end = Date.now() + seconds * 1000; Date.now() < end; await new Promise((resolve) => setTimeout(resolve, 50)))
+        if (pattern.test(said)) return pattern.exec(said);
+      throw new Error(`the native device never said ${pattern} in ${seconds} s: ${said.slice(-1500)}`);
+    };
+    // One turn of the page's side: its being walks to a lit cell, then the next button passes.
+    const playTurn = async () => {
+      const { cell } = await phone.waitFor(() => Module._ha_web_moveable_cell() >= 0 && { cell: Module._ha_web_moveable_cell() },
+                                           30000);
+      await phone.tapDesign(...cellCentre(cell >> 4, cell & 15));
+      await phone.waitFor((taken) => Module._ha_web_cell_taken(taken) === 1, 5000, cell);
+      if (await phone.page.evaluate(() => Module._ha_web_moveable_cell()) >= 0 ||
+          await phone.page.evaluate(() => Module._ha_web_reachable_foe()) >= 0)
+        await phone.tapDesign(320 - 0.22 * 640, H - 0.07 * 960);
+      await phone.waitFor(() => Module._ha_web_moveable_cell() < 0, 5000);
+    };
+    try {
+      const [, code] = await nativeSays(/^room ([A-Z2-9]{6})$/m, 15);
+      await phone.load(address);
+      const errorsBefore = phone.errors.length;
+      await phone.tapMenu('online');
+      await phone.waitForScene(Scene.Online);
+      await phone.tapDesign(...At.onlineJoin);
+      await phone.waitForScene(Scene.OnlineJoin);
+      await phone.typeCode(code);
+      await phone.tapDesign(...At.joinCode);
+      await phone.waitForScene(Scene.Battle, 20000);
+      for (let turn = 0; turn < 3; ++turn) await playTurn();
+
+      // A reload in the middle of the battle: Continue comes back into it, its turns played again.
+      await phone.waitForStored();
+      await phone.load(address);
+      assert.equal(await room('kept'), true);
+      await phone.tapMenu('continue');
+      await phone.waitForScene(Scene.Battle, 20000);
+      for (let turn = 0; turn < 3; ++turn) await playTurn();
+
+      // On the page's turn, both devices stand where the native one will stop: the page goes,
+      // the native device claims the win after its patience and prints where the battle was.
+      await phone.waitFor(() => Module._ha_web_moveable_cell() >= 0, 30000);
+      const fingerprint = await phone.page.evaluate(() => Module.ccall('ha_web_fingerprint', 'string', [], []));
+      assert.match(fingerprint, /^[0-9a-f]{16}$/);
+      assert.deepEqual(phone.errors.slice(errorsBefore), []);
+      await phone.page.goto('about:blank');
+      const end = await nativeSays(/^end claimed winner afoul turns \d+ fingerprint ([0-9a-f]{16}) status (\w+)/m, 60);
+      assert.equal(`${end[1]} ${end[2]}`, `${fingerprint} playing`, said);
+      assert.equal(await ended, 0, said);
+    } finally {
+      if (native.exitCode === null) native.kill();
+    }
   });
 });
