@@ -90,7 +90,8 @@
   var running = false;
   // An invitation (#join=CODE) opens the game straight into joining that room; the code leaves
   // the address at once, so the history keeps no way into someone's room. One followed while the
-  // game is open (the browser then only changes the fragment) waits for the game to ask.
+  // game is open (the browser then only changes the fragment, a step in the history that is no
+  // back gesture) waits for the game to ask.
   function takeInvitation(state) {
     var invited = /^#join=([A-Za-z2-9]{6})$/.exec(location.hash);
     if (invited && window.Module) Module.haInvitedCode = invited[1].toUpperCase();
@@ -98,9 +99,9 @@
     return invited ? invited[1].toUpperCase() : '';
   }
   var invitedCode = takeInvitation({ haBase: true });
-  window.addEventListener('hashchange', function () { takeInvitation(history.state); });
   history.pushState({ haGame: true }, '');
   window.addEventListener('popstate', function () {
+    if (location.hash) return takeInvitation(history.state);
     if (leaving || !running) return;
     history.pushState({ haGame: true }, '');
     Module._ha_web_back();

@@ -267,8 +267,12 @@ describe('online play in a phone\'s browser', { concurrency: false }, () => {
     const before = await phone.page.evaluate(() => window.haTimings.firstFrame);
     await phone.page.goto(`${address}?seed=${cases.length}#join=QRSTUV`);
     await phone.waitFor(() => location.hash === '', 2000);
+    await new Promise((resolve) => setTimeout(resolve, 1000));
     assert.deepEqual(await phone.page.evaluate(() => [location.search, window.haTimings.firstFrame, Module.haInvitedCode]),
                      [`?seed=${cases.length}`, before, 'QRSTUV']);
+    // The main menu's back key would have left the game.
+    assert.deepEqual(await phone.page.evaluate(() => [Module._ha_web_scene(), window.haTimings.failed || 0]), [Scene.MainMenu, 0],
+                     'the step in the history was taken for the back key');
     // What the failed joins logged, and nothing else.
     assert.deepEqual(phone.errors.slice(errorsBefore).filter((line) => !/no room has this code|404/.test(line)), []);
   });
