@@ -68,7 +68,7 @@ bool haResultsScreen::init() {
                                             haButtons::kLabelFont, metrics->labelFontSize));
         haButtons::FitCaption(next);
         rematchItem = haButtons::MakeSmallButton(kRematchCaption, [] { haOnlineSession::Instance()->Rematch(); });
-        rematchItem->setPosition(haButtons::MenuPoint(0.75f, 0.06f));
+        rematchItem->setPosition(haButtons::MenuPoint(0.25f, 0.06f));
         menu->addChild(rematchItem);
     } else if (haSettingsManager::IsMissionNumber(settings->mission)) {
         const bool won = settings->IsMissionWon();
