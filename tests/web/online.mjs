@@ -277,6 +277,35 @@ describe('online play in a phone\'s browser', { concurrency: false }, () => {
     assert.deepEqual(phone.errors.slice(errorsBefore).filter((line) => !/no room has this code|404/.test(line)), []);
   });
 
+  it('hands the invitation to the share sheet, or to the clipboard where the sheet fails or is missing', async () => {
+    const cases = [
+      // [the share sheet: missing, answers, or fails with, the clipboard there, tells it went, where it went]
+      ['answers', true, true, ['share']],
+      ['NotAllowedError', true, true, ['share', 'clipboard']],
+      ['AbortError', true, true, ['share']],
+      ['missing', true, true, ['clipboard']],
+      ['missing', false, false, []],
+    ];
+    for (const [sheet, clipboard, told, went] of cases) {
+      const seen = await phone.page.evaluate(async (how, withClipboard) => {
+        const went = [];
+        const stand = (name, value) => Object.defineProperty(navigator, name, { value, configurable: true });
+        stand('share', how === 'missing' ? undefined : (data) => {
+          went.push('share');
+          if (data.text !== 'join me') went.push('wrong text');
+          return how === 'answers' ? Promise.resolve() : Promise.reject(new DOMException('no', how));
+        });
+        stand('clipboard', withClipboard ? { writeText: (text) => { went.push(text === 'join me' ? 'clipboard' : 'wrong text'); return Promise.resolve(); } }
+                                         : undefined);
+        const told = Module.haRoom.share('join me');
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        return { told, went };
+      }, sheet, clipboard);
+      assert.deepEqual(seen, { told, went }, `${sheet}, clipboard ${clipboard}`);
+    }
+    await phone.load(address);
+  });
+
   it('plays the native device by touch, comes back into the battle after a reload, and both agree', async () => {
     // The native device makes the room and plays the afoul; it claims the win once the page has
     // been away 25 s, and prints the battle's fingerprint then.
