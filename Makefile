@@ -94,24 +94,30 @@ balance: build
 web: $(WEB_STAMP)
 	JOBS=$(JOBS) platform/web/build-web
 
-# Serves build/web/ at http://127.0.0.1:8080 (HOST=0.0.0.0 to reach it from a phone on this network).
+# Serves build/web/ at http://127.0.0.1:8080 (HOST=0.0.0.0 to reach it from a phone on this network),
+# passing the page's room requests on to the room service at ROOMS_URL (http://127.0.0.1:8444).
 web-serve: web
-	node platform/web/serve.mjs --root build/web --host $(or $(HOST),127.0.0.1) --port $(or $(PORT),8080)
+	node platform/web/serve.mjs --root build/web --host $(or $(HOST),127.0.0.1) --port $(or $(PORT),8080) \
+	  --rooms $(or $(ROOMS_URL),http://127.0.0.1:8444)
 
 # The message server online battles go through, on 127.0.0.1 (HOST=0.0.0.0 for a phone on this network).
 online-serve: deps
 	HOST=$(or $(HOST),127.0.0.1) tools/online/serve $(BUILD)/online
 
-# The browser build in headless Chromium with a phone's screen and touch.
+# The browser build in headless Chromium with a phone's screen and touch; online play against
+# a message server and room service of its own.
 test-web: web build
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tools/online && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/run.mjs --root build/web --native $(BUILD)/bin/ha-game
+	node tests/web/online.mjs --root build/web --battle $(BUILD)/bin/ha-online-battle
 
 # Probes, not tests: the longest stretch of the page's main thread while the computer plays
 # Hard against Hard for 60 s on a CPU slowed down 4 times, as a low-end phone's; and a first
 # visit through a throttled link (4 and 0.75 Mbit/s, 170 ms): the bytes and the time until the
-# main menu can be played, and until the later packs are in.
+# main menu can be played, and until the later packs are in; then going online there.
 probe-web: web
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tools/online && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/frames-probe.mjs --root build/web
 	node tests/web/first-visit.mjs --root build/web

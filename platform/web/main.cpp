@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/heap.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "DesktopApplication.h"
 #include "DesktopOptions.h"
+#include "WebString.h"
 #include "core/Assets.h"
 #include "core/Log.h"
 #include "core/NotificationCenter.h"
@@ -51,11 +53,7 @@ struct WebGame {
 EM_JS(char*, ha_web_address_parameters, (), {
     var lines = [];
     new URLSearchParams(location.search).forEach(function(value, name) { lines.push(value ? name + '=' + value : name); });
-    var text = lines.join('\n');
-    var size = lengthBytesUTF8(text) + 1;
-    var copy = _malloc(size);
-    stringToUTF8(text, copy, size);
-    return copy;
+    return allocateUTF8(lines.join('\n'));
 });
 
 // The computer's search goes to the page's worker (search.js): a copy of the battle is searched
@@ -67,11 +65,7 @@ EM_JS(int, ha_web_post_search, (const char* request), {
 // The worker's answer as a copy the caller frees; null while there is none.
 EM_JS(char*, ha_web_poll_search, (), {
     var answer = Module['haSearch'] ? Module['haSearch'].poll() : null;
-    if (answer === null) return 0;
-    var size = lengthBytesUTF8(answer) + 1;
-    var copy = _malloc(size);
-    stringToUTF8(answer, copy, size);
-    return copy;
+    return answer === null ? 0 : allocateUTF8(answer);
 });
 
 EM_JS(void, ha_web_drop_search, (), {
@@ -83,8 +77,7 @@ void SearchInTheWorker() {
                                   [](std::string& answer) {
                                       char* copy = ha_web_poll_search();
                                       if (!copy) return false;
-                                      answer = copy;
-                                      std::free(copy);
+                                      answer = TakeWebString(copy);
                                       return true;
                                   },
                                   [] { ha_web_drop_search(); }});
@@ -95,9 +88,7 @@ void SearchInTheWorker() {
 DesktopOptions FlagsFromAddress() {
     static const char* const kPageFlags[] = {"autoplay", "seed", "level", "language", "continue"};
     DesktopOptions options;
-    char* text = ha_web_address_parameters();
-    std::string parameters = text;
-    std::free(text);
+    const std::string parameters = TakeWebString(ha_web_address_parameters());
     size_t start = 0;
     while (start < parameters.size()) {
         size_t end = parameters.find('\n', start);
@@ -256,6 +247,19 @@ EMSCRIPTEN_KEEPALIVE int ha_web_cell_taken(int cell) {
     if (!haGameModel::Exists()) return 0;
     const haPosition* position = haGameModel::Instance()->map.GetPosition(cell >> 4, cell & 15);
     return position && position->GetBeing() ? 1 : 0;
+}
+
+// The live battle's fingerprint, as the battle save and the online devices print it (hex); empty
+// without a battle. The page's tests compare it with another device's.
+EMSCRIPTEN_KEEPALIVE const char* ha_web_fingerprint() {
+    static std::string printed;
+    printed.clear();
+    if (!haGameModel::Exists() || !haScreenManager::Exists() || !haScreenManager::Instance()->inBattle) return "";
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx",
+                  static_cast<unsigned long long>(haBattleSave::Fingerprint(*haGameModel::Instance())));
+    printed = hex;
+    return printed.c_str();
 }
 
 // Where every being stands and how much health it has, folded into one number: it changes

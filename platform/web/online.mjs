@@ -4,7 +4,8 @@
 //
 //   const room = await openRoom(nats, { url, room, fromSequence, replicas, credentials })
 //   await room.publish(side, messageId, data)  → { duplicate }
-//   room.poll()                                → [{ side, data, sequence }] since the last call
+//   room.poll()                                → [{ side, data, sequence, caughtUp }] since the last call
+//   room.closed                                → resolves when the connection is gone for good (an Error if it failed)
 //   room.secondsSinceHeard(side)               → seconds since that side's device said it is there
 //   await room.close()
 const NAME = /^[A-Za-z0-9]{1,32}$/;
@@ -61,7 +62,7 @@ export async function openRoom(nats, { url, room, fromSequence = 1, replicas = 1
     (async () => {
         for await (const message of subscription) {
             inbox.push({ side: message.subject.slice(message.subject.lastIndexOf('.') + 1),
-                         data: decoder.decode(message.data), sequence: message.seq });
+                         data: decoder.decode(message.data), sequence: message.seq, caughtUp: message.info.pending === 0 });
         }
     })().catch(() => {});
     // Presence is not kept: plain messages that say "here" while a device runs.
@@ -78,6 +79,7 @@ export async function openRoom(nats, { url, room, fromSequence = 1, replicas = 1
         beat = setInterval(here, Math.max(10, heartbeatMs));
     }
     return {
+        closed: connection.closed(),
         secondsSinceHeard(side) { return heard.has(side) ? (Date.now() - heard.get(side)) / 1000 : -1; },
         async publish(side, messageId, data, patienceMs = 15000) {
             if (!NAME.test(side)) throw new Error('a side is letters and digits only');

@@ -88,9 +88,20 @@
   // game takes the key, and the entry is put back. Leaving the main menu steps back out of the page.
   var leaving = false;
   var running = false;
-  history.replaceState({ haBase: true }, '');
+  // An invitation (#join=CODE) opens the game straight into joining that room; the code leaves
+  // the address at once, so the history keeps no way into someone's room. One followed while the
+  // game is open (the browser then only changes the fragment, a step in the history that is no
+  // back gesture) waits for the game to ask.
+  function takeInvitation(state) {
+    var invited = /^#join=([A-Za-z2-9]{6})$/.exec(location.hash);
+    if (invited && window.Module) Module.haInvitedCode = invited[1].toUpperCase();
+    history.replaceState(state, '', location.hash ? location.pathname + location.search : undefined);
+    return invited ? invited[1].toUpperCase() : '';
+  }
+  var invitedCode = takeInvitation({ haBase: true });
   history.pushState({ haGame: true }, '');
   window.addEventListener('popstate', function () {
+    if (location.hash) return takeInvitation(history.state);
     if (leaving || !running) return;
     history.pushState({ haGame: true }, '');
     Module._ha_web_back();
@@ -99,6 +110,7 @@
   var waitingTimer = 0;
   var Module = window.Module = {
     canvas: canvas,
+    haInvitedCode: invitedCode,
     locateFile: function (path) { return path; },
     setStatus: function (message) {
       // The file packager reports "Downloading data... (loaded/total)".

@@ -9,6 +9,8 @@ const VERSION = '@VERSION@';
 const FILES = @FILES@;
 // The packs the page fetches after the first frame; their names carry their contents' hash.
 const LATER = @LATER@;
+// Online play's files: fetched when a player first goes online, never at install.
+const ON_DEMAND = @ON_DEMAND@;
 const PREFIX = 'light-and-ash-';
 const CACHE = PREFIX + VERSION;
 
@@ -28,7 +30,7 @@ function cacheFile(cache, file) {
 
 self.addEventListener('install', (event) => {
   const update = !!self.registration.active;
-  const wanted = update ? FILES : FILES.filter((file) => !LATER.includes(file));
+  const wanted = FILES.filter((file) => !ON_DEMAND.includes(file) && (update || !LATER.includes(file)));
   event.waitUntil(caches.open(CACHE)
     .then((cache) => Promise.all(wanted.map((file) => cacheFile(cache, file))))
     .then(() => { if (!update) return self.skipWaiting(); }));
@@ -52,8 +54,8 @@ self.addEventListener('fetch', (event) => {
   const file = url.pathname.slice(new URL(self.registration.scope).pathname.length);
   event.respondWith(caches.open(CACHE).then((cache) =>
     cache.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request).then((response) => {
-      // A pack fetched on a first visit is kept for offline play.
-      if (response.ok && LATER.includes(file)) cache.put(event.request, response.clone());
+      // A pack fetched on a first visit is kept for offline play, and online play's files once used.
+      if (response.ok && (LATER.includes(file) || ON_DEMAND.includes(file))) cache.put(event.request, response.clone());
       return response;
     }))));
 });

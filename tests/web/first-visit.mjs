@@ -1,6 +1,7 @@
 // A probe, not a test: what a first visit costs on a phone's network. A fresh browser profile
 // opens the browser build through a throttled link and reports the bytes that travelled and the
-// time until the main menu can be played (its first frame), and until the later packs are in.
+// time until the main menu can be played (its first frame), and until the later packs are in;
+// then what going online costs there: the online part of the page, a seat, the room opened.
 //   node tests/web/first-visit.mjs [--root build/web] [--links 4:170,0.75:170]
 // Each link is megabits per second down : milliseconds of latency.
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -8,7 +9,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { serve } from '../../platform/web/serve.mjs';
+import { filesOf, serve, withRooms } from '../../platform/web/serve.mjs';
+import { startOnlineServers } from './online-servers.mjs';
 import { launchPhone, Phone } from './phone.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -66,24 +68,39 @@ async function visit(address, megabits, latency) {
       const lastPack = Math.max(timings.firstFrame, ...packs.map((name) => timings['pack:' + name]));
       return { menuMs: Math.round(timings.firstFrame), pageBytes: bytesUntil(timings.firstFrame), allPacksMs: Math.round(lastPack) };
     }, travelled.toString());
+    const beforeOnline = counter.bytes;
+    const online = await phone.page.evaluate(async () => {
+      const started = performance.now();
+      Module.haRoom.create('humans');
+      while (Module.haRoom.state() === 'opening' && performance.now() - started < 120000)
+        await new Promise((resolve) => setTimeout(resolve, 10));
+      return { state: Module.haRoom.state(), problem: Module.haRoom.problem(), ms: Math.round(performance.now() - started) };
+    });
+    if (online.state !== 'open') throw new Error(`going online failed: ${online.problem}`);
     // Less than the page itself saw means the count was taken late: the page's own figure holds.
-    return { ...figures, menuBytes: Math.max(menuBytes, figures.pageBytes), allBytes: counter.bytes };
+    return { ...figures, menuBytes: Math.max(menuBytes, figures.pageBytes), allBytes: beforeOnline,
+             onlineMs: online.ms, onlineBytes: counter.bytes - beforeOnline };
   } finally {
     await browser.close();
     rmSync(work, { recursive: true, force: true });
   }
 }
 
-const server = await serve(root);
+const serversFolder = mkdtempSync(path.join(os.tmpdir(), 'ha-first-visit-servers-'));
+const servers = await startOnlineServers(serversFolder);
+const server = await serve(root, { handler: withRooms(filesOf(root), servers.roomsUrl) });
 const address = `http://127.0.0.1:${server.address().port}/`;
 try {
   for (const [megabits, latency] of links) {
     const figures = await visit(address, megabits, latency);
     console.log(`${megabits} Mbit/s, ${latency} ms: menu playable after ${(figures.menuMs / 1000).toFixed(1)} s and ` +
                 `${(figures.menuBytes / 1e6).toFixed(2)} MB; every pack in after ${(figures.allPacksMs / 1000).toFixed(1)} s ` +
-                `and ${(figures.allBytes / 1e6).toFixed(2)} MB`);
+                `and ${(figures.allBytes / 1e6).toFixed(2)} MB; online after ${(figures.onlineMs / 1000).toFixed(1)} s more ` +
+                `and ${(figures.onlineBytes / 1e3).toFixed(0)} KB`);
   }
 } finally {
   server.close();
   server.closeAllConnections?.();
+  await servers.stop();
+  rmSync(serversFolder, { recursive: true, force: true });
 }

@@ -12,6 +12,31 @@ export const designHeight = (width, height) => Math.min(Math.max(640 * height / 
 export const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const USER_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36';
 
+// Scene ids of the game's screens.
+export const Scene = { MainMenu: 0, Skirmish: 1, Battle: 6, Pause: 7, Settings: 9, Campaign: 10, Results: 11, Credits: 12,
+                       Briefing: 13, Online: 15, OnlineJoin: 16, OnlineWait: 17 };
+// The phone's screen is tall: the design is 640 wide and H high, and the menus stand at the same
+// fractions of H as on a 2:3 screen.
+export const H = designHeight(PHONE.width, PHONE.height);
+export const down = (y) => y / 960 * H;
+// Where the game draws its buttons, in design units (origin top left). The quick game's options
+// spread over the width on a tall screen.
+export const At = {
+  firstMission: [126, down(280)], fight: [480, down(902)],
+  random: [370, down(684)], humansPerson: [128, down(240)], afoulPerson: [128, down(384)],
+  humansHard: [512, down(240)], afoulHard: [512, down(384)],
+  russian: [280, down(530)], english: [384, down(530)],
+  exportProgress: [173, down(811)], importProgress: [467, down(811)], credits: [480, down(902)], back: [160, down(902)],
+  quit: [320, down(816)],
+  // The online screens: Create and Join, and the join screen's button under its keys.
+  onlineCreate: [320, 0.4 * H], onlineJoin: [320, 0.58 * H], joinCode: [448, 0.8 * H],
+};
+// The board: 7 x 9 cells of 88 units, its bottom-left corner 11.52 units right of the screen's
+// left edge and 135.36 above its bottom on a 2:3 screen; of the height a taller screen adds, the
+// strip above the board takes 0.4, at most 130 units, the strip under it the rest.
+const under = (H - 960) - Math.min(0.4 * (H - 960), 130);
+export const cellCentre = (column, row) => [11.52 + (column + 0.5) * 88, H - (135.36 + under + (row + 0.5) * 88)];
+
 // Debian's chromium, or the one $CHROMIUM names, or the first on PATH.
 export function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -30,6 +55,14 @@ export function launchPhone(profileFolder) {
   // Chromium refuses to start as root with its sandbox on; a normal user keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profileFolder, args });
+}
+
+// A phone in a browser of its own (its profile in `profileFolder`), its page open.
+export async function openPhone(profileFolder) {
+  const browser = await launchPhone(profileFolder);
+  const phone = new Phone(browser);
+  await phone.open();
+  return { browser, phone };
 }
 
 export class Phone {
@@ -56,7 +89,10 @@ export class Phone {
   // Navigates (or reloads) and waits for the game's first frame.
   async load(address) {
     await this.page.goto(address, { waitUntil: 'load' });
-    await this.page.waitForFunction(() => window.haTimings && (window.haTimings.firstFrame || window.haTimings.failed),
+    // On a reload the page before may hold the one-tab lock a moment longer: the new one says
+    // "elsewhere" until it lets go, then starts.
+    await this.page.waitForFunction(() => window.haTimings &&
+                                    (window.haTimings.firstFrame || (window.haTimings.failed && !window.haTimings.elsewhere)),
                                     { timeout: 20000, polling: 20 });
     const timings = await this.timings();
     if (!timings.firstFrame) throw new Error('the page says: ' + await this.page.$eval('#status', (e) => e.textContent));
@@ -120,6 +156,26 @@ export class Phone {
   async tapDesign(x, y) {
     const area = this.gameArea();
     await this.page.touchscreen.tap(area.left + x * area.scale, area.top + y * area.scale);
+  }
+
+  // The main menu's buttons stand closer when a battle to go back to adds "Continue" above them.
+  async tapMenu(button) {
+    const resumable = await this.page.evaluate(() => Module.FS.analyzePath('/data/battle.sav').exists ||
+                                               (Module.FS.analyzePath('/data/online-battle.txt').exists && Module.haRoom.kept()));
+    const heights = resumable ? { continue: 0.30, campaign: 0.17, skirmish: 0.04, online: -0.09, settings: -0.22 }
+                              : { campaign: 0.29, skirmish: 0.13, online: -0.03, settings: -0.19 };
+    if (!(button in heights)) throw new Error(`no ${button} button on the main menu`);
+    await this.tapDesign(173, H / 2 - heights[button] * H);
+  }
+
+  // A room code on the join screen's keys: eight a row from 0.6 of the height down, 0.07 apart.
+  async typeCode(code) {
+    const symbols = 'ABCDEFGHJKLMNPQRSTUVWXYZ23456789';
+    for (const symbol of code) {
+      const index = symbols.indexOf(symbol);
+      if (index < 0) throw new Error(`${symbol} is on no key`);
+      await this.tapDesign((0.5 + (index % 8 - 3.5) * 0.118) * 640, H - (0.6 - Math.floor(index / 8) * 0.07) * H);
+    }
   }
 
   async back() {

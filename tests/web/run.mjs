@@ -13,7 +13,7 @@ import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { filesOf, serve } from '../../platform/web/serve.mjs';
-import { designHeight, launchPhone, Phone, PHONE } from './phone.mjs';
+import { At, cellCentre, H, openPhone, Phone, PHONE, Scene } from './phone.mjs';
 import { meanDifference, readPng, scaleTo } from './pictures.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -24,28 +24,6 @@ const option = (name, fallback) => {
 const root = path.resolve(option('--root', path.join(here, '../../build/web')));
 const native = path.resolve(option('--native', path.join(here, '../../build/bin/ha-game')));
 const figuresFile = option('--figures', '');
-
-// Scene ids of the game's screens.
-const Scene = { MainMenu: 0, Skirmish: 1, Battle: 6, Pause: 7, Settings: 9, Campaign: 10, Credits: 12, Briefing: 13 };
-// The phone's screen is tall: the design is 640 wide and H high, and the menus stand at the same
-// fractions of H as on a 2:3 screen.
-const H = designHeight(PHONE.width, PHONE.height);
-const down = (y) => y / 960 * H;
-// Where the game draws its buttons, in design units (origin top left). The quick game's options
-// spread over the width on a tall screen.
-const At = {
-  firstMission: [126, down(280)], fight: [480, down(902)],
-  random: [370, down(684)], humansPerson: [128, down(240)], afoulPerson: [128, down(384)],
-  humansHard: [512, down(240)], afoulHard: [512, down(384)],
-  russian: [280, down(530)], english: [384, down(530)],
-  exportProgress: [173, down(811)], importProgress: [467, down(811)], credits: [480, down(902)], back: [160, down(902)],
-  quit: [320, down(816)],
-};
-// The board: 7 x 9 cells of 88 units, its bottom-left corner 11.52 units right of the screen's
-// left edge and 135.36 above its bottom on a 2:3 screen; of the height a taller screen adds, the
-// strip above the board takes 0.4, at most 130 units, the strip under it the rest.
-const under = (H - 960) - Math.min(0.4 * (H - 960), 130);
-const cellCentre = (column, row) => [11.52 + (column + 0.5) * 88, H - (135.36 + under + (row + 0.5) * 88)];
 
 // The native program's picture of the main menu at the phone's shape, against the page's.
 async function menuDifference(screen) {
@@ -59,19 +37,10 @@ async function menuDifference(screen) {
   return meanDifference(scaleTo(inBrowser, 640, height), scaleTo(readPng(nativePicture), 640, height));
 }
 
-// The main menu's buttons stand higher when a saved battle adds "Continue" above them.
-async function tapMenu(button) {
-  const resumable = await phone.page.evaluate(() => Module.FS.analyzePath('/data/battle.sav').exists);
-  const heights = resumable ? { continue: 0.29, campaign: 0.13, skirmish: -0.03, settings: -0.19 }
-                            : { campaign: 0.25, skirmish: 0.05, settings: -0.15 };
-  assert.ok(button in heights, `no ${button} button on the main menu`);
-  await phone.tapDesign(173, H / 2 - heights[button] * H);
-}
-
 // From the main menu: the quick game with the two controllers chosen, then "Random", which draws
 // armies, kings and map and goes straight into the battle.
 async function startRandomBattle(humans, afoul) {
-  await tapMenu('skirmish');
+  await phone.tapMenu('skirmish');
   await phone.waitForScene(Scene.Skirmish);
   await phone.tapDesign(...humans);
   await phone.tapDesign(...afoul);
@@ -103,9 +72,7 @@ function storedValue(key) {
 describe('the game in a phone\'s browser', { concurrency: false }, () => {
   before(async () => {
     await startServer();
-    browser = await launchPhone(path.join(work, 'profile'));
-    phone = new Phone(browser);
-    await phone.open();
+    ({ browser, phone } = await openPhone(path.join(work, 'profile')));
   });
 
   after(async () => {
@@ -330,7 +297,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
 
   it('keeps the chosen language after a reload', async () => {
     await phone.load(address);
-    await tapMenu('settings');
+    await phone.tapMenu('settings');
     await phone.waitForScene(Scene.Settings);
     await phone.tapDesign(...At.russian);
     await phone.waitFor(() => /(^|\n)language=0(\n|$)/.test(new TextDecoder().decode(Module.FS.readFile('/data/store.txt'))), 3000);
@@ -338,7 +305,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     await phone.load(address);
     const store = await phone.store();
     assert.match(store, /(^|\n)language=0(\n|$)/);
-    await tapMenu('settings');
+    await phone.tapMenu('settings');
     await phone.waitForScene(Scene.Settings);
     await phone.tapDesign(...At.english);
     await phone.waitFor(() => /(^|\n)language=1(\n|$)/.test(new TextDecoder().decode(Module.FS.readFile('/data/store.txt'))), 3000);
@@ -350,7 +317,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     const session = await phone.page.createCDPSession();
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await phone.load(address);
-    await tapMenu('settings');
+    await phone.tapMenu('settings');
     await phone.waitForScene(Scene.Settings);
     await phone.tapDesign(...At.russian);
     await phone.waitFor(() => /(^|\n)language=0(\n|$)/.test(new TextDecoder().decode(Module.FS.readFile('/data/store.txt'))), 3000);
@@ -390,7 +357,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
 
   it('brings an interrupted campaign battle back after a reload, its turn playable', async () => {
     await phone.load(address);
-    await tapMenu('campaign');
+    await phone.tapMenu('campaign');
     await phone.waitForScene(Scene.Campaign);
     await phone.tapDesign(...At.firstMission);
     await phone.waitForScene(Scene.Briefing);
@@ -409,7 +376,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
     const beforeContinue = phone.lines.length;
     // The last save the page made before it went, however far the battle got meanwhile.
     const last = phone.lines.slice(0, beforeContinue).filter((line) => saved.test(line)).pop().match(saved);
-    await tapMenu('continue');
+    await phone.tapMenu('continue');
     await phone.waitForScene(Scene.Battle);
     const resumed = await phone.waitForLine(/battle resumed at turn (\d+), fingerprint (\S+)/, 5000, beforeContinue);
     assert.deepEqual(resumed.slice(1), last.slice(1), 'the battle came back at another turn or state');
@@ -422,7 +389,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
 
   it('asks the browser to keep the saves for good once a mission is won, not before', async () => {
     await phone.load(address);
-    await tapMenu('settings');
+    await phone.tapMenu('settings');
     await phone.waitForScene(Scene.Settings);
     // Any choice saves.
     await phone.tapDesign(...At.english);
@@ -462,7 +429,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
 
   it('returns from the settings to the main menu with the back gesture', async () => {
     await phone.load(address);
-    await tapMenu('settings');
+    await phone.tapMenu('settings');
     await phone.waitForScene(Scene.Settings);
     await phone.back();
     await phone.waitForScene(Scene.MainMenu);
@@ -575,7 +542,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
       await phone.load(address);
       assert.equal(await phone.scene(), Scene.MainMenu);
       // The later packs came from the worker's cache too.
-      await tapMenu('campaign');
+      await phone.tapMenu('campaign');
       await phone.waitForScene(Scene.Campaign, 10000);
       // The computer's worker was kept as well.
       await phone.load(`${address}?autoplay&level=hard`);
@@ -620,7 +587,7 @@ describe('the game in a phone\'s browser', { concurrency: false }, () => {
       assert.equal(await phone.scene(), Scene.MainMenu);
       // The battle left for the menu goes on in the new version.
       const beforeContinue = phone.lines.length;
-      await tapMenu('continue');
+      await phone.tapMenu('continue');
       await phone.waitForScene(Scene.Battle);
       await phone.waitForLine(/battle resumed at turn \d+/, 5000, beforeContinue);
       assert.deepEqual(phone.errors.slice(errorsBefore), []);
