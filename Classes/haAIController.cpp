@@ -690,6 +690,16 @@ bool haAIController::IsIdle(haGameModel& model, const haBeing& caster, const haA
             if (theirs.info && theirs.info->type == haAbility::Type::Recovery) return true;
         return false;
     }
+    if (info.type == haAbility::Type::Fade) {
+        // The last of a side that fades comes back only on its own turn and fades again: nobody
+        // could ever strike it, and the battle would never end.
+        const haPlayer* armies[3] = {&model.humans, &model.afoul, &model.summoned};
+        for (const haPlayer* army : armies)
+            for (const haBeing& other : army->beings)
+                if (&other != &caster && IsAlive(&other) && other.valid && other.GetSide() == caster.GetSide())
+                    return false;
+        return true;
+    }
     if (info.type == haAbility::Type::Explosion) {
         for (const auto& offset : haAbilityController::kExplosionSquare) {
             const haPosition* cell = model.map.GetPosition(target->x + offset[0], target->y + offset[1]);

@@ -34,6 +34,7 @@ constexpr int kAfoulWarlock = 131;      // a massive blast in slot 0, a trap in 
 constexpr int kAfoulWarden = 134;       // freezes in slot 0, hardens itself in slot 1, walks
 constexpr int kAfoulGambler = 135;      // a long shot for -14 (three in five land) in slot 0, a sure -10 in slot 1
 constexpr int kHumansHerald = 106;      // hands the next turn to a being of its side, from both slots
+constexpr int kAfoulShade = 136;        // fades off the board in slot 0, strikes its neighbours in slot 1
 // Bombers aim both abilities at any of the 63 cells: 126 children at every ply.
 constexpr int kHumansBomber = 105;
 constexpr int kAfoulBomber = 133;
@@ -547,6 +548,28 @@ TEST_F(AIControllerTest, HandingTheNextTurnToItselfOrToWhoCanHandItBackIsNoMove)
                 EXPECT_EQ(ai->bestMove.target, model.GetBeing(1)->position.get());
             }
         }
+    }
+}
+
+TEST_F(AIControllerTest, TheLastOfASideNeverFadesAwayFromTheArchersShooting) {
+    // A faded being comes back only on its own turn, and could fade again at once: the last of
+    // a side would be out of every blow for ever. It walks up instead, at every level, taking
+    // the shots on the way.
+    for (const int level : {1, 2, 3}) {
+        SCOPED_TRACE(level);
+        haGameModel& model = Start(kPlainMap, {{kHumansArcher, kHumansArcher, kHumansArcher}}, {{kAfoulShade}});
+        haBeing* shade = model.GetBeing(7);
+        for (int turn = 0; turn < 5 && model.queue.GetBeingFromQueue() != shade; ++turn) model.queue.MoveQueue();
+        ASSERT_EQ(model.queue.GetBeingFromQueue(), shade);
+        ASSERT_GT(model.map.targetCount[0], 0);
+        haAIController* ai = haAIController::Instance();
+        ai->SetNodeBudget(haAIController::kNodeBudget);
+
+        ai->FindMove(level, Side::Afoul);
+        ai->WaitForSearch();
+
+        ASSERT_TRUE(ai->bestMove.valid);
+        EXPECT_EQ(ai->bestMove.kind, haMove::MoveTo);
     }
 }
 
