@@ -141,17 +141,17 @@ void haAIController::Search(int seed, int extraPlies) {
         if (steady) odds.emplace();
         haPathManager::Scope finder(searchFinder);
         const int level = depth;
-        // Easy looks at its own move alone, as a beginner does. The other levels look at their
-        // move, the reply and their next move; Hard then deeper while its budget lasts. Lines
-        // end on the computer's own move: one that ends on the reply judges a step into reach
-        // by the blow it takes and never by the blow it gives back, so deeper searches go two
-        // plies further at a time. A deeper search stops where the budget runs out and counts
-        // only the moves it searched to the end; it tries the move of the one before first, so
-        // a move it finished that scores better is better deeper. When it finished none, the
-        // one before stands. So a level that runs out of nodes plays what its last finished
-        // depth found, never lines scored short.
+        // Every level first looks at its own move alone; that is all Easy does, as a beginner.
+        // The others then look at their move, the reply and their next move; Hard then deeper
+        // while its budget lasts. Lines end on the computer's own move: one that ends on the
+        // reply judges a step into reach by the blow it takes and never by the blow it gives
+        // back, so each deeper search goes two plies further. A deeper search stops where the
+        // budget runs out and counts only the moves it searched to the end; it tries the move
+        // of the one before first, so a move it finished that scores better is better deeper.
+        // When it finished none, the one before stands. So a level that runs out of nodes plays
+        // what its last finished depth found, never lines scored short.
         const int ownDepth = level <= 1 ? 0 : 2;
-        depth = ownDepth;
+        depth = 0;
         haMove root = haMove::MakeRoot();
         CreateMoveTree(*searchRoot, searchRoot->queue.GetBeingFromQueue(), root, 0);
         finishedPlies = IsBudgetSpent() ? 1 : depth + 1;

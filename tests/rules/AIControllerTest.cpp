@@ -762,17 +762,17 @@ INSTANTIATE_TEST_SUITE_P(
         PinnedBattle{"KillAllEasy", Mode::KillAll, kPlainMap, 1,
                      "U3:1@0,8 U9:1@0,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 M9@1,6 U10:0@3,0 U2:0@0,6 U3:1@0,6 108"},
         PinnedBattle{"KillAllMedium", Mode::KillAll, kPlainMap, 2,
-                     "U3:1@2,8 U9:1@2,8 U1:0@0,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@0,6 U10:0@3,0 U2:0@0,6 U1:0@0,6 4812"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@0,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@0,6 U10:0@3,0 U2:0@0,6 U1:0@0,6 4921"},
         PinnedBattle{"KillAllHard", Mode::KillAll, kPlainMap, 3,
-                     "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@1,8 U10:0@3,0 U2:0@1,8 U1:0@1,8 640062"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@1,8 U10:0@3,0 U2:0@1,8 U1:0@1,8 640066"},
         PinnedBattle{"KillKingMedium", Mode::KillKing, kPlainMap, 2,
-                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@0,2 U2:0@2,8 U3:1@2,8 5017"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@0,2 U2:0@2,8 U3:1@2,8 5125"},
         PinnedBattle{"KillKingHard", Mode::KillKing, kPlainMap, 3,
-                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@2,0 U2:0@2,8 U3:1@2,8 612754"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@2,0 U2:0@2,8 U3:1@2,8 612753"},
         PinnedBattle{"CaptureFlagMedium", Mode::CaptureFlag, kFlagMap, 2,
-                     "U3:1@2,8 U9:1@2,8 U1:0@0,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@0,6 U10:0@3,0 U2:0@0,6 U1:0@0,6 4812"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@0,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@0,6 U10:0@3,0 U2:0@0,6 U1:0@0,6 4921"},
         PinnedBattle{"CaptureFlagHard", Mode::CaptureFlag, kFlagMap, 3,
-                     "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@1,8 U10:0@3,0 U2:0@1,8 U1:0@1,8 640062"}),
+                     "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@1,8 U10:0@3,0 U2:0@1,8 U1:0@1,8 640066"}),
     [](const ::testing::TestParamInfo<PinnedBattle>& info) { return std::string(info.param.name); });
 
 }  // namespace
