@@ -118,6 +118,18 @@ protected:
         return ai->GetSearchedNodes() - before;
     }
 
+    // The decision of `level` for `actor` once the queue has come round to it.
+    static const haMove& DecideFor(haGameModel& model, haBeing* actor, int level) {
+        for (int turn = 0; turn < haGameModel::kBeings && model.queue.GetBeingFromQueue() != actor; ++turn)
+            model.queue.MoveQueue();
+        EXPECT_EQ(model.queue.GetBeingFromQueue(), actor);
+        haAIController* ai = haAIController::Instance();
+        ai->SetNodeBudget(haAIController::kNodeBudget);
+        ai->FindMove(level, actor->GetSide());
+        ai->WaitForSearch();
+        return ai->bestMove;
+    }
+
     int MoveNotValidFrom(const std::string& function) const {
         int count = 0;
         for (const std::string& line : log.lines)
@@ -503,18 +515,12 @@ TEST_F(AIControllerTest, MediumAndHardTakeASureBlowOverALongShotOfMoreDamage) {
     for (const int level : {2, 3}) {
         SCOPED_TRACE(level);
         haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulGambler}});
-        for (int turn = 0; turn < 2 && model.queue.GetBeingFromQueue() != model.GetBeing(7); ++turn)
-            model.queue.MoveQueue();
-        ASSERT_EQ(model.queue.GetBeingFromQueue(), model.GetBeing(7));
-        haAIController* ai = haAIController::Instance();
-        ai->SetNodeBudget(haAIController::kNodeBudget);
 
-        ai->FindMove(level, Side::Afoul);
-        ai->WaitForSearch();
+        const haMove& move = DecideFor(model, model.GetBeing(7), level);
 
-        ASSERT_TRUE(ai->bestMove.valid);
-        ASSERT_EQ(ai->bestMove.kind, haMove::UseAbility);
-        EXPECT_EQ(ai->bestMove.ability->slot, 1);
+        ASSERT_TRUE(move.valid);
+        ASSERT_EQ(move.kind, haMove::UseAbility);
+        EXPECT_EQ(move.ability->slot, 1);
     }
 }
 
@@ -533,19 +539,14 @@ TEST_F(AIControllerTest, HandingTheNextTurnToItselfOrToWhoCanHandItBackIsNoMove)
             SCOPED_TRACE(std::string(c.name) + ", level " + std::to_string(level));
             haGameModel& model = Start(kPlainMap, {{kHumansHerald, c.ally}}, {{kAfoulArcher}});
             haBeing* herald = model.GetBeing(0);
-            for (int turn = 0; turn < 3 && model.queue.GetBeingFromQueue() != herald; ++turn) model.queue.MoveQueue();
-            ASSERT_EQ(model.queue.GetBeingFromQueue(), herald);
             AddEffect(model, herald, kFreezing);
-            haAIController* ai = haAIController::Instance();
-            ai->SetNodeBudget(haAIController::kNodeBudget);
 
-            ai->FindMove(level, Side::Humans);
-            ai->WaitForSearch();
+            const haMove& move = DecideFor(model, herald, level);
 
-            EXPECT_EQ(ai->HasNothingToDo(), !c.handsOn);
+            EXPECT_EQ(haAIController::Instance()->HasNothingToDo(), !c.handsOn);
             if (c.handsOn) {
-                ASSERT_TRUE(ai->bestMove.valid);
-                EXPECT_EQ(ai->bestMove.target, model.GetBeing(1)->position.get());
+                ASSERT_TRUE(move.valid);
+                EXPECT_EQ(move.target, model.GetBeing(1)->position.get());
             }
         }
     }
@@ -558,18 +559,12 @@ TEST_F(AIControllerTest, TheLastOfASideNeverFadesAwayFromTheArchersShooting) {
     for (const int level : {1, 2, 3}) {
         SCOPED_TRACE(level);
         haGameModel& model = Start(kPlainMap, {{kHumansArcher, kHumansArcher, kHumansArcher}}, {{kAfoulShade}});
-        haBeing* shade = model.GetBeing(7);
-        for (int turn = 0; turn < 5 && model.queue.GetBeingFromQueue() != shade; ++turn) model.queue.MoveQueue();
-        ASSERT_EQ(model.queue.GetBeingFromQueue(), shade);
+
+        const haMove& move = DecideFor(model, model.GetBeing(7), level);
+
         ASSERT_GT(model.map.targetCount[0], 0);
-        haAIController* ai = haAIController::Instance();
-        ai->SetNodeBudget(haAIController::kNodeBudget);
-
-        ai->FindMove(level, Side::Afoul);
-        ai->WaitForSearch();
-
-        ASSERT_TRUE(ai->bestMove.valid);
-        EXPECT_EQ(ai->bestMove.kind, haMove::MoveTo);
+        ASSERT_TRUE(move.valid);
+        EXPECT_EQ(move.kind, haMove::MoveTo);
     }
 }
 
