@@ -690,16 +690,13 @@ bool haAIController::IsIdle(haGameModel& model, const haBeing& caster, const haA
             if (theirs.info && theirs.info->type == haAbility::Type::Recovery) return true;
         return false;
     }
-    if (info.type == haAbility::Type::Fade) {
-        // The last of a side that fades comes back only on its own turn and fades again: nobody
-        // could ever strike it, and the battle would never end.
-        const haPlayer* armies[3] = {&model.humans, &model.afoul, &model.summoned};
-        for (const haPlayer* army : armies)
-            for (const haBeing& other : army->beings)
-                if (&other != &caster && IsAlive(&other) && other.valid && other.GetSide() == caster.GetSide())
-                    return false;
-        return true;
-    }
+    const bool lasting = info.influence == haAbility::Influence::Negative && info.duration > 0 &&
+                         info.purpose == haAbility::Purpose::Dotted;
+    // The last of a side that fades comes back only on its own turn and fades again, and one
+    // that only turns or holds enemies keeps them out of the battle turn after turn: nobody
+    // could ever strike it, or it anybody, and the battle would never end.
+    const bool holdsOff = lasting && info.power == 0.0f;
+    if ((info.type == haAbility::Type::Fade || holdsOff) && IsLastOfItsSide(model, caster)) return true;
     if (info.type == haAbility::Type::Explosion) {
         for (const auto& offset : haAbilityController::kExplosionSquare) {
             const haPosition* cell = model.map.GetPosition(target->x + offset[0], target->y + offset[1]);
@@ -707,10 +704,17 @@ bool haAIController::IsIdle(haGameModel& model, const haBeing& caster, const haA
         }
         return true;
     }
-    if (info.influence != haAbility::Influence::Negative || info.duration <= 0 ||
-        info.purpose != haAbility::Purpose::Dotted)
-        return false;
+    if (!lasting) return false;
     return IsAlive(struck) && struck->IsPostEff(info.type);
+}
+
+bool haAIController::IsLastOfItsSide(haGameModel& model, const haBeing& being) {
+    const haPlayer* armies[3] = {&model.humans, &model.afoul, &model.summoned};
+    for (const haPlayer* army : armies)
+        for (const haBeing& other : army->beings)
+            if (&other != &being && IsAlive(&other) && other.valid && other.GetSide() == being.GetSide())
+                return false;
+    return true;
 }
 
 bool haAIController::IsArcher(const haBeing& being) {

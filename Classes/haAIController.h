@@ -195,9 +195,11 @@ private:
     // Whether the use only marks time, so the search never takes it for a move: renewing a spell
     // its target is still under (a being kept lulled or frozen turn after turn is kept out of the
     // battle for ever), handing the next turn to oneself or to a being that can hand it back
-    // (the other side would never act again), fading as the last of its side, or a blast whose
-    // square holds nobody.
+    // (the other side would never act again), fading or only turning or holding an enemy as the
+    // last of its side, or a blast whose square holds nobody.
     static bool IsIdle(haGameModel& model, const haBeing& caster, const haAbility& ability, const haPosition* target);
+    // Whether no other being on the board acts for the being's side.
+    static bool IsLastOfItsSide(haGameModel& model, const haBeing& being);
     // Whether the being has a ranged harmful ability: a bow, which an adjacent enemy keeps from shooting.
     static bool IsArcher(const haBeing& being);
     // How far the `own` side stands off: for each of its beings the cells between it and the

@@ -35,6 +35,7 @@ constexpr int kAfoulWarden = 134;       // freezes in slot 0, hardens itself in 
 constexpr int kAfoulGambler = 135;      // a long shot for -14 (three in five land) in slot 0, a sure -10 in slot 1
 constexpr int kHumansHerald = 106;      // hands the next turn to a being of its side, from both slots
 constexpr int kAfoulShade = 136;        // fades off the board in slot 0, strikes its neighbours in slot 1
+constexpr int kAfoulCharmer = 137;      // turns an enemy to its side in slot 0, shoots for -10 in slot 1
 // Bombers aim both abilities at any of the 63 cells: 126 children at every ply.
 constexpr int kHumansBomber = 105;
 constexpr int kAfoulBomber = 133;
@@ -552,19 +553,28 @@ TEST_F(AIControllerTest, HandingTheNextTurnToItselfOrToWhoCanHandItBackIsNoMove)
     }
 }
 
-TEST_F(AIControllerTest, TheLastOfASideNeverFadesAwayFromTheArchersShooting) {
-    // A faded being comes back only on its own turn, and could fade again at once: the last of
-    // a side would be out of every blow for ever. It walks up instead, at every level, taking
-    // the shots on the way.
-    for (const int level : {1, 2, 3}) {
-        SCOPED_TRACE(level);
-        haGameModel& model = Start(kPlainMap, {{kHumansArcher, kHumansArcher, kHumansArcher}}, {{kAfoulShade}});
+TEST_F(AIControllerTest, TheLastOfASideNeitherFadesNorHoldsOffTheArchersForEver) {
+    // A faded being comes back only on its own turn and could fade again at once; one that turns
+    // an archer to its side each turn keeps it out of the battle: the last of a side would be out
+    // of every blow, or keep the archers from every blow, for ever. It walks up or shoots
+    // instead, at every level, taking the shots.
+    struct Case {
+        const char* name;
+        int kind;
+        haMove::Kind move;
+    };
+    for (const Case& c : {Case{"shade", kAfoulShade, haMove::MoveTo}, Case{"charmer", kAfoulCharmer, haMove::UseAbility}}) {
+        for (const int level : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(c.name) + ", level " + std::to_string(level));
+            haGameModel& model = Start(kPlainMap, {{kHumansArcher, kHumansArcher, kHumansArcher}}, {{c.kind}});
 
-        const haMove& move = DecideFor(model, model.GetBeing(7), level);
+            const haMove& move = DecideFor(model, model.GetBeing(7), level);
 
-        ASSERT_GT(model.map.targetCount[0], 0);
-        ASSERT_TRUE(move.valid);
-        EXPECT_EQ(move.kind, haMove::MoveTo);
+            ASSERT_GT(model.map.targetCount[0], 0);
+            ASSERT_TRUE(move.valid);
+            EXPECT_EQ(move.kind, c.move);
+            if (move.kind == haMove::UseAbility) EXPECT_EQ(move.ability->slot, 1);
+        }
     }
 }
 
