@@ -573,7 +573,9 @@ TEST_F(AIControllerTest, TheLastOfASideNeitherFadesNorHoldsOffTheArchersForEver)
             ASSERT_GT(model.map.targetCount[0], 0);
             ASSERT_TRUE(move.valid);
             EXPECT_EQ(move.kind, c.move);
-            if (move.kind == haMove::UseAbility) EXPECT_EQ(move.ability->slot, 1);
+            if (move.kind == haMove::UseAbility) {
+                EXPECT_EQ(move.ability->slot, 1);
+            }
         }
     }
 }
