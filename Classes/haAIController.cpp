@@ -151,6 +151,7 @@ void haAIController::Search(int seed, int extraPlies) {
         // When it finished none, the one before stands. So a level that runs out of nodes plays
         // what its last finished depth found, never lines scored short.
         const int ownDepth = level <= 1 ? 0 : 2;
+        beginner = level <= 1;
         depth = 0;
         haMove root = haMove::MakeRoot();
         CreateMoveTree(*searchRoot, searchRoot->queue.GetBeingFromQueue(), root, 0);
@@ -169,6 +170,7 @@ void haAIController::Search(int seed, int extraPlies) {
         }
         firstAtRoot.valid = false;
         deepening = false;
+        beginner = false;
         depth = level;
     }
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
@@ -636,18 +638,19 @@ float haAIController::GetMoveCost(haGameModel& model, haBeing* being, haMove::Le
     // The computer's own beings standing off cost it a little, and nothing to the other side:
     // two sides that each wait for the other to come into reach would wait for ever, so the
     // computer does not count on the other side to come to it.
-    const float score = sign * Score(model, being->GetSide());
+    const float score = sign * Score(model, being->GetSide(), beginner ? searchRoot.get() : nullptr);
     if (std::fabs(score) >= kTerminalBonus) return score;
     return score - kStandOffCost * StandOff(model, side);
 }
 
-float haAIController::Score(haGameModel& model, haBeing::Side own) {
+float haAIController::Score(haGameModel& model, haBeing::Side own, haGameModel* ownHealthFrom) {
     const haBeing::Side other = haBeing::Opposite(own);
     if (ArmyOf(model, other).IsDead()) return kTerminalBonus;
     if (ArmyOf(model, own).IsDead()) return -kTerminalBonus;
     // The armies count in every mode: a king or a flag alone leaves most moves tied, and a
     // side that loses its army loses the battle soon after.
-    const float score = Balance(ArmyHealth(ArmyOf(model, own)), ArmyHealth(ArmyOf(model, other)));
+    haGameModel& mended = ownHealthFrom ? *ownHealthFrom : model;
+    const float score = Balance(ArmyHealth(ArmyOf(mended, own)), ArmyHealth(ArmyOf(model, other)));
     switch (haSettingsManager::Instance()->gameMode) {
         case haSettingsManager::Mode::CaptureFlag: {
             haPosition* flag = model.map.GetFlagPosition();

@@ -207,8 +207,9 @@ private:
     static float StandOff(haGameModel& model, haBeing::Side own);
     static float ArmyHealth(const haPlayer& army);
     // The score of the battle for the `own` side, between -100 (lost) and 100 (won); the other
-    // side's score is its negative.
-    static float Score(haGameModel& model, haBeing::Side own);
+    // side's score is its negative. The health of the own army is read from `ownHealthFrom`
+    // when given.
+    static float Score(haGameModel& model, haBeing::Side own, haGameModel* ownHealthFrom = nullptr);
     // Where `own` stands against `other`, between -1 and 1.
     static float Balance(float own, float other);
     // Whether a king has fallen in a battle to kill the king: the battle is over.
@@ -234,6 +235,10 @@ private:
     // spent budget abandons it.
     haMove firstAtRoot;
     bool deepening = false;
+    // While Easy searches: a beginner thinks of the blows it deals, not of mending its own, so
+    // it scores its army's health as it was before its move. Two beginners that heal as fast as
+    // they strike would otherwise never end a battle.
+    bool beginner = false;
     long searchedNodes = 0;
     int finishedPlies = 0;
     long nodeBudget = kNodeBudget;

@@ -36,6 +36,7 @@ constexpr int kAfoulGambler = 135;      // a long shot for -14 (three in five la
 constexpr int kHumansHerald = 106;      // hands the next turn to a being of its side, from both slots
 constexpr int kAfoulShade = 136;        // fades off the board in slot 0, strikes its neighbours in slot 1
 constexpr int kAfoulCharmer = 137;      // turns an enemy to its side in slot 0, shoots for -10 in slot 1
+constexpr int kHumansMedic = 107;       // shoots for -10 in slot 0, heals 30 in slot 1
 // Bombers aim both abilities at any of the 63 cells: 126 children at every ply.
 constexpr int kHumansBomber = 105;
 constexpr int kAfoulBomber = 133;
@@ -580,6 +581,23 @@ TEST_F(AIControllerTest, TheLastOfASideNeitherFadesNorHoldsOffTheArchersForEver)
     }
 }
 
+TEST_F(AIControllerTest, EasyStrikesWhereTheOthersMendAWoundedFriend) {
+    // Mending the archer at 10 of 40 health outweighs a shot of 10, for a player who weighs
+    // both armies; a beginner thinks of the blow it deals. Two beginners that mended as fast as
+    // they struck would never end a battle.
+    for (const int level : {1, 2, 3}) {
+        SCOPED_TRACE(level);
+        haGameModel& model = Start(kPlainMap, {{kHumansMedic, kHumansArcher}}, {{kAfoulArcher}});
+        model.GetBeing(1)->health = 10.0f;
+
+        const haMove& move = DecideFor(model, model.GetBeing(0), level);
+
+        ASSERT_TRUE(move.valid);
+        ASSERT_EQ(move.kind, haMove::UseAbility);
+        EXPECT_EQ(move.ability->slot, level == 1 ? 0 : 1);
+    }
+}
+
 TEST_F(AIControllerTest, MediumAndHardJudgeByTheOddsEasyByTheDice) {
     // The warlock's blast hits four times in five for a spread of damage: Easy's lines play the
     // rolls its own stream draws, so its score of the blast changes with the seed of the
@@ -767,7 +785,7 @@ INSTANTIATE_TEST_SUITE_P(
     SmallBattles, PinnedMovesTest,
     ::testing::Values(
         PinnedBattle{"KillAllEasy", Mode::KillAll, kPlainMap, 1,
-                     "U3:1@0,8 U9:1@0,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 M9@1,6 U10:0@3,0 U2:0@0,6 U3:1@0,6 108"},
+                     "U3:1@0,8 M9@2,6 U1:0@0,8 M0@2,2 M7@1,6 U8:0@2,2 U10:0@3,0 U2:0@1,6 U3:1@2,6 M9@2,4 108"},
         PinnedBattle{"KillAllMedium", Mode::KillAll, kPlainMap, 2,
                      "U3:1@2,8 U9:1@2,8 U1:0@0,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@0,6 U10:0@3,0 U2:0@0,6 U1:0@0,6 4921"},
         PinnedBattle{"KillAllHard", Mode::KillAll, kPlainMap, 3,
