@@ -14,6 +14,7 @@
 #include "haOnlineJoinScreen.h"
 #include "haOnlineSession.h"
 #include "haOnlineWaitScreen.h"
+#include "haRandom.h"
 #include "haRoomServiceProcess.h"
 #include "haScreenTest.h"
 
@@ -25,6 +26,7 @@ constexpr int kOnlineCaption = 2000;
 constexpr int kCreateCaption = 2002;
 constexpr int kJoinCaption = 2003;
 constexpr int kRematchCaption = 2023;
+constexpr uint64_t kArmySeed = 1;
 
 class OnlineGameTest : public haScreenTest {
 protected:
@@ -85,7 +87,11 @@ protected:
         Settle();
         haSettingsManager& settings = *haSettingsManager::Instance();
         settings.SetGameMode(haSettingsManager::Mode::KillAll);
+        // One drawn army, the same in every run: a random one may field only beings the device's
+        // random touches take hundreds of turns to bring down.
+        haRandom::SetSource(haRandom::Seeded(kArmySeed));
         settings.GenerateFastGame();
+        haRandom::Reset();
         int kept = 0;
         for (int& being : settings.humansBeings) {
             if (being >= 0 && kept < 2) ++kept;
