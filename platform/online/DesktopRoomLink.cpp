@@ -49,9 +49,7 @@ std::unique_ptr<haRoomLink> haRoomLink::ForThisPlatform(const std::string& servi
     return std::make_unique<DesktopRoomLink>(options);
 }
 
-DesktopRoomLink::DesktopRoomLink(Options given) : options(std::move(given)) {
-    worker = std::thread([this] { Work(); });
-}
+DesktopRoomLink::DesktopRoomLink(Options given) : options(std::move(given)) {}
 
 DesktopRoomLink::~DesktopRoomLink() {
     {
@@ -59,10 +57,13 @@ DesktopRoomLink::~DesktopRoomLink() {
         stopping = true;
     }
     wake.notify_all();
-    worker.join();
+    if (worker.joinable()) worker.join();
 }
 
 void DesktopRoomLink::Post(std::function<void()> job) {
+    // The thread starts with the first work: a game that never goes online runs none, and a
+    // process that forks before then stays single-threaded.
+    if (!worker.joinable()) worker = std::thread([this] { Work(); });
     {
         std::lock_guard<std::mutex> hold(lock);
         jobs.push_back(std::move(job));

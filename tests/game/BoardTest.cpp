@@ -258,6 +258,9 @@ TEST_F(BoardTest, ThePauseScreenDropsTheComputersSearchAndItThinksAgainAfterIt) 
 
     // Back in the battle the computer searches afresh, and only that search's move ends its turn.
     haScreenManager::Instance()->SetScene(haScreenManager::Scenes::GameScene);
+    ASSERT_TRUE(StepUntil([searches] { return haAIController::Instance()->GetSearches() == searches + 1; }));
+    // Frames here take no time; the search takes what it needs on its thread (long under a sanitizer).
+    haAIController::Instance()->WaitForSearch();
     ASSERT_TRUE(StepUntil([computersBeing] { return !Acting() || Acting()->runtimeId != computersBeing; }));
     EXPECT_EQ(haAIController::Instance()->GetSearches(), searches + 1);
     EXPECT_EQ(haAIController::GetSearchThreads(), 0);
