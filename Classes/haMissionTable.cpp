@@ -8,6 +8,7 @@
 
 #include "core/Assets.h"
 #include "core/Log.h"
+#include "haKeyword.h"
 #include "haResourceManager.h"
 
 namespace {
@@ -50,27 +51,10 @@ bool ParseArmy(const char* text, int (&army)[haSettingsManager::kArmySlots]) {
     return true;
 }
 
-template <typename E>
-struct Word {
-    const char* text;
-    E value;
-};
-
-template <typename E, size_t N>
-bool ParseWord(const char* text, const Word<E> (&words)[N], E& out) {
-    for (const Word<E>& word : words) {
-        if (std::strcmp(text, word.text) == 0) {
-            out = word.value;
-            return true;
-        }
-    }
-    return false;
-}
-
-constexpr Word<haBeing::Side> kSides[] = {{"humans", haBeing::Side::Humans}, {"afoul", haBeing::Side::Afoul}};
-constexpr Word<Mode> kModes[] = {{"killall", Mode::KillAll}, {"killking", Mode::KillKing}, {"captureflag", Mode::CaptureFlag}};
-constexpr Word<Player> kComputers[] = {{"easy", Player::Easy}, {"medium", Player::Medium}, {"hard", Player::Hard}};
-constexpr Word<Level> kLevelNames[] = {{"normal", Level::Normal}, {"veteran", Level::Veteran}, {"heroic", Level::Heroic}};
+constexpr haKeyword<haBeing::Side> kSides[] = {{"humans", haBeing::Side::Humans}, {"afoul", haBeing::Side::Afoul}};
+constexpr haKeyword<Mode> kModes[] = {{"killall", Mode::KillAll}, {"killking", Mode::KillKing}, {"captureflag", Mode::CaptureFlag}};
+constexpr haKeyword<Player> kComputers[] = {{"easy", Player::Easy}, {"medium", Player::Medium}, {"hard", Player::Hard}};
+constexpr haKeyword<Level> kLevelNames[] = {{"normal", Level::Normal}, {"veteran", Level::Veteran}, {"heroic", Level::Heroic}};
 
 const char* Attribute(const char** attributes, const char* name) {
     for (int i = 0; attributes && attributes[i]; i += 2)
@@ -133,12 +117,12 @@ bool haMissionTable::ApplyAttribute(Setup& setup, const std::string& where, cons
     } else if (std::strcmp(name, "afoul") == 0) {
         read = ParseArmy(value, setup.afoul);
     } else if (std::strcmp(name, "mode") == 0) {
-        read = ParseWord(value, kModes, setup.mode);
+        read = haParseKeyword(value, kModes, setup.mode);
     } else if (std::strcmp(name, "map") == 0) {
         read = ParseNumber(value, haResourceManager::kMapBase,
                            haResourceManager::kMapBase + haResourceManager::kMapSlots - 1, setup.map);
     } else if (std::strcmp(name, "computer") == 0) {
-        read = ParseWord(value, kComputers, setup.computer);
+        read = haParseKeyword(value, kComputers, setup.computer);
     } else {
         Report("%s: %s has an unknown attribute %s", kFile, where.c_str(), name);
         return false;
@@ -166,7 +150,7 @@ void haMissionTable::StartMission(const char** attributes) {
     const std::string where = "mission " + std::to_string(number);
     Setup base{};
     const char* side = Attribute(attributes, "player");
-    if (!side || !ParseWord(side, kSides, base.personSide)) {
+    if (!side || !haParseKeyword(side, kSides, base.personSide)) {
         Report("%s: %s names no player side (humans or afoul) and is left out", kFile, where.c_str());
         return;
     }
@@ -199,7 +183,7 @@ void haMissionTable::StartLevel(const char** attributes) {
     const std::string mission = "mission " + std::to_string(current);
     const char* levelName = Attribute(attributes, "name");
     Level level = Level::Normal;
-    if (!levelName || !ParseWord(levelName, kLevelNames, level)) {
+    if (!levelName || !haParseKeyword(levelName, kLevelNames, level)) {
         Report("%s: %s has a level entry that names no level (normal, veteran or heroic); it is ignored", kFile,
                mission.c_str());
         return;
