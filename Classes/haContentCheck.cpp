@@ -380,6 +380,14 @@ std::vector<std::string> haContentCheck::SetupProblems(const haMissionTable::Set
             found.emplace_back(line);
         }
     }
+    if (setup.note != -1) {
+        const auto text = strings.find(setup.note);
+        if (text == strings.end() || text->second.ru.empty() || text->second.en.empty() || text->second.by.empty()) {
+            std::snprintf(line, sizeof line, "has briefing note %d, which is not a text in all three languages",
+                          setup.note);
+            found.emplace_back(line);
+        }
+    }
     if (!content.GetMapInfo(setup.map)) {
         std::snprintf(line, sizeof line, "is fought on map %d, which does not exist", setup.map);
         found.emplace_back(line);
@@ -404,7 +412,8 @@ void haContentCheck::CheckMissions() {
             const bool isNormal = level == haMissionTable::Level::Normal;
             for (const std::string& problem : isNormal ? normalProblems : SetupProblems(setup)) {
                 if (!isNormal && std::count(normalProblems.begin(), normalProblems.end(), problem)) continue;
-                const char* separator = problem.rfind("is fought", 0) == 0 ? " " : ": ";
+                const bool sentence = problem.rfind("is fought", 0) == 0 || problem.rfind("has briefing", 0) == 0;
+                const char* separator = sentence ? " " : ": ";
                 if (isNormal) {
                     Report("mission %d%s%s", mission, separator, problem.c_str());
                 } else {

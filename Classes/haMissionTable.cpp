@@ -123,6 +123,8 @@ bool haMissionTable::ApplyAttribute(Setup& setup, const std::string& where, cons
                            haResourceManager::kMapBase + haResourceManager::kMapSlots - 1, setup.map);
     } else if (std::strcmp(name, "computer") == 0) {
         read = haParseKeyword(value, kComputers, setup.computer);
+    } else if (std::strcmp(name, "note") == 0) {
+        read = ParseNumber(value, 0, 99999, setup.note);
     } else {
         Report("%s: %s has an unknown attribute %s", kFile, where.c_str(), name);
         return false;
@@ -149,6 +151,7 @@ void haMissionTable::StartMission(const char** attributes) {
     }
     const std::string where = "mission " + std::to_string(number);
     Setup base{};
+    base.note = -1;
     const char* side = Attribute(attributes, "player");
     if (!side || !haParseKeyword(side, kSides, base.personSide)) {
         Report("%s: %s names no player side (humans or afoul) and is left out", kFile, where.c_str());

@@ -9,7 +9,8 @@
 
 // The sixteen campaign missions as the missions file describes them, one set-up for each
 // campaign level. A mission element holds the battle every level starts from; a level element
-// inside it changes only what it names (armies, mode, map, the computer's level), so Veteran
+// inside it changes only what it names (armies, mode, map, the computer's level, a line of the
+// briefing that says what changed), so Veteran
 // and Heroic can field other armies and kings than Normal, not only a stronger computer.
 class haMissionTable : public eng::SaxDelegate {
 public:
@@ -26,6 +27,9 @@ public:
         Player computer;
         Mode mode;
         int map;
+        // A last paragraph of the briefing (a string id) telling how this level's battle differs
+        // from the one the story tells, or -1.
+        int note;
     };
 
     // Reads the file under the assets root; every problem is logged once and kept.

@@ -69,6 +69,7 @@ TEST(ContentCheckTest, ReportsEachFaultOfTheBrokenFixture) {
         "settings/missions.xml: mission 2 at veteran changes nothing; it plays as the mission element says",
         "mission 2 at heroic: afoul slot 3 holds being 160, which does not exist",
         "mission 3: afoul slot 5 holds being 130 of the humans",
+        "mission 3 at heroic has briefing note 2199, which is not a text in all three languages",
         "mission 4 is fought on map 504, which does not exist",
         "mission 4: the afoul army has no king: slot 3 is empty",
         "settings/missions.xml: mission 5 is not in it and cannot be played",

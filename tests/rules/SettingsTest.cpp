@@ -8,6 +8,7 @@
 #include "core/KeyValueStore.h"
 #include "haGameSettingsListener.h"
 #include "haKingListener.h"
+#include "haMissionTable.h"
 #include "haPlayerProfile.h"
 #include "haRandom.h"
 #include "haSettingsListener.h"
@@ -106,6 +107,9 @@ TEST_F(SettingsTest, AMissionIsSetUpFromItsLevelEntryOverTheMissionElement) {
         EXPECT_EQ(settings->afoul, c.afoulPlayer);
         EXPECT_EQ(settings->gameMode, c.mode);
         EXPECT_EQ(settings->map, c.map);
+        // Only the level whose band differs from the story's says so in the briefing.
+        EXPECT_EQ(settings->Missions().Find(c.mission, c.level)->note,
+                  c.mission == 3 && c.level == Level::Veteran ? 2101 : -1);
     }
     // The profile would save the level into the store the next tests read.
     haPlayerProfile::Instance()->campaignLevel = Level::Normal;
