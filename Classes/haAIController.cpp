@@ -7,6 +7,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 
 #include "core/Log.h"
@@ -53,9 +54,9 @@ haAIController::StreamMaker streamMaker;
 std::atomic<int> searchThreads{0};
 
 // Easy plays its lines out with dice as they may fall and so trusts a lucky blow it saw; the
-// other levels play every roll at its middle, as the odds stand: each blow lands (unless it is
-// a long shot) for its mean damage and no luck or morale comes into it, so a deeper look is
-// not a deeper chase of luck.
+// other levels play every roll at its middle, as the odds stand: each blow deals its mean damage
+// times its chance to land, and no luck or morale comes into it, so a deeper look is not a
+// deeper chase of luck.
 haRandom::Source StreamFor(int seed, bool steady) {
     if (streamMaker) return streamMaker(seed);
     if (steady) return [] { return haRandom::RollFor(0.5f); };
@@ -134,20 +135,28 @@ int haAIController::FindMove(int level, haBeing::Side computerSide) {
 void haAIController::Search(int seed, int extraPlies) {
     const auto started = std::chrono::steady_clock::now();
     {
-        haScopedRandom stream(StreamFor(seed, depth >= 2));
+        const bool steady = depth >= 2;
+        haScopedRandom stream(StreamFor(seed, steady));
+        std::optional<haAbilityController::ExpectedOdds> odds;
+        if (steady) odds.emplace();
         haPathManager::Scope finder(searchFinder);
         const int level = depth;
-        // Every level first looks at its move and the reply, then deeper while the budget
-        // lasts, up to its own depth and its extra plies. A deeper search stops where the
+        // Every level first looks at its own move alone; that is all Easy does, as a beginner.
+        // The others then look at their move, the reply and their next move; Hard then deeper
+        // while its budget lasts. Lines end on the computer's own move: one that ends on the
+        // reply judges a step into reach by the blow it takes and never by the blow it gives
+        // back, so each deeper search goes two plies further. A deeper search stops where the
         // budget runs out and counts only the moves it searched to the end; it tries the move
-        // of the one before first, so a move it finished that scores better is better a ply
-        // deeper. When it finished none, the one before stands. So a level that runs out of
-        // nodes plays what its last finished depth found, never lines scored short.
-        depth = std::min(level, 1);
+        // of the one before first, so a move it finished that scores better is better deeper.
+        // When it finished none, the one before stands. So a level that runs out of nodes plays
+        // what its last finished depth found, never lines scored short.
+        const int ownDepth = level <= 1 ? 0 : 2;
+        beginner = level <= 1;
+        depth = 0;
         haMove root = haMove::MakeRoot();
         CreateMoveTree(*searchRoot, searchRoot->queue.GetBeingFromQueue(), root, 0);
         finishedPlies = IsBudgetSpent() ? 1 : depth + 1;
-        for (int deeper = depth + 1; deeper <= level + extraPlies && !IsBudgetSpent() && !cancelled; ++deeper) {
+        for (int deeper = depth + 2; deeper <= ownDepth + extraPlies && !IsBudgetSpent() && !cancelled; deeper += 2) {
             const haMove finished = bestMove;
             depth = deeper;
             firstAtRoot = finished;
@@ -161,6 +170,7 @@ void haAIController::Search(int seed, int extraPlies) {
         }
         firstAtRoot.valid = false;
         deepening = false;
+        beginner = false;
         depth = level;
     }
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - started;
@@ -423,6 +433,10 @@ void haAIController::CreateMoveTree(haGameModel& model, haBeing* being, haMove& 
 
     Child children[kMostChildren];
     const int count = ListChildren(model, being, node, children);
+    if (count > 1 && !IsLeafBelow(nodeDepth)) {
+        ExpandOrdered(model, being, children, count, node, nodeDepth);
+        return;
+    }
     if (count > 0) {
         for (int i = 0; i < count && !ExpandChild(model, being, children[i], node, nodeDepth); ++i) {}
         return;
@@ -466,7 +480,7 @@ int haAIController::ListChildren(haGameModel& model, haBeing* being, const haMov
             haPosition* target = model.map.targetPositions[slot][i];
             const bool tried = first && first->kind == haMove::UseAbility && first->ability == &ability &&
                                first->target == target;
-            if (!tried && !IsRenewal(ability, target)) children[count++] = {haMove::UseAbility, slot, target};
+            if (!tried && !IsIdle(model, *being, ability, target)) children[count++] = {haMove::UseAbility, slot, target};
             // Every target of a massive ability is hit alike: one try tells them all.
             if (ability.info->purpose == haAbility::Purpose::Massive) break;
         }
@@ -492,6 +506,29 @@ int haAIController::ListChildren(haGameModel& model, haBeing* being, const haMov
         }
     }
     return count;
+}
+
+void haAIController::ExpandOrdered(haGameModel& model, haBeing* being, const Child* children, int count, haMove& node,
+                                   int nodeDepth) {
+    // Scratch of its own at every nesting: the browser's worker has a small stack.
+    if (orderingNesting == orderings.size()) orderings.push_back(std::make_unique<Ordering>());
+    Ordering& scratch = *orderings[orderingNesting++];
+    CopyMark mark(*this);
+    for (int i = 0; i < count; ++i) {
+        scratch.models[i] = &Play(model, being, children[i], node, nodeDepth, scratch.moves[i]);
+        scratch.order[i] = i;
+    }
+    // The move the shallower search found best keeps the lead it was given.
+    const int fixed = firstAtRoot.valid && node.kind == haMove::Root ? 1 : 0;
+    const bool best = node.level == haMove::Level::Max;
+    std::stable_sort(scratch.order + fixed, scratch.order + count, [&](int a, int b) {
+        return best ? scratch.moves[a].cost > scratch.moves[b].cost : scratch.moves[a].cost < scratch.moves[b].cost;
+    });
+    for (int k = 0; k < count; ++k) {
+        const int i = scratch.order[k];
+        if (Expand(*scratch.models[i], scratch.moves[i], node, nodeDepth)) break;
+    }
+    --orderingNesting;
 }
 
 bool haAIController::ExpandChild(haGameModel& model, haBeing* being, const Child& what, haMove& node, int nodeDepth) {
@@ -601,18 +638,19 @@ float haAIController::GetMoveCost(haGameModel& model, haBeing* being, haMove::Le
     // The computer's own beings standing off cost it a little, and nothing to the other side:
     // two sides that each wait for the other to come into reach would wait for ever, so the
     // computer does not count on the other side to come to it.
-    const float score = sign * Score(model, being->GetSide());
+    const float score = sign * Score(model, being->GetSide(), beginner ? searchRoot.get() : nullptr);
     if (std::fabs(score) >= kTerminalBonus) return score;
     return score - kStandOffCost * StandOff(model, side);
 }
 
-float haAIController::Score(haGameModel& model, haBeing::Side own) {
+float haAIController::Score(haGameModel& model, haBeing::Side own, haGameModel* ownHealthFrom) {
     const haBeing::Side other = haBeing::Opposite(own);
     if (ArmyOf(model, other).IsDead()) return kTerminalBonus;
     if (ArmyOf(model, own).IsDead()) return -kTerminalBonus;
     // The armies count in every mode: a king or a flag alone leaves most moves tied, and a
     // side that loses its army loses the battle soon after.
-    const float score = Balance(ArmyHealth(ArmyOf(model, own)), ArmyHealth(ArmyOf(model, other)));
+    haGameModel& mended = ownHealthFrom ? *ownHealthFrom : model;
+    const float score = Balance(ArmyHealth(ArmyOf(mended, own)), ArmyHealth(ArmyOf(model, other)));
     switch (haSettingsManager::Instance()->gameMode) {
         case haSettingsManager::Mode::CaptureFlag: {
             haPosition* flag = model.map.GetFlagPosition();
@@ -644,13 +682,42 @@ bool haAIController::IsKingFallen(haGameModel& model) {
     return (humansKing && !IsAlive(humansKing)) || (afoulKing && !IsAlive(afoulKing));
 }
 
-bool haAIController::IsRenewal(const haAbility& ability, const haPosition* target) {
+bool haAIController::IsIdle(haGameModel& model, const haBeing& caster, const haAbility& ability,
+                            const haPosition* target) {
     const haAbility::Info& info = *ability.info;
-    if (info.influence != haAbility::Influence::Negative || info.duration <= 0 ||
-        info.purpose != haAbility::Purpose::Dotted)
-        return false;
     const haBeing* struck = target->GetBeing();
+    if (info.type == haAbility::Type::Recovery) {
+        if (!IsAlive(struck)) return false;
+        if (struck == &caster) return true;
+        for (const haAbility& theirs : struck->abilities)
+            if (theirs.info && theirs.info->type == haAbility::Type::Recovery) return true;
+        return false;
+    }
+    const bool lasting = info.influence == haAbility::Influence::Negative && info.duration > 0 &&
+                         info.purpose == haAbility::Purpose::Dotted;
+    // The last of a side that fades comes back only on its own turn and fades again, and one
+    // that only turns or holds enemies keeps them out of the battle turn after turn: nobody
+    // could ever strike it, or it anybody, and the battle would never end.
+    const bool holdsOff = lasting && info.power == 0.0f;
+    if ((info.type == haAbility::Type::Fade || holdsOff) && IsLastOfItsSide(model, caster)) return true;
+    if (info.type == haAbility::Type::Explosion) {
+        for (const auto& offset : haAbilityController::kExplosionSquare) {
+            const haPosition* cell = model.map.GetPosition(target->x + offset[0], target->y + offset[1]);
+            if (cell && cell->TopBeingAlive()) return false;
+        }
+        return true;
+    }
+    if (!lasting) return false;
     return IsAlive(struck) && struck->IsPostEff(info.type);
+}
+
+bool haAIController::IsLastOfItsSide(haGameModel& model, const haBeing& being) {
+    const haPlayer* armies[3] = {&model.humans, &model.afoul, &model.summoned};
+    for (const haPlayer* army : armies)
+        for (const haBeing& other : army->beings)
+            if (&other != &being && IsAlive(&other) && other.valid && other.GetSide() == being.GetSide())
+                return false;
+    return true;
 }
 
 bool haAIController::IsArcher(const haBeing& being) {

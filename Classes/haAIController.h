@@ -30,15 +30,14 @@ public:
     // millions (abilities aimed at any of 50-63 cells, at every ply) stop at the budget.
     // Easy's budget, and the one the tests pin searches with.
     static constexpr long kNodeBudget = 16000;
-    // Medium answers at once: it looks a ply deeper than Easy when this budget lets it finish,
-    // and otherwise plays what Easy's depth found.
+    // Medium answers at once: three plies, which this budget lets it finish nearly always.
     static constexpr long kMediumBudget = 6000;
-    // Hard thinks while the pause before its move runs: after its own depth it searches again a
-    // ply deeper, up to kHardExtraPlies times, while the budget lasts, and plays the best move
-    // the deepest of them searched to the end. Its slowest decisions take about 250 ms on a
-    // desktop machine.
+    // Hard thinks while the pause before its move runs: after Medium's three plies it searches
+    // again two plies deeper, up to kHardExtraPlies plies more, while the budget lasts, and plays
+    // the best move the deepest of them searched to the end. Its slowest decisions take about
+    // 250 ms on a desktop machine.
     static constexpr long kHardBudget = 64000;
-    static constexpr int kHardExtraPlies = 3;
+    static constexpr int kHardExtraPlies = 4;
     // The budget of a level (1 Easy, 2 Medium, 3 Hard).
     static long BudgetOf(int level);
 
@@ -58,8 +57,9 @@ public:
     // Stops a search still running: no thread outlives its battle.
     ~haAIController() override;
 
-    // Starts a search up to `level` + 1 plies ahead for the queue head of the live model, drawing the
-    // seed of its random stream from the game's stream; always 1. With threads it returns at
+    // Starts a search for the queue head of the live model: Easy sees only what its own move
+    // does, Medium the reply and its next move too, Hard deeper while its budget lasts. Draws
+    // the seed of its random stream from the game's stream; always 1. With threads it returns at
     // once and IsSearchDone tells when the move is known.
     int FindMove(int level, haBeing::Side computerSide);
     // Whether the search FindMove started has finished; its move is then in bestMove, in terms
@@ -98,7 +98,7 @@ public:
     // Model copies played out by the last search.
     long GetSearchedNodes() const { return searchedNodes; }
     // For the simulator and the tests: every level searches to its own depth within this budget,
-    // then up to `extraPlies` deeper while it lasts; 0 nodes scores every child of the root
+    // then up to `extraPlies` deeper (two at a time) while it lasts; 0 nodes scores every child of the root
     // after one ply. Negative: each level's own budget again, with Hard's deeper searches.
     void SetNodeBudget(long nodes, int extraPlies = 0) {
         budgetOverride = nodes < 0 ? -1 : nodes;
@@ -183,14 +183,23 @@ private:
     int ListChildren(haGameModel& model, haBeing* being, const haMove& node, Child* children) const;
     // Plays `what` out in a copy of `model` taken from the pool and fills in `child`.
     haGameModel& Play(haGameModel& model, haBeing* being, const Child& what, haMove& node, int nodeDepth, haMove& child);
+    // Plays every child of a node searched deeper first, and searches them the most promising
+    // first by the score one ply down: the best line found early cuts the others sooner.
+    void ExpandOrdered(haGameModel& model, haBeing* being, const Child* children, int count, haMove& node,
+                       int nodeDepth);
     // Plays one child and searches it; tells whether the rest of `node` can be cut.
     bool ExpandChild(haGameModel& model, haBeing* being, const Child& what, haMove& node, int nodeDepth);
     // A copy of a model starts with empty lists, but a massive or neighbour ability hits what
     // its slot's list holds: the copy gets the list the being would use in play.
     static void CopyTargets(const haGameModel& from, haGameModel& to, int slot);
-    // Whether the ability would only renew a spell its target is still under: a being kept
-    // lulled or frozen turn after turn by it is kept out of the battle for ever.
-    static bool IsRenewal(const haAbility& ability, const haPosition* target);
+    // Whether the use only marks time, so the search never takes it for a move: renewing a spell
+    // its target is still under (a being kept lulled or frozen turn after turn is kept out of the
+    // battle for ever), handing the next turn to oneself or to a being that can hand it back
+    // (the other side would never act again), fading or only turning or holding an enemy as the
+    // last of its side, or a blast whose square holds nobody.
+    static bool IsIdle(haGameModel& model, const haBeing& caster, const haAbility& ability, const haPosition* target);
+    // Whether no other being on the board acts for the being's side.
+    static bool IsLastOfItsSide(haGameModel& model, const haBeing& being);
     // Whether the being has a ranged harmful ability: a bow, which an adjacent enemy keeps from shooting.
     static bool IsArcher(const haBeing& being);
     // How far the `own` side stands off: for each of its beings the cells between it and the
@@ -198,8 +207,9 @@ private:
     static float StandOff(haGameModel& model, haBeing::Side own);
     static float ArmyHealth(const haPlayer& army);
     // The score of the battle for the `own` side, between -100 (lost) and 100 (won); the other
-    // side's score is its negative.
-    static float Score(haGameModel& model, haBeing::Side own);
+    // side's score is its negative. The health of the own army is read from `ownHealthFrom`
+    // when given.
+    static float Score(haGameModel& model, haBeing::Side own, haGameModel* ownHealthFrom = nullptr);
     // Where `own` stands against `other`, between -1 and 1.
     static float Balance(float own, float other);
     // Whether a king has fallen in a battle to kill the king: the battle is over.
@@ -225,12 +235,23 @@ private:
     // spent budget abandons it.
     haMove firstAtRoot;
     bool deepening = false;
+    // While Easy searches: a beginner thinks of the blows it deals, not of mending its own, so
+    // it scores its army's health as it was before its move. Two beginners that heal as fast as
+    // they strike would otherwise never end a battle.
+    bool beginner = false;
     long searchedNodes = 0;
     int finishedPlies = 0;
     long nodeBudget = kNodeBudget;
     long budgetOverride = -1;
     int extraPliesOverride = 0;
     long searches = 0;
+    struct Ordering {
+        haMove moves[kMostChildren];
+        haGameModel* models[kMostChildren];
+        int order[kMostChildren];
+    };
+    std::vector<std::unique_ptr<Ordering>> orderings;
+    size_t orderingNesting = 0;
     std::vector<std::unique_ptr<haGameModel>> copies;
     size_t copiesInUse = 0;
 };

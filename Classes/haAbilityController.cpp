@@ -16,6 +16,8 @@
 
 namespace {
 
+thread_local bool expectedOdds = false;
+
 using Type = haAbility::Type;
 using Info = haAbility::Info;
 
@@ -265,7 +267,12 @@ haPosition* haAbilityController::ApplyImmediate(haGameModel& model, haBeing* cas
             if (!living) return position;
             bool doubled = TryLuck(caster, record);
             float power = GetPower(caster, record, target, doubled);
-            if (Random01() > record.chance) power = power < 0.0f ? -1.0f : (power > 0.0f ? 1.0f : 0.0f);
+            const float miss = power < 0.0f ? -1.0f : (power > 0.0f ? 1.0f : 0.0f);
+            const bool missed = Random01() > record.chance;
+            if (expectedOdds)
+                power = record.chance * power + (1.0f - record.chance) * miss;
+            else if (missed)
+                power = miss;
             target->ChangeHealth(power, record.id);
             if (record.influence == haAbility::Influence::Negative) StrikeBack(caster, target);
             return position;
@@ -530,6 +537,10 @@ float haAbilityController::GetAddinPower(const Info& record, haBeing* target, fl
         spread = static_cast<double>(pure) + static_cast<double>(pure) * record.powerSpread / std::fabs(record.power);
     return ClampHealthChange(target, static_cast<float>(spread));
 }
+
+haAbilityController::ExpectedOdds::ExpectedOdds() : previous(expectedOdds) { expectedOdds = true; }
+
+haAbilityController::ExpectedOdds::~ExpectedOdds() { expectedOdds = previous; }
 
 float haAbilityController::GetPower(haBeing* caster, const Info& record, haBeing* target, bool doubled) {
     if (!IsDamage(record.type) || !target || !target->info) return record.power;

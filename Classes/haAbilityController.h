@@ -26,6 +26,20 @@ public:
     static constexpr int kExplosionSquare[9][2] = {{0, 0},   {-1, 0}, {1, 0},  {0, -1}, {0, 1},
                                                    {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
 
+    // While one lives on a thread, a blow that may miss deals there what it deals on average
+    // (its chance of the rolled power, the rest of a miss's point): the computer's search weighs
+    // a sure blow against a long shot by their odds instead of counting on every blow to land.
+    class ExpectedOdds {
+    public:
+        ExpectedOdds();
+        ~ExpectedOdds();
+        ExpectedOdds(const ExpectedOdds&) = delete;
+        ExpectedOdds& operator=(const ExpectedOdds&) = delete;
+
+    private:
+        bool previous;
+    };
+
     // Whether a near record first walks its caster up to the position, or lands where it is
     // aimed without a step (a blow turned aside to another being).
     enum class Reach { WalkUp, InPlace };

@@ -32,6 +32,11 @@ constexpr int kAfoulWeakArcher = 129;   // 5 health
 constexpr int kAfoulBrawler = 130;      // acts first among the afoul
 constexpr int kAfoulWarlock = 131;      // a massive blast in slot 0, a trap in slot 1
 constexpr int kAfoulWarden = 134;       // freezes in slot 0, hardens itself in slot 1, walks
+constexpr int kAfoulGambler = 135;      // a long shot for -14 (three in five land) in slot 0, a sure -10 in slot 1
+constexpr int kHumansHerald = 106;      // hands the next turn to a being of its side, from both slots
+constexpr int kAfoulShade = 136;        // fades off the board in slot 0, strikes its neighbours in slot 1
+constexpr int kAfoulCharmer = 137;      // turns an enemy to its side in slot 0, shoots for -10 in slot 1
+constexpr int kHumansMedic = 107;       // shoots for -10 in slot 0, heals 30 in slot 1
 // Bombers aim both abilities at any of the 63 cells: 126 children at every ply.
 constexpr int kHumansBomber = 105;
 constexpr int kAfoulBomber = 133;
@@ -115,6 +120,18 @@ protected:
         return ai->GetSearchedNodes() - before;
     }
 
+    // The decision of `level` for `actor` once the queue has come round to it.
+    static const haMove& DecideFor(haGameModel& model, haBeing* actor, int level) {
+        for (int turn = 0; turn < haGameModel::kBeings && model.queue.GetBeingFromQueue() != actor; ++turn)
+            model.queue.MoveQueue();
+        EXPECT_EQ(model.queue.GetBeingFromQueue(), actor);
+        haAIController* ai = haAIController::Instance();
+        ai->SetNodeBudget(haAIController::kNodeBudget);
+        ai->FindMove(level, actor->GetSide());
+        ai->WaitForSearch();
+        return ai->bestMove;
+    }
+
     int MoveNotValidFrom(const std::string& function) const {
         int count = 0;
         for (const std::string& line : log.lines)
@@ -129,7 +146,7 @@ protected:
     haScopedRandom rolls = haScopedRandom::Rolls({0.99f});
 };
 
-TEST_F(AIControllerTest, EasySearchScoresTheRepliesAsLeaves) {
+TEST_F(AIControllerTest, EasyScoresItsOwnMovesAsLeaves) {
     haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulArcher}});
     haAIController* ai = haAIController::Instance();
 
@@ -141,12 +158,11 @@ TEST_F(AIControllerTest, EasySearchScoresTheRepliesAsLeaves) {
     EXPECT_EQ(ai->bestMove.kind, haMove::UseAbility);
     EXPECT_EQ(ai->bestMove.being, model.GetBeing(7));
     EXPECT_EQ(ai->bestMove.target, model.map.GetPosition(0, 0));
-    // The shot leaves 40 against 30, (40 - 30) / 70 for the computer; the reply of the archer at
-    // 30 of 40 health hits for 8 and leaves 32 against 30, with a tenth of the score before it.
-    // Nothing deeper.
-    EXPECT_NEAR(ai->bestMove.value, 2.0f / 62.0f + 0.1f * 10.0f / 70.0f, 1e-4f);
-    // Both slots shoot alike: two shots, two replies to the first, one to the second before it is cut.
-    EXPECT_EQ(ai->GetSearchedNodes(), 5);
+    // The shot leaves 40 against 30, (40 - 30) / 70 for the computer; a beginner looks no
+    // further than its own move, not at the reply.
+    EXPECT_NEAR(ai->bestMove.value, 10.0f / 70.0f, 1e-4f);
+    // Both slots shoot alike: two shots, nothing below them.
+    EXPECT_EQ(ai->GetSearchedNodes(), 2);
 }
 
 TEST_F(AIControllerTest, EachLevelAddsOnePly) {
@@ -161,9 +177,9 @@ TEST_F(AIControllerTest, EachLevelAddsOnePly) {
 
 TEST_F(AIControllerTest, WhileTheBudgetLastsTheSearchGoesDeeperAndACutShortDeeperSearchCountsWhatItFinished) {
     haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulArcher}});
-    const float fourPlies = SearchRoot(model, 3, Side::Afoul).value;
+    const float threePlies = SearchRoot(model, 2, Side::Afoul).value;
     const float fivePlies = SearchRoot(model, 4, Side::Afoul).value;
-    ASSERT_NE(fourPlies, fivePlies);
+    ASSERT_NE(threePlies, fivePlies);
     haAIController* ai = haAIController::Instance();
     auto decide = [ai](long budget, int extraPlies) {
         ai->SetNodeBudget(budget, extraPlies);
@@ -172,30 +188,34 @@ TEST_F(AIControllerTest, WhileTheBudgetLastsTheSearchGoesDeeperAndACutShortDeepe
         return ai->GetSearchedNodes();
     };
     const long ownDepth = decide(1000000, 0);
-    EXPECT_NEAR(ai->bestMove.value, fourPlies, 1e-4f);
-    EXPECT_EQ(ai->GetFinishedPlies(), 4);
+    EXPECT_NEAR(ai->bestMove.value, threePlies, 1e-4f);
+    EXPECT_EQ(ai->GetFinishedPlies(), 3);
     const haMove ownMove = ai->bestMove;
-    const long oneDeeper = decide(1000000, 1);
+    // A deeper search goes two plies further, so that its lines end on the computer's own move
+    // as the first one's do: one more ply alone is no deeper search.
+    EXPECT_EQ(decide(1000000, 1), ownDepth);
+    EXPECT_EQ(ai->GetFinishedPlies(), 3);
+    const long twoDeeper = decide(1000000, 2);
     EXPECT_NEAR(ai->bestMove.value, fivePlies, 1e-4f);
     EXPECT_EQ(ai->GetFinishedPlies(), 5);
-    // Its own depth comes after the shallower ones; one ply more costs more than all of them.
-    EXPECT_GT(oneDeeper, 2 * SearchRootNodes(model, 3));
+    // Its own depth comes first; two plies more cost more than it.
+    EXPECT_GT(twoDeeper, 2 * SearchRootNodes(model, 2));
     // A budget that runs out before the deeper search has finished any move: the move of the
     // finished one stands.
-    decide(ownDepth + 1, 1);
+    decide(ownDepth + 1, 2);
     EXPECT_TRUE(ai->IsBudgetSpent());
-    EXPECT_NEAR(ai->bestMove.value, fourPlies, 1e-4f);
-    EXPECT_EQ(ai->GetFinishedPlies(), 4);
+    EXPECT_NEAR(ai->bestMove.value, threePlies, 1e-4f);
+    EXPECT_EQ(ai->GetFinishedPlies(), 3);
     EXPECT_EQ(ai->bestMove.target, ownMove.target);
     EXPECT_EQ(ai->bestMove.position, ownMove.position);
     // One node short of the end: the deeper search tried the finished move first and has
     // searched the best one to the end, so its move counts.
-    decide(oneDeeper - 1, 1);
+    decide(twoDeeper - 1, 2);
     EXPECT_TRUE(ai->IsBudgetSpent());
-    EXPECT_LE(ai->GetSearchedNodes(), oneDeeper);
+    EXPECT_LE(ai->GetSearchedNodes(), twoDeeper);
     EXPECT_NEAR(ai->bestMove.value, fivePlies, 1e-4f);
     // The game's own Hard goes deeper by itself.
-    EXPECT_GT(decide(-1, 0), oneDeeper);
+    EXPECT_GT(decide(-1, 0), twoDeeper);
     EXPECT_EQ(ai->GetNodeBudget(), haAIController::kHardBudget);
 }
 
@@ -428,10 +448,11 @@ TEST_F(AIControllerTest, EvaluationWeighsArmiesKingsOrTheFlagHolder) {
     }
 }
 
-TEST_F(AIControllerTest, AKingStepsAwayFromTheBlowThatWouldEndTheBattleAtEveryLevel) {
+TEST_F(AIControllerTest, AKingStepsAwayFromTheBlowThatWouldEndTheBattleAboveEasy) {
     // The afoul king, one blow from death, has nobody within reach of its blows: it can only walk
     // up to the humans king, whose reply would end the battle, or away from it, out of its reach.
-    for (const int level : {1, 2, 3}) {
+    // Easy, which does not look at the reply, is a beginner who walks into it.
+    for (const int level : {2, 3}) {
         SCOPED_TRACE(level);
         const Player player = static_cast<Player>(level);
         haGameModel& model = Start(kPlainMap, {{103}, 103}, {{kAfoulBrawler}, kAfoulBrawler}, Mode::KillKing, player,
@@ -486,6 +507,94 @@ TEST_F(AIControllerTest, ASpellThatDoesNothingNeverBeatsClosingIn) {
             ai->Move();
             EXPECT_LT(warden->position->y, before);
         }
+    }
+}
+
+TEST_F(AIControllerTest, MediumAndHardTakeASureBlowOverALongShotOfMoreDamage) {
+    // The long shot deals 14 three times in five and a point otherwise, 8.8 on average: less
+    // than the sure 10, although it deals more whenever it lands.
+    haAIController::SetStreamMaker(nullptr);
+    for (const int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        haGameModel& model = Start(kPlainMap, {{kHumansArcher}}, {{kAfoulGambler}});
+
+        const haMove& move = DecideFor(model, model.GetBeing(7), level);
+
+        ASSERT_TRUE(move.valid);
+        ASSERT_EQ(move.kind, haMove::UseAbility);
+        EXPECT_EQ(move.ability->slot, 1);
+    }
+}
+
+TEST_F(AIControllerTest, HandingTheNextTurnToItselfOrToWhoCanHandItBackIsNoMove) {
+    // A frozen herald can only hand the next turn on. Handed to itself, or to a herald that
+    // hands it back, the other side would never act again: only a being that does something
+    // with the turn gets it.
+    struct Case {
+        const char* name;
+        int ally;
+        bool handsOn;
+    };
+    for (const Case& c : {Case{"alone", -1, false}, Case{"beside a herald", kHumansHerald, false},
+                          Case{"beside an archer", kHumansArcher, true}}) {
+        for (const int level : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(c.name) + ", level " + std::to_string(level));
+            haGameModel& model = Start(kPlainMap, {{kHumansHerald, c.ally}}, {{kAfoulArcher}});
+            haBeing* herald = model.GetBeing(0);
+            AddEffect(model, herald, kFreezing);
+
+            const haMove& move = DecideFor(model, herald, level);
+
+            EXPECT_EQ(haAIController::Instance()->HasNothingToDo(), !c.handsOn);
+            if (c.handsOn) {
+                ASSERT_TRUE(move.valid);
+                EXPECT_EQ(move.target, model.GetBeing(1)->position.get());
+            }
+        }
+    }
+}
+
+TEST_F(AIControllerTest, TheLastOfASideNeitherFadesNorHoldsOffTheArchersForEver) {
+    // A faded being comes back only on its own turn and could fade again at once; one that turns
+    // an archer to its side each turn keeps it out of the battle: the last of a side would be out
+    // of every blow, or keep the archers from every blow, for ever. It walks up or shoots
+    // instead, at every level, taking the shots.
+    struct Case {
+        const char* name;
+        int kind;
+        haMove::Kind move;
+    };
+    for (const Case& c : {Case{"shade", kAfoulShade, haMove::MoveTo}, Case{"charmer", kAfoulCharmer, haMove::UseAbility}}) {
+        for (const int level : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(c.name) + ", level " + std::to_string(level));
+            haGameModel& model = Start(kPlainMap, {{kHumansArcher, kHumansArcher, kHumansArcher}}, {{c.kind}});
+
+            const haMove& move = DecideFor(model, model.GetBeing(7), level);
+
+            ASSERT_GT(model.map.targetCount[0], 0);
+            ASSERT_TRUE(move.valid);
+            EXPECT_EQ(move.kind, c.move);
+            if (move.kind == haMove::UseAbility) {
+                EXPECT_EQ(move.ability->slot, 1);
+            }
+        }
+    }
+}
+
+TEST_F(AIControllerTest, EasyStrikesWhereTheOthersMendAWoundedFriend) {
+    // Mending the archer at 10 of 40 health outweighs a shot of 10, for a player who weighs
+    // both armies; a beginner thinks of the blow it deals. Two beginners that mended as fast as
+    // they struck would never end a battle.
+    for (const int level : {1, 2, 3}) {
+        SCOPED_TRACE(level);
+        haGameModel& model = Start(kPlainMap, {{kHumansMedic, kHumansArcher}}, {{kAfoulArcher}});
+        model.GetBeing(1)->health = 10.0f;
+
+        const haMove& move = DecideFor(model, model.GetBeing(0), level);
+
+        ASSERT_TRUE(move.valid);
+        ASSERT_EQ(move.kind, haMove::UseAbility);
+        EXPECT_EQ(move.ability->slot, level == 1 ? 0 : 1);
     }
 }
 
@@ -574,9 +683,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BudgetCase{"Ample", haAIController::kNodeBudget,
                    10.0f / 54.0f + 0.1f * (2.0f / 62.0f + 0.1f * 10.0f / 70.0f), 0},
-        // The first shot is searched on until the second node; its replies then end there, and
-        // the second shot, scored after its own ply, looks better than the first.
-        BudgetCase{"OneNode", 1, 10.0f / 70.0f, 1},
+        // Both shots are played out before either is searched on, which spends the budget: both
+        // are scored after their own ply and the first is kept.
+        BudgetCase{"OneNode", 1, 10.0f / 70.0f, 0},
         // Nothing searched past the first ply: both shots score alike and the first is kept.
         BudgetCase{"None", 0, 10.0f / 70.0f, 0}),
     [](const ::testing::TestParamInfo<BudgetCase>& info) { return std::string(info.param.name); });
@@ -676,19 +785,19 @@ INSTANTIATE_TEST_SUITE_P(
     SmallBattles, PinnedMovesTest,
     ::testing::Values(
         PinnedBattle{"KillAllEasy", Mode::KillAll, kPlainMap, 1,
-                     "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 M9@1,6 U10:0@3,0 U2:0@0,6 U3:1@0,6 729"},
+                     "U3:1@0,8 M9@2,6 U1:0@0,8 M0@2,2 M7@1,6 U8:0@2,2 U10:0@3,0 U2:0@1,6 U3:1@2,6 M9@2,4 108"},
         PinnedBattle{"KillAllMedium", Mode::KillAll, kPlainMap, 2,
-                     "U3:1@2,8 U9:1@2,8 U1:0@0,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@0,6 U10:0@3,0 U2:0@0,6 U1:0@0,6 5511"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@0,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@0,6 U10:0@3,0 U2:0@0,6 U1:0@0,6 4921"},
         PinnedBattle{"KillAllHard", Mode::KillAll, kPlainMap, 3,
-                     "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@1,8 U10:0@3,0 U2:0@1,8 U1:0@1,8 640010"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@1,8 U10:0@3,0 U2:0@1,8 U1:0@1,8 640066"},
         PinnedBattle{"KillKingMedium", Mode::KillKing, kPlainMap, 2,
-                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@0,2 U2:0@2,8 U3:1@2,8 5808"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@0,2 U2:0@2,8 U3:1@2,8 5125"},
         PinnedBattle{"KillKingHard", Mode::KillKing, kPlainMap, 3,
-                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@2,0 U2:0@2,8 U3:1@2,8 640010"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@2,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@2,8 U10:0@2,0 U2:0@2,8 U3:1@2,8 612753"},
         PinnedBattle{"CaptureFlagMedium", Mode::CaptureFlag, kFlagMap, 2,
-                     "U3:1@2,8 U9:1@2,8 U1:0@0,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@0,6 U10:0@3,0 U2:0@0,6 U1:0@0,6 5511"},
+                     "U3:1@2,8 U9:1@2,8 U1:0@0,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@0,6 U10:0@3,0 U2:0@0,6 U1:0@0,6 4921"},
         PinnedBattle{"CaptureFlagHard", Mode::CaptureFlag, kFlagMap, 3,
-                     "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@1,8 U10:0@3,0 U2:0@1,8 U1:0@1,8 640010"}),
+                     "U3:1@2,8 U9:1@2,8 U1:0@1,8 M0@0,2 M7@0,6 U8:0@0,2 U9:1@1,8 U10:0@3,0 U2:0@1,8 U1:0@1,8 640066"}),
     [](const ::testing::TestParamInfo<PinnedBattle>& info) { return std::string(info.param.name); });
 
 }  // namespace
