@@ -122,6 +122,8 @@ TEST_F(CampaignTest, EnteringAndLeavingManyTimesNeverStacksButtons) {
 
 TEST_F(CampaignTest, TheDifficultyButtonCyclesTheLevelsAndTheMissionsComputerFollows) {
     Launch();
+    // Mission 3 names no computer of its own at any level, so each level's own computer plays it.
+    haPlayerProfile::Instance()->AddOpenedMission(3);
     Open(Scenes::CampaignScene);
     haLocalizationManager* strings = haLocalizationManager::Instance();
     EXPECT_EQ(DifficultyShown(), strings->GetString(1581));
@@ -142,7 +144,7 @@ TEST_F(CampaignTest, TheDifficultyButtonCyclesTheLevelsAndTheMissionsComputerFol
         EXPECT_EQ(DifficultyShown(), strings->GetString(step.shown));
         EXPECT_EQ(eng::KeyValueStore(StorePath()).getInt("campaign_level", -1),
                   step.stored);
-        Tap(MissionButton(1));
+        Tap(MissionButton(3));
         EXPECT_EQ(haSettingsManager::Instance()->afoul, step.computer);
         EXPECT_EQ(haSettingsManager::Instance()->humans, haSettingsManager::Player::Person);
         Settle();
@@ -271,10 +273,12 @@ TEST_F(CampaignTest, EachPageTellsItsStoryInOrder) {
     };
     const Case cases[] = {
         {Scenes::MissionScene, 16, {"T835", "P821", "T836"}},
-        {Scenes::MissionScene, 16, {"T835", "P821", "T836", "T2111"}, Level::Heroic},
+        {Scenes::MissionScene, 16, {"T835", "P821", "T836"}, Level::Heroic},
         {Scenes::MissionScene, 11, {"T825", "P824", "T826", "T2106"}, Level::Veteran},
         {Scenes::MissionScene, 1, {"T800", "P800", "T801", "P801", "T802", "P802", "T803", "P803", "T804"},
          Level::Veteran},
+        {Scenes::MissionScene, 1,
+         {"T800", "P800", "T801", "P801", "T802", "P802", "T803", "P803", "T804", "T2113"}, Level::Heroic},
         {Scenes::MissionScene, 1, {"T800", "P800", "T801", "P801", "T802", "P802", "T803", "P803", "T804"}},
         {Scenes::MissionScene, 6, {"T814", "P809"}},
         {Scenes::MissionScene, 9, {"P814", "T821", "P815", "T822"}},
