@@ -97,8 +97,10 @@ void haCampaignScreen::onEnter() {
     afoulMenu = haButtons::AddMenu(this, 0);
     AddMissionButtons(afoulMenu, haSettingsManager::kChainLength + 1, 0.36f, 0.225f);
     const haPlayerProfile* profile = haPlayerProfile::Instance();
+    const haSettingsManager* settings = haSettingsManager::Instance();
     for (int number = 1; number <= haSettingsManager::kMissions; ++number) {
-        missionItems[number - 1]->setEnabled(profile->IsMissionOpened(number));
+        // A mission the missions file lost stays shut rather than start a battle of nothing.
+        missionItems[number - 1]->setEnabled(profile->IsMissionOpened(number) && settings->HasMission(number));
         auto* mark = static_cast<eng::Sprite*>(missionItems[number - 1]->getChildByTag(kWonMarkTag));
         mark->setVisible(profile->IsMissionWon(number));
         mark->setTexture(kWonMarks[static_cast<int>(profile->WonLevel(number))]);

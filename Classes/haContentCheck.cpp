@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <iterator>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "haAbilityController.h"
 #include "haLocalizationManager.h"
 #include "haMap.h"
+#include "haMissionTable.h"
 #include "haResourceManager.h"
 #include "haSettingsManager.h"
 
@@ -159,63 +161,6 @@ private:
 };
 
 const char* SideName(haBeing::Side side) { return side == haBeing::Side::Humans ? "humans" : "afoul"; }
-
-// Mission set-up writes the live match settings; the check puts them back as they were and keeps
-// the screens' listeners out of it.
-class SettingsKeeper {
-public:
-    explicit SettingsKeeper(haSettingsManager& settings) : settings(settings), saved(Snapshot(settings)) {
-        settings.gameSettingsListener = nullptr;
-        settings.humansKingListener = nullptr;
-        settings.afoulKingListener = nullptr;
-        settings.settingsListener = nullptr;
-    }
-    ~SettingsKeeper() {
-        settings.humans = saved.humans;
-        settings.afoul = saved.afoul;
-        settings.humansKing = saved.humansKing;
-        settings.afoulKing = saved.afoulKing;
-        settings.gameMode = saved.gameMode;
-        settings.map = saved.map;
-        settings.mission = saved.mission;
-        std::memcpy(settings.humansBeings, saved.humansBeings, sizeof saved.humansBeings);
-        std::memcpy(settings.afoulBeings, saved.afoulBeings, sizeof saved.afoulBeings);
-        settings.gameSettingsListener = saved.gameSettingsListener;
-        settings.humansKingListener = saved.humansKingListener;
-        settings.afoulKingListener = saved.afoulKingListener;
-        settings.settingsListener = saved.settingsListener;
-    }
-    SettingsKeeper(const SettingsKeeper&) = delete;
-    SettingsKeeper& operator=(const SettingsKeeper&) = delete;
-
-private:
-    struct Saved {
-        haSettingsManager::Player humans;
-        haSettingsManager::Player afoul;
-        int humansKing;
-        int afoulKing;
-        haSettingsManager::Mode gameMode;
-        int map;
-        int mission;
-        int humansBeings[haSettingsManager::kArmySlots];
-        int afoulBeings[haSettingsManager::kArmySlots];
-        haGameSettingsListener* gameSettingsListener;
-        haKingListener* humansKingListener;
-        haKingListener* afoulKingListener;
-        haSettingsListener* settingsListener;
-    };
-    static Saved Snapshot(const haSettingsManager& settings) {
-        Saved saved{settings.humans, settings.afoul, settings.humansKing, settings.afoulKing, settings.gameMode,
-                    settings.map, settings.mission, {}, {}, settings.gameSettingsListener,
-                    settings.humansKingListener, settings.afoulKingListener, settings.settingsListener};
-        std::memcpy(saved.humansBeings, settings.humansBeings, sizeof saved.humansBeings);
-        std::memcpy(saved.afoulBeings, settings.afoulBeings, sizeof saved.afoulBeings);
-        return saved;
-    }
-
-    haSettingsManager& settings;
-    const Saved saved;
-};
 
 }  // namespace
 
@@ -405,36 +350,82 @@ void haContentCheck::CheckMaps() {
     }
 }
 
+// What is wrong with one level's set-up of a mission, without the mission's name.
+std::vector<std::string> haContentCheck::SetupProblems(const haMissionTable::Setup& setup) const {
+    std::vector<std::string> found;
+    char line[200];
+    struct Army {
+        haBeing::Side side;
+        const int* slots;
+    };
+    for (const Army& army : {Army{haBeing::Side::Humans, setup.humans}, Army{haBeing::Side::Afoul, setup.afoul}}) {
+        for (int slot = 0; slot < haSettingsManager::kArmySlots; ++slot) {
+            const int id = army.slots[slot];
+            if (id == -1) continue;
+            const haBeing::Info* being = content.GetBeingInfo(id);
+            if (!being) {
+                std::snprintf(line, sizeof line, "%s slot %d holds being %d, which does not exist", SideName(army.side),
+                              slot, id);
+            } else if (being->side != army.side) {
+                std::snprintf(line, sizeof line, "%s slot %d holds being %d of the %s", SideName(army.side), slot, id,
+                              SideName(being->side));
+            } else {
+                continue;
+            }
+            found.emplace_back(line);
+        }
+        if (army.slots[haSettingsManager::kKingSlot] == -1) {
+            std::snprintf(line, sizeof line, "the %s army has no king: slot %d is empty", SideName(army.side),
+                          haSettingsManager::kKingSlot);
+            found.emplace_back(line);
+        }
+    }
+    if (setup.note != -1) {
+        const auto text = strings.find(setup.note);
+        if (text == strings.end() || text->second.ru.empty() || text->second.en.empty() || text->second.by.empty()) {
+            std::snprintf(line, sizeof line, "has briefing note %d, which is not a text in all three languages",
+                          setup.note);
+            found.emplace_back(line);
+        }
+    }
+    if (!content.GetMapInfo(setup.map)) {
+        std::snprintf(line, sizeof line, "is fought on map %d, which does not exist", setup.map);
+        found.emplace_back(line);
+    }
+    return found;
+}
+
 void haContentCheck::CheckMissions() {
-    haSettingsManager& settings = *haSettingsManager::Instance();
-    SettingsKeeper keeper(settings);
+    const haMissionTable table;
+    for (const std::string& problem : table.Problems()) problems.push_back(problem);
+    std::set<int> fielded;
     for (int mission = 1; mission <= haSettingsManager::kMissions; ++mission) {
-        settings.SetMission(mission);
-        struct Army {
-            haBeing::Side side;
-            const int* slots;
-            int king;
-        };
-        for (const Army& army : {Army{haBeing::Side::Humans, settings.humansBeings, settings.humansKing},
-                                 Army{haBeing::Side::Afoul, settings.afoulBeings, settings.afoulKing}}) {
-            for (int slot = 0; slot < haSettingsManager::kArmySlots; ++slot) {
-                const int id = army.slots[slot];
-                if (id == -1) continue;
-                const haBeing::Info* being = content.GetBeingInfo(id);
-                if (!being) {
-                    Report("mission %d: %s slot %d holds being %d, which does not exist", mission,
-                           SideName(army.side), slot, id);
-                } else if (being->side != army.side) {
-                    Report("mission %d: %s slot %d holds being %d of the %s", mission, SideName(army.side), slot, id,
-                           SideName(being->side));
+        const haMissionTable::Setup* normal = table.Find(mission, haMissionTable::Level::Normal);
+        if (!normal) continue;
+        // A level repeats what it takes over from the mission element; only its own faults are its.
+        const std::vector<std::string> normalProblems = SetupProblems(*normal);
+        for (const haMissionTable::Level level : {haMissionTable::Level::Normal, haMissionTable::Level::Veteran,
+                                                  haMissionTable::Level::Heroic}) {
+            const haMissionTable::Setup& setup = *table.Find(mission, level);
+            for (const int* army : {setup.humans, setup.afoul})
+                for (int slot = 0; slot < haSettingsManager::kArmySlots; ++slot) fielded.insert(army[slot]);
+            const bool isNormal = level == haMissionTable::Level::Normal;
+            for (const std::string& problem : isNormal ? normalProblems : SetupProblems(setup)) {
+                if (!isNormal && std::count(normalProblems.begin(), normalProblems.end(), problem)) continue;
+                const bool sentence = problem.rfind("is fought", 0) == 0 || problem.rfind("has briefing", 0) == 0;
+                const char* separator = sentence ? " " : ": ";
+                if (isNormal) {
+                    Report("mission %d%s%s", mission, separator, problem.c_str());
+                } else {
+                    Report("mission %d at %s%s%s", mission, haMissionTable::LevelName(level), separator,
+                           problem.c_str());
                 }
             }
-            if (army.slots[haSettingsManager::kKingSlot] != army.king) {
-                Report("mission %d: the %s king %d does not stand in slot %d", mission, SideName(army.side),
-                       army.king, haSettingsManager::kKingSlot);
-            }
         }
-        if (!content.GetMapInfo(settings.map)) Report("mission %d is fought on map %d, which does not exist", mission, settings.map);
+    }
+    for (int id = Content::kOwnBeingFirst; id < Content::kBeingBase + Content::kBeingSlots; ++id) {
+        if (content.GetBeingInfo(id) && !fielded.count(id))
+            Report("being %d is in no side's roster, and no mission fields it", id);
     }
 }
 

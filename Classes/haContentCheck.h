@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "haLocalizationManager.h"
+#include "haMissionTable.h"
 
 class haResourceManager;
 
 // Looks at the content as a whole, as the loader does not: id ranges, references between the
-// tables, both sides' rosters, the sixteen missions, complete maps, flags, and every text the
+// tables, both sides' rosters, the sixteen missions at every campaign level, the beings only missions field, complete maps, flags, and every text the
 // game asks for in all three languages. Each problem is one readable line.
 class haContentCheck {
 public:
@@ -31,6 +32,7 @@ private:
     void CheckPositionKinds();
     void CheckMaps();
     void CheckMissions();
+    std::vector<std::string> SetupProblems(const haMissionTable::Setup& setup) const;
     void CheckStrings();
 
     void CheckAbilityReference(int beingId, const char* slot, int abilityId, bool mayBeNone);

@@ -4,6 +4,8 @@
 
 #include "haAligmentManager.h"
 #include "haButtons.h"
+#include "haMissionTable.h"
+#include "haPlayerProfile.h"
 #include "haScreenManager.h"
 #include "haScrollList.h"
 #include "haSettingsManager.h"
@@ -52,8 +54,14 @@ bool haMissionScreen::init() {
     haButtons::AddBackground(this, kBackground, 0);
 
     list = haScrollList::create();
-    int mission = haSettingsManager::Instance()->mission;
-    if (mission >= 1 && mission <= haSettingsManager::kMissions) list->AddStory(kBriefings[mission - 1]);
+    const haSettingsManager* settings = haSettingsManager::Instance();
+    const int mission = settings->mission;
+    if (mission >= 1 && mission <= haSettingsManager::kMissions) {
+        list->AddStory(kBriefings[mission - 1]);
+        // The story tells the Normal battle; a level that fields another band says so last.
+        const haMissionTable::Setup* setup = settings->Missions().Find(mission, haPlayerProfile::Instance()->campaignLevel);
+        if (setup && setup->note != -1) list->AddParagraph(setup->note);
+    }
     list->setPosition(haAligmentManager::Instance()->At(0.5f, 0.5f));
     list->ReorderItems();
     // Above the buttons and inside the frame: the story never runs behind them.

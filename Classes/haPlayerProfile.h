@@ -8,8 +8,8 @@
 // missions and the campaign's difficulty, kept in the platform's key-value store.
 class haPlayerProfile : public haSingleton<haPlayerProfile> {
 public:
-    // How hard the computer plays the campaign: Normal keeps the missions' own Easy, Veteran
-    // plays at Medium, Heroic at Hard. Stored under "campaign_level" as 0, 1, 2.
+    // How hard the campaign is: each level plays the missions as the missions file sets them up
+    // for it. Stored under "campaign_level" as 0, 1, 2.
     enum class CampaignLevel : int { Normal = 0, Veteran = 1, Heroic = 2 };
 
     haPlayerProfile();

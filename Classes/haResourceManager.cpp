@@ -6,34 +6,29 @@
 
 #include "core/Assets.h"
 #include "core/Log.h"
+#include "haKeyword.h"
 
 namespace {
 
-template <typename E>
-struct Keyword {
-    const char* text;
-    E value;
-};
-
-constexpr Keyword<haBeing::Side> kSides[] = {{"humans", haBeing::Side::Humans}, {"afoul", haBeing::Side::Afoul}};
-constexpr Keyword<haBeing::Type> kBeingTypes[] = {
+constexpr haKeyword<haBeing::Side> kSides[] = {{"humans", haBeing::Side::Humans}, {"afoul", haBeing::Side::Afoul}};
+constexpr haKeyword<haBeing::Type> kBeingTypes[] = {
     {"man", haBeing::Type::Man},       {"ghost", haBeing::Type::Ghost},     {"undead", haBeing::Type::Undead},
     {"wight", haBeing::Type::Wight},   {"demigod", haBeing::Type::Demigod},
 };
-constexpr Keyword<haBeing::Kind> kKinds[] = {
+constexpr haKeyword<haBeing::Kind> kKinds[] = {
     {"male", haBeing::Kind::Male}, {"female", haBeing::Kind::Female},   {"beast", haBeing::Kind::Beast},
     {"bird", haBeing::Kind::Bird}, {"creaker", haBeing::Kind::Creaker},
 };
-constexpr Keyword<haBeing::MoveType> kMoves[] = {
+constexpr haKeyword<haBeing::MoveType> kMoves[] = {
     {"move", haBeing::MoveType::Move}, {"swim", haBeing::MoveType::Swim},
     {"fly", haBeing::MoveType::Fly},   {"transfer", haBeing::MoveType::Transfer},
 };
-constexpr Keyword<haAbility::Influence> kInfluences[] = {
+constexpr haKeyword<haAbility::Influence> kInfluences[] = {
     {"positive", haAbility::Influence::Positive},
     {"negative", haAbility::Influence::Negative},
     {"both", haAbility::Influence::Both},
 };
-constexpr Keyword<haAbility::Type> kAbilityTypes[] = {
+constexpr haKeyword<haAbility::Type> kAbilityTypes[] = {
     {"health", haAbility::Type::Health},
     {"attack", haAbility::Type::Attack},
     {"defense", haAbility::Type::Defense},
@@ -72,17 +67,17 @@ constexpr Keyword<haAbility::Type> kAbilityTypes[] = {
     {"explosion", haAbility::Type::Explosion},
     {"twostage", haAbility::Type::TwoStage},
 };
-constexpr Keyword<haAbility::Purpose> kPurposes[] = {
+constexpr haKeyword<haAbility::Purpose> kPurposes[] = {
     {"dotted", haAbility::Purpose::Dotted},     {"neighbor", haAbility::Purpose::Neighbor},
     {"massive", haAbility::Purpose::Massive},   {"position", haAbility::Purpose::Position},
     {"own", haAbility::Purpose::Own},
 };
-constexpr Keyword<haAbility::Tactic> kTactics[] = {
+constexpr haKeyword<haAbility::Tactic> kTactics[] = {
     {"near", haAbility::Tactic::Near},   {"far", haAbility::Tactic::Far}, {"magic", haAbility::Tactic::Magic},
     {"self", haAbility::Tactic::Self},   {"all", haAbility::Tactic::All},
 };
 // "notheing" is the content's spelling of the element Nothing; "nothing" is not an element.
-constexpr Keyword<haAbility::Element> kElements[] = {
+constexpr haKeyword<haAbility::Element> kElements[] = {
     {"faith", haAbility::Element::Faith},
     {"dark", haAbility::Element::Dark},
     {"training", haAbility::Element::Training},
@@ -94,33 +89,22 @@ constexpr Keyword<haAbility::Element> kElements[] = {
     {"poison", haAbility::Element::Poison},
     {"notheing", haAbility::Element::Nothing},
 };
-constexpr Keyword<haAbility::Effect> kEffects[] = {
+constexpr haKeyword<haAbility::Effect> kEffects[] = {
     {"arrow", haAbility::Effect::Arrow},
     {"bullet", haAbility::Effect::Bullet},
     {"faery", haAbility::Effect::Faery},
     {"nothing", haAbility::Effect::Nothing},
 };
-constexpr Keyword<haPosition::Type> kPositionTypes[] = {
+constexpr haKeyword<haPosition::Type> kPositionTypes[] = {
     {"ability", haPosition::Type::Ability},
     {"flag", haPosition::Type::Flag},
     {"nothing", haPosition::Type::Nothing},
 };
 
-template <typename E, size_t N>
-bool ParseKeyword(const char* text, const Keyword<E> (&table)[N], E& out) {
-    for (const Keyword<E>& entry : table) {
-        if (std::strcmp(text, entry.text) == 0) {
-            out = entry.value;
-            return true;
-        }
-    }
-    return false;
-}
-
 // True when the keyword is known or the element does not carry that attribute.
 template <typename E, size_t N>
-bool ReadKeyword(const char** values, int count, int index, const Keyword<E> (&table)[N], E& field) {
-    return index >= count || ParseKeyword(values[index], table, field);
+bool ReadKeyword(const char** values, int count, int index, const haKeyword<E> (&table)[N], E& field) {
+    return index >= count || haParseKeyword(values[index], table, field);
 }
 
 float ParseDecimal(const char* text) { return static_cast<float>(std::strtod(text, nullptr)); }

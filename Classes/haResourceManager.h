@@ -29,6 +29,10 @@ public:
     static constexpr int FirstBeingOf(haBeing::Side side) {
         return side == haBeing::Side::Humans ? kHumansFirst : kAfoulFirst;
     }
+    // Past the sides and the being that calling summons: beings a mission fields as its own.
+    // No random army, army picker or quick game ever offers them.
+    static constexpr int kOwnBeingFirst = kAfoulFirst + kSideBeings + 1;
+    static constexpr bool IsOwnBeing(int id) { return id >= kOwnBeingFirst && id < kBeingBase + kBeingSlots; }
     // Maps 500..508 are fought to the last being or the king, 509..511 for the flag.
     static constexpr int kBattleMaps = 9;
     static constexpr int kFlagMapBase = kMapBase + kBattleMaps;

@@ -3,46 +3,13 @@
 #include "core/Log.h"
 #include "haGameSettingsListener.h"
 #include "haKingListener.h"
+#include "haMissionTable.h"
 #include "haPlayerProfile.h"
 #include "haRandom.h"
 #include "haResourceManager.h"
 #include "haSettingsListener.h"
 
 namespace {
-
-struct Mission {
-    int humans[haSettingsManager::kArmySlots];
-    int afoul[haSettingsManager::kArmySlots];
-    int humansKing;
-    int afoulKing;
-    haSettingsManager::Player humansPlayer;
-    haSettingsManager::Player afoulPlayer;
-    haSettingsManager::Mode mode;
-    int map;
-};
-
-using P = haSettingsManager::Player;
-using M = haSettingsManager::Mode;
-
-// Missions 1-8 are the humans' campaign, 9-16 the afoul's; the king always stands in slot 3.
-constexpr Mission kMissionTable[haSettingsManager::kMissions] = {
-    {{-1, 100, 101, 105, 102, 103, -1}, {-1, -1, 129, 131, 132, 133, -1}, 105, 131, P::Person, P::Easy, M::KillAll, 501},
-    {{-1, 102, 106, 105, 100, 104, -1}, {-1, 139, 136, 140, 141, 142, -1}, 105, 140, P::Person, P::Easy, M::KillAll, 500},
-    {{-1, 101, 107, 105, 108, 103, -1}, {-1, 143, 146, 131, 132, 130, -1}, 105, 131, P::Person, P::Easy, M::KillAll, 502},
-    {{-1, 110, 114, 105, 112, 111, -1}, {-1, 129, 138, 128, 139, 144, -1}, 105, 128, P::Person, P::Easy, M::KillAll, 504},
-    {{-1, 113, 101, 105, 104, 109, -1}, {-1, 136, 140, 141, 132, 148, -1}, 105, 141, P::Person, P::Easy, M::KillAll, 503},
-    {{-1, 100, 110, 105, 112, 103, -1}, {-1, 128, 129, 135, 139, 137, -1}, 105, 135, P::Person, P::Easy, M::KillAll, 505},
-    {{117, 119, 118, 105, 115, 122, 123}, {145, 146, 149, 141, 147, 150, 144}, 105, 141, P::Person, P::Easy, M::KillAll, 506},
-    {{-1, 103, 104, 105, 102, 109, -1}, {-1, 128, 130, 141, 142, 148, -1}, 105, 141, P::Person, P::Easy, M::KillAll, 500},
-    {{-1, 101, 100, 106, 102, 104, -1}, {-1, 132, 133, 140, 136, 141, -1}, 106, 140, P::Easy, P::Person, M::KillAll, 500},
-    {{-1, 107, 111, 100, 110, 108, -1}, {-1, 128, 129, 140, 131, 147, -1}, 100, 140, P::Easy, P::Person, M::KillAll, 507},
-    {{-1, 113, 106, 103, 105, 109, -1}, {-1, 137, 133, 140, 138, 146, -1}, 103, 140, P::Easy, P::Person, M::KillAll, 505},
-    {{-1, 106, 119, 112, 102, 117, -1}, {-1, 147, 145, 140, 128, 137, -1}, 112, 140, P::Easy, P::Person, M::KillAll, 508},
-    {{-1, 100, 101, 110, 102, 104, -1}, {-1, 133, 129, 140, 134, 136, -1}, 110, 140, P::Easy, P::Person, M::KillAll, 506},
-    {{-1, 115, 116, 117, 114, 120, -1}, {-1, 148, 135, 140, 149, 150, -1}, 117, 140, P::Easy, P::Person, M::KillAll, 500},
-    {{-1, 105, 101, 114, 111, 109, -1}, {-1, 143, 144, 140, 135, 131, -1}, 114, 140, P::Easy, P::Person, M::KillAll, 502},
-    {{100, 101, 106, 107, 109, 105, 103}, {128, 129, 130, 140, 136, 138, 132}, 107, 140, P::Easy, P::Person, M::KillKing, 501},
-};
 
 template <typename E>
 E StoredEnum(int value, int first, int last, E fallback, const char* what) {
@@ -196,17 +163,6 @@ void haSettingsManager::GenerateFastGame() {
     map = GetRandomMap();
 }
 
-haSettingsManager::Player haSettingsManager::MissionComputer(haPlayerProfile::CampaignLevel level) {
-    switch (level) {
-        case haPlayerProfile::CampaignLevel::Veteran:
-            return Player::Medium;
-        case haPlayerProfile::CampaignLevel::Heroic:
-            return Player::Hard;
-        default:
-            return Player::Easy;
-    }
-}
-
 float haSettingsManager::DamageFactor(haBeing::Side side) const {
     const bool humansSide = side == haBeing::Side::Humans;
     if (humansSide ? humansFullPower : afoulFullPower) return 1.0f;
@@ -245,21 +201,59 @@ void haSettingsManager::SetMission(int number) {
         SetHumans(keptQuickGame.humans);
         SetAfoul(keptQuickGame.afoul);
         SetGameMode(keptQuickGame.mode);
+        DropOwnBeings();
     }
     if (!IsMissionNumber(number)) return;
-    const Mission& setup = kMissionTable[number - 1];
+    const haPlayerProfile::CampaignLevel level = haPlayerProfile::Instance()->campaignLevel;
+    const haMissionTable::Setup* setup = Missions().Find(number, level);
+    // The campaign screen offers no mission the table lacks; a caller that asks anyway gets
+    // the number stored and the battle as it was.
+    if (!setup) {
+        eng::Log::error("mission %d is not in %s; nothing is set up", number, haMissionTable::kFile);
+        return;
+    }
     ClearBeings();
-    for (int i = 0; i < kArmySlots; ++i) afoulBeings[i] = setup.afoul[i];
-    for (int i = 0; i < kArmySlots; ++i) humansBeings[i] = setup.humans[i];
-    SetAfoulKing(setup.afoulKing);
-    SetHumansKing(setup.humansKing);
-    // The campaign's difficulty plays the computer's side in the table's stead; the person's stays.
-    const Player computer = MissionComputer(haPlayerProfile::Instance()->campaignLevel);
-    SetHumans(setup.humansPlayer == Player::Person ? Player::Person : computer);
-    SetAfoul(setup.afoulPlayer == Player::Person ? Player::Person : computer);
-    SetGameMode(setup.mode);
-    map = setup.map;
+    const char* levelName = haMissionTable::LevelName(level);
+    KeepKnownBeings(setup->afoul, afoulBeings, number, levelName);
+    KeepKnownBeings(setup->humans, humansBeings, number, levelName);
+    SetAfoulKing(afoulBeings[kKingSlot]);
+    SetHumansKing(humansBeings[kKingSlot]);
+    const bool humansPlay = setup->personSide == haBeing::Side::Humans;
+    SetHumans(humansPlay ? Player::Person : setup->computer);
+    SetAfoul(humansPlay ? setup->computer : Player::Person);
+    SetGameMode(setup->mode);
+    map = setup->map;
 }
+
+void haSettingsManager::KeepKnownBeings(const int* from, int* army, int number, const char* level) {
+    const haResourceManager* content = haResourceManager::Instance();
+    for (int slot = 0; slot < kArmySlots; ++slot) {
+        army[slot] = from[slot];
+        if (from[slot] == -1 || content->GetBeingInfo(from[slot])) continue;
+        eng::Log::error("mission %d at %s: being %d is not in the content; slot %d stays empty", number, level,
+                        from[slot], slot);
+        army[slot] = -1;
+    }
+}
+
+void haSettingsManager::DropOwnBeings() {
+    for (int* army : {humansBeings, afoulBeings})
+        for (int slot = 0; slot < kArmySlots; ++slot)
+            if (haResourceManager::IsOwnBeing(army[slot])) army[slot] = -1;
+    if (haResourceManager::IsOwnBeing(humansKing)) SetHumansKing(-1);
+    if (haResourceManager::IsOwnBeing(afoulKing)) SetAfoulKing(-1);
+}
+
+bool haSettingsManager::HasMission(int number) const {
+    return Missions().Find(number, haPlayerProfile::Instance()->campaignLevel) != nullptr;
+}
+
+const haMissionTable& haSettingsManager::Missions() const {
+    if (!missionTable) missionTable = std::make_unique<haMissionTable>();
+    return *missionTable;
+}
+
+haSettingsManager::~haSettingsManager() = default;
 
 uint64_t haSettingsManager::TakeBattleSeed() {
     const uint64_t seed = nextBattleSeed ? *nextBattleSeed : haRandom::NewBattleSeed();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "haBeing.h"
@@ -8,10 +9,11 @@
 
 class haGameSettingsListener;
 class haKingListener;
+class haMissionTable;
 class haSettingsListener;
 
 // Everything that defines the next battle: controllers, mode, armies, kings, map, mission,
-// and the sound and music switches. Holds the sixteen campaign missions.
+// and the sound and music switches. Sets up the campaign's missions from the missions file.
 class haSettingsManager : public haSingleton<haSettingsManager> {
 public:
     enum class Player : int { Person = 0, Easy = 1, Medium = 2, Hard = 3 };
@@ -27,6 +29,7 @@ public:
 
     // Controllers, mode, sound and music come from the player profile.
     haSettingsManager();
+    ~haSettingsManager() override;
     // Takes them from the profile again (progress was imported), telling the listeners.
     void TakeFromProfile();
 
@@ -59,13 +62,16 @@ public:
     int GetRandomMap() const;
     // Random armies, kings and map; controllers and mode stay.
     void GenerateFastGame();
-    // 1..16 set that mission up, the computer at the profile's campaign difficulty; any other
-    // number is only stored. Entering a mission sets the quick game's controllers and mode aside,
-    // leaving it for a number outside 1..16 brings them back.
+    // 1..16 set that mission up as the missions file gives it at the profile's campaign level;
+    // any other number is only stored. Entering a mission sets the quick game's controllers and mode aside,
+    // leaving it for a number outside 1..16 brings them back and takes the mission's own beings out
+    // of the armies it leaves.
     void SetMission(int number);
     static bool IsMissionNumber(int number) { return number >= 1 && number <= kMissions; }
-    // The computer's level in a mission at a campaign difficulty.
-    static Player MissionComputer(haPlayerProfile::CampaignLevel level);
+    // The missions file holds a playable entry for it at the profile's campaign level.
+    bool HasMission(int number) const;
+    // Read from the missions file the first time a mission is asked for.
+    const haMissionTable& Missions() const;
     // The side the person plays in mission `number` (1..16).
     static haBeing::Side MissionSide(int number);
     // Mission 8 or 16: winning it ends its chain.
@@ -122,4 +128,9 @@ private:
     static bool RemoveFrom(int* army, int id);
     static bool Contains(const int* army, int id);
     void FillRandomly(int* army, haBeing::Side side);
+    // Copies a mission's army, emptying (with a log line) the slots of beings the content lacks.
+    static void KeepKnownBeings(const int* from, int* army, int number, const char* level);
+    // The armies a mission leaves behind go on into quick games, which its own beings must not.
+    void DropOwnBeings();
+    mutable std::unique_ptr<haMissionTable> missionTable;
 };

@@ -11,6 +11,7 @@
 #include "haHumansScreen.h"
 #include "haInfoMenu.h"
 #include "haRandom.h"
+#include "haResourceManager.h"
 #include "haSetupTest.h"
 #include "scene/Label.h"
 #include "scene/MenuItem.h"
@@ -244,6 +245,22 @@ TEST_P(ArmyScreenSidesTest, NextKeepsAChosenArmy) {
     TapButton(haButtons::kNextCaption);
     EXPECT_EQ(ArmySet(), (std::set<int>{Being(3), Being(8)}));
     EXPECT_EQ(King(), Being(8));
+}
+
+// Mission 8 fields a being of its own as the afoul king. The army screen lists only the side's
+// roster, so an own being left in the army after the mission would fight in the quick game
+// unseen: what the strip shows is the whole army, and its king is one of it.
+TEST_F(ArmyScreenTest, AMissionsOwnBeingStaysOutOfTheQuickGameAfterIt) {
+    Launch();
+    Settings()->SetMission(8);
+    ASSERT_TRUE(haResourceManager::IsOwnBeing(Settings()->afoulKing));
+    Settings()->SetMission(-1);
+    Open(kAfoul);
+    const std::vector<int> strip = Ids(Strip());
+    EXPECT_EQ(std::set<int>(strip.begin(), strip.end()), ArmySet());
+    EXPECT_EQ(ArmySet().size(), 4u);
+    EXPECT_EQ(ArmySet().count(King()), 1u);
+    for (int id : Ids(Picker())) EXPECT_FALSE(haResourceManager::IsOwnBeing(id)) << id;
 }
 
 TEST_F(ArmyScreenTest, TheKingIsTheStripsFirstChildNotItsLeftmostBeing) {

@@ -50,12 +50,19 @@ protected:
                 for (eng::Node* item : child->getChildren()) count += dynamic_cast<eng::MenuItem*>(item) != nullptr;
         return count;
     }
+    // The story's texts and the notes of the levels that change a mission's battle.
+    static inline const std::vector<int> kStoryIds = [] {
+        std::vector<int> ids;
+        for (int id = 800; id <= 839; ++id) ids.push_back(id);
+        for (int id = 2100; id <= 2199; ++id) ids.push_back(id);
+        return ids;
+    }();
     // The column's items as the story form writes them: "T800" for a paragraph, "P800" for a picture.
     static std::vector<std::string> Story(const haScrollList* list) {
         std::vector<std::string> story;
         for (eng::Node* item : list->getChildren()) {
             if (auto* paragraph = dynamic_cast<eng::Label*>(item)) {
-                for (int id = 800; id <= 839; ++id)
+                for (int id : kStoryIds)
                     if (paragraph->getString() == haLocalizationManager::Instance()->GetString(id))
                         story.push_back("T" + std::to_string(id));
             } else if (auto* picture = dynamic_cast<eng::Sprite*>(item)) {
@@ -115,6 +122,8 @@ TEST_F(CampaignTest, EnteringAndLeavingManyTimesNeverStacksButtons) {
 
 TEST_F(CampaignTest, TheDifficultyButtonCyclesTheLevelsAndTheMissionsComputerFollows) {
     Launch();
+    // Mission 3 names no computer of its own at any level, so each level's own computer plays it.
+    haPlayerProfile::Instance()->AddOpenedMission(3);
     Open(Scenes::CampaignScene);
     haLocalizationManager* strings = haLocalizationManager::Instance();
     EXPECT_EQ(DifficultyShown(), strings->GetString(1581));
@@ -135,7 +144,7 @@ TEST_F(CampaignTest, TheDifficultyButtonCyclesTheLevelsAndTheMissionsComputerFol
         EXPECT_EQ(DifficultyShown(), strings->GetString(step.shown));
         EXPECT_EQ(eng::KeyValueStore(StorePath()).getInt("campaign_level", -1),
                   step.stored);
-        Tap(MissionButton(1));
+        Tap(MissionButton(3));
         EXPECT_EQ(haSettingsManager::Instance()->afoul, step.computer);
         EXPECT_EQ(haSettingsManager::Instance()->humans, haSettingsManager::Player::Person);
         Settle();
@@ -253,13 +262,23 @@ TEST_F(CampaignTest, WinningTheLastHumansMissionTellsTheEpilogueThenOpensTheAfou
     EXPECT_FALSE(MarkedWon(9));
 }
 
+// A level that fields another band than the story tells ends its briefing with a line saying so.
 TEST_F(CampaignTest, EachPageTellsItsStoryInOrder) {
+    using Level = haPlayerProfile::CampaignLevel;
     struct Case {
         Scenes scene;
         int mission;
         std::vector<std::string> story;
+        Level level = Level::Normal;
     };
     const Case cases[] = {
+        {Scenes::MissionScene, 16, {"T835", "P821", "T836"}},
+        {Scenes::MissionScene, 16, {"T835", "P821", "T836"}, Level::Heroic},
+        {Scenes::MissionScene, 11, {"T825", "P824", "T826", "T2106"}, Level::Veteran},
+        {Scenes::MissionScene, 1, {"T800", "P800", "T801", "P801", "T802", "P802", "T803", "P803", "T804"},
+         Level::Veteran},
+        {Scenes::MissionScene, 1,
+         {"T800", "P800", "T801", "P801", "T802", "P802", "T803", "P803", "T804", "T2113"}, Level::Heroic},
         {Scenes::MissionScene, 1, {"T800", "P800", "T801", "P801", "T802", "P802", "T803", "P803", "T804"}},
         {Scenes::MissionScene, 6, {"T814", "P809"}},
         {Scenes::MissionScene, 9, {"P814", "T821", "P815", "T822"}},
@@ -271,7 +290,9 @@ TEST_F(CampaignTest, EachPageTellsItsStoryInOrder) {
     };
     Launch();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scene " << static_cast<int>(c.scene) << " mission " << c.mission);
+        SCOPED_TRACE(testing::Message() << "scene " << static_cast<int>(c.scene) << " mission " << c.mission
+                                        << " level " << static_cast<int>(c.level));
+        haPlayerProfile::Instance()->campaignLevel = c.level;
         haSettingsManager::Instance()->SetMission(c.mission);
         haScreenManager::Instance()->RenewScene(c.scene);
         Open(c.scene);
@@ -283,6 +304,7 @@ TEST_F(CampaignTest, EachPageTellsItsStoryInOrder) {
             EXPECT_FLOAT_EQ(list->getPositionY(), 896) << "the story starts at the top";
         }
     }
+    haPlayerProfile::Instance()->campaignLevel = Level::Normal;
 }
 
 TEST_F(CampaignTest, TheEndingLeadsOnToTheResults) {

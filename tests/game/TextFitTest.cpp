@@ -307,7 +307,8 @@ TEST_F(TextFitTest, ClosingLinesTryAgainAndTheElementFitInEveryLanguage) {
             }
         }
         settings->SetMission(-1);
-        for (int kind = haResourceManager::kHumansFirst; kind < haResourceManager::kAfoulFirst + haResourceManager::kSideBeings;
+        // The missions' own beings too: their names are the longest.
+        for (int kind = haResourceManager::kBeingBase; kind < haResourceManager::kBeingBase + haResourceManager::kBeingSlots;
              ++kind) {
             if (!haResourceManager::Instance()->GetBeingInfo(kind)) continue;
             SCOPED_TRACE(kind);

@@ -63,11 +63,17 @@ TEST(ContentCheckTest, ReportsEachFaultOfTheBrokenFixture) {
         "map 509 is for capturing the flag but has 2 flag cells instead of one",
         "map 510 is for capturing the flag but has 0 flag cells instead of one",
         "map 511: its flag at (3,0) lies on a home row",
-        // missions, read through the match settings
+        // missions at every level, and the beings only missions field
         "mission 1: humans slot 2 holds being 101 of the afoul",
         "mission 1: afoul slot 3 holds being 131, which does not exist",
+        "settings/missions.xml: mission 2 at veteran changes nothing; it plays as the mission element says",
+        "mission 2 at heroic: afoul slot 3 holds being 160, which does not exist",
         "mission 3: afoul slot 5 holds being 130 of the humans",
+        "mission 3 at heroic has briefing note 2199, which is not a text in all three languages",
         "mission 4 is fought on map 504, which does not exist",
+        "mission 4: the afoul army has no king: slot 3 is empty",
+        "settings/missions.xml: mission 5 is not in it and cannot be played",
+        "being 161 is in no side's roster, and no mission fields it",
         // texts
         "string 0 (interface) has no Belarusian text",
         "string 1 (interface) is missing",
@@ -81,7 +87,8 @@ TEST(ContentCheckTest, ReportsEachFaultOfTheBrokenFixture) {
 TEST(ContentCheckTest, SoundRecordsOfTheBrokenFixtureAreNotReported) {
     const std::vector<std::string> problems = CheckBrokenFixture();
     const char* const sound[] = {"being 100 ", "being 128 ", "map 500", "string 100 ", "string 1200 ",
-                                 "ability 200 ", "ability 201 ", "position kind 602", "mission 1: humans slot 1 "};
+                                 "ability 200 ", "ability 201 ", "position kind 602", "mission 1: humans slot 1 ",
+                                 "mission 2 at heroic: afoul slot 2 ", "mission 2: "};
     for (const char* start : sound) {
         EXPECT_TRUE(std::none_of(problems.begin(), problems.end(),
                                  [&](const std::string& line) { return line.find(start) != std::string::npos; }))

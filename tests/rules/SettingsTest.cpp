@@ -8,6 +8,7 @@
 #include "core/KeyValueStore.h"
 #include "haGameSettingsListener.h"
 #include "haKingListener.h"
+#include "haMissionTable.h"
 #include "haPlayerProfile.h"
 #include "haRandom.h"
 #include "haSettingsListener.h"
@@ -67,56 +68,48 @@ protected:
     SettingsEvents events;
 };
 
-TEST_F(SettingsTest, EveryMissionSetsItsArmiesKingsControllersModeAndMap) {
-    struct Mission {
+// The fixture's mission 3 changes by level: Veteran another afoul army and king, Heroic another
+// mode, map and computer; what a level does not name comes from the mission element, and the
+// computer plays each level's own strength unless the entry names one.
+TEST_F(SettingsTest, AMissionIsSetUpFromItsLevelEntryOverTheMissionElement) {
+    using Level = haPlayerProfile::CampaignLevel;
+    struct Case {
+        int mission;
+        Level level;
         std::vector<int> humans, afoul;
         int humansKing, afoulKing;
         Player humansPlayer, afoulPlayer;
         Mode mode;
         int map;
     };
-    const Player P = Player::Person, E = Player::Easy;
-    const Mode A = Mode::KillAll;
-    const Mission missions[16] = {
-        {{-1, 100, 101, 105, 102, 103, -1}, {-1, -1, 129, 131, 132, 133, -1}, 105, 131, P, E, A, 501},
-        {{-1, 102, 106, 105, 100, 104, -1}, {-1, 139, 136, 140, 141, 142, -1}, 105, 140, P, E, A, 500},
-        {{-1, 101, 107, 105, 108, 103, -1}, {-1, 143, 146, 131, 132, 130, -1}, 105, 131, P, E, A, 502},
-        {{-1, 110, 114, 105, 112, 111, -1}, {-1, 129, 138, 128, 139, 144, -1}, 105, 128, P, E, A, 504},
-        {{-1, 113, 101, 105, 104, 109, -1}, {-1, 136, 140, 141, 132, 148, -1}, 105, 141, P, E, A, 503},
-        {{-1, 100, 110, 105, 112, 103, -1}, {-1, 128, 129, 135, 139, 137, -1}, 105, 135, P, E, A, 505},
-        {{117, 119, 118, 105, 115, 122, 123}, {145, 146, 149, 141, 147, 150, 144}, 105, 141, P, E, A, 506},
-        {{-1, 103, 104, 105, 102, 109, -1}, {-1, 128, 130, 141, 142, 148, -1}, 105, 141, P, E, A, 500},
-        {{-1, 101, 100, 106, 102, 104, -1}, {-1, 132, 133, 140, 136, 141, -1}, 106, 140, E, P, A, 500},
-        {{-1, 107, 111, 100, 110, 108, -1}, {-1, 128, 129, 140, 131, 147, -1}, 100, 140, E, P, A, 507},
-        {{-1, 113, 106, 103, 105, 109, -1}, {-1, 137, 133, 140, 138, 146, -1}, 103, 140, E, P, A, 505},
-        {{-1, 106, 119, 112, 102, 117, -1}, {-1, 147, 145, 140, 128, 137, -1}, 112, 140, E, P, A, 508},
-        {{-1, 100, 101, 110, 102, 104, -1}, {-1, 133, 129, 140, 134, 136, -1}, 110, 140, E, P, A, 506},
-        {{-1, 115, 116, 117, 114, 120, -1}, {-1, 148, 135, 140, 149, 150, -1}, 117, 140, E, P, A, 500},
-        {{-1, 105, 101, 114, 111, 109, -1}, {-1, 143, 144, 140, 135, 131, -1}, 114, 140, E, P, A, 502},
-        {{100, 101, 106, 107, 109, 105, 103}, {128, 129, 130, 140, 136, 138, 132}, 107, 140, E, P, Mode::KillKing, 501},
+    const Player P = Player::Person;
+    const std::vector<int> humans3 = {-1, 100, 101, 102, 103, -1, -1};
+    const std::vector<int> afoul3 = {-1, -1, 129, 130, 128, -1, -1};
+    const Case cases[] = {
+        {3, Level::Normal, humans3, afoul3, 102, 130, P, Player::Easy, Mode::KillAll, 500},
+        {3, Level::Veteran, humans3, {-1, 130, 129, 128, -1, -1, -1}, 102, 128, P, Player::Medium, Mode::KillAll, 500},
+        {3, Level::Heroic, humans3, afoul3, 102, 130, P, Player::Medium, Mode::KillKing, 501},
+        {1, Level::Heroic, {-1, 101, 102, 100, 103, -1, -1}, {-1, -1, 129, 128, 130, -1, -1}, 100, 128, P,
+         Player::Hard, Mode::KillAll, 501},
+        {16, Level::Veteran, {100, 101, -1, 102, -1, -1, 103}, {128, -1, -1, 130, -1, -1, 129}, 102, 130,
+         Player::Medium, P, Mode::KillKing, 501},
     };
-    // The campaign's difficulty changes the computer's level and nothing else.
-    using Level = haPlayerProfile::CampaignLevel;
-    const std::pair<Level, Player> levels[] = {
-        {Level::Normal, Player::Easy}, {Level::Veteran, Player::Medium}, {Level::Heroic, Player::Hard}};
-    for (const auto& [level, computer] : levels) {
-        haPlayerProfile::Instance()->campaignLevel = level;
-        for (int number = 1; number <= 16; ++number) {
-            const Mission& m = missions[number - 1];
-            SCOPED_TRACE("mission " + std::to_string(number) + " at level " + std::to_string(static_cast<int>(level)));
-            settings->SetMission(number);
-            EXPECT_EQ(settings->mission, number);
-            EXPECT_EQ(Humans(), m.humans);
-            EXPECT_EQ(Afoul(), m.afoul);
-            EXPECT_EQ(settings->humansKing, m.humansKing);
-            EXPECT_EQ(settings->afoulKing, m.afoulKing);
-            EXPECT_EQ(settings->humansBeings[3], m.humansKing);
-            EXPECT_EQ(settings->afoulBeings[3], m.afoulKing);
-            EXPECT_EQ(settings->humans, m.humansPlayer == P ? P : computer);
-            EXPECT_EQ(settings->afoul, m.afoulPlayer == P ? P : computer);
-            EXPECT_EQ(settings->gameMode, m.mode);
-            EXPECT_EQ(settings->map, m.map);
-        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mission " + std::to_string(c.mission) + " at level " + std::to_string(static_cast<int>(c.level)));
+        haPlayerProfile::Instance()->campaignLevel = c.level;
+        settings->SetMission(c.mission);
+        EXPECT_EQ(settings->mission, c.mission);
+        EXPECT_EQ(Humans(), c.humans);
+        EXPECT_EQ(Afoul(), c.afoul);
+        EXPECT_EQ(settings->humansKing, c.humansKing);
+        EXPECT_EQ(settings->afoulKing, c.afoulKing);
+        EXPECT_EQ(settings->humans, c.humansPlayer);
+        EXPECT_EQ(settings->afoul, c.afoulPlayer);
+        EXPECT_EQ(settings->gameMode, c.mode);
+        EXPECT_EQ(settings->map, c.map);
+        // Only the level whose band differs from the story's says so in the briefing.
+        EXPECT_EQ(settings->Missions().Find(c.mission, c.level)->note,
+                  c.mission == 3 && c.level == Level::Veteran ? 2101 : -1);
     }
     // The profile would save the level into the store the next tests read.
     haPlayerProfile::Instance()->campaignLevel = Level::Normal;
@@ -134,7 +127,7 @@ TEST_F(SettingsTest, MissionNumbersOutsideTheCampaignAreOnlyStored) {
         EXPECT_EQ(settings->mission, number);
         EXPECT_EQ(settings->gameMode, Mode::CaptureFlag);
         EXPECT_EQ(settings->map, 501);
-        EXPECT_EQ(settings->humansKing, 107);
+        EXPECT_EQ(settings->humansKing, 102);
         EXPECT_EQ(settings->humansBeings[0], 100);
         EXPECT_EQ(settings->humans, Player::Medium);
         EXPECT_EQ(settings->afoul, Player::Person);
@@ -151,7 +144,7 @@ TEST_F(SettingsTest, MissionNumbersOutsideTheCampaignAreOnlyStored) {
 TEST_F(SettingsTest, MissionSetUpNotifiesKingsThenControllersThenMode) {
     Listen();
     settings->SetMission(3);
-    EXPECT_EQ(events.heard, (std::vector<std::string>{"afoulKing 131", "humansKing 105", "humans 0", "afoul 1", "mode 28"}));
+    EXPECT_EQ(events.heard, (std::vector<std::string>{"afoulKing 130", "humansKing 102", "humans 0", "afoul 1", "mode 28"}));
 }
 
 TEST_F(SettingsTest, SettersStoreThenNotifyTheirListener) {

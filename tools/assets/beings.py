@@ -13,7 +13,7 @@ PORTRAIT = (232, 208)
 H, A = P.HUMANS, P.AFOUL
 STEEL = "#aeb8c4"
 
-ROLES = {
+ROLES_BASE = {
     # ---- the humans: blues and golds
     "sergeant": dict(body="armor", color=H["main"], hat="kettle", beard="#6a4a2a", right="sword",
                      left="shield:round/chevron"),
@@ -128,6 +128,25 @@ ROLES = {
     "risenSkeleton": dict(head="skull", body="ribs", right="sword", left="", leg_color="#eae2c8", eyes="#8fff5a",
                           size=0.85, aura="#6aff3a"),
 }
+
+# Beings only a mission fields: each grown out of the being it was, and marked as more by a
+# crown, an aura, colours or splinters of its own.
+ROLES = dict(
+    ROLES_BASE,
+    risenArchdemon=dict(ROLES_BASE["demonOverlord"], skin="#5a4a58", color="#1a1420", trim="#9ad8ff",
+                        wing_color="#2a2030", plate="#3a3444", tail="#5a4a58", aura="#7ad8ff", crown="#c8e8ff",
+                        shards="#b8c4d0", eyes="#bff4ff", glow_eyes=True),
+    gateMarshal=dict(ROLES_BASE["prince"], body="armor", color="#3a64c8", plate="#c8ccd4", hat="helm:#e0b64a",
+                     right="greatsword", left="shield:tower/lion", cape="#c8303a", bulk=1.15, aura="#fff0a0"),
+    elderTroll=dict(ROLES_BASE["troll"], skin="#46624a", color="#3a2e22", bulk=1.5, hair="#6a6a5a",
+                    beard="#6a6a5a", crown="#8a7a5a", eyes="#ff8a20"),
+    ancientVampire=dict(ROLES_BASE["vampire"], skin="#d8d0e8", color="#1a0a1a", trim="#e0b64a", hair="#e8e8f0",
+                        cape="#5a0818", crown="#e0b64a", aura="#c8202a", bulk=1.1),
+    chiefRanger=dict(ROLES_BASE["ranger"], color="#2a5a2a", hat="hood:#1a3a20", beard="#8a8a7a", right="sword",
+                     cape="#5a3a1a", aura="#bfe89a"),
+    springAbbess=dict(ROLES_BASE["abbess"], color="#e8f0f8", trim="#6ab8e8", hat="halo", aura="#9ad8ff",
+                      right="staff:#bfeaff/crystal"),
+)
 
 
 def fallback(record, content):

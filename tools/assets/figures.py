@@ -466,7 +466,8 @@ def headgear(kind, cx, cy, r, color, trim):
 def humanoid(spec, side):
     """spec keys: skin, body (armor, robe, tunic, dress, ribs, rock, bark, rags), color, trim, head (human,
     skull, wolf, bull, orc, goblin, rock, demon), hat, right, left, wings (feather, bat, stone, dark),
-    cape, ghost, beard, hair, size, aura, tail, eyes, legs (boots, talons, hooves, none)."""
+    cape, ghost, beard, hair, size, aura, tail, eyes, legs (boots, talons, hooves, none), crown (worn over
+    the hat or horns), shards (splinters of stone circling the figure)."""
     skin = spec.get("skin", "#f1c7a0")
     color = spec.get("color", side["main"])
     trim = spec.get("trim", side["trim"])
@@ -571,15 +572,33 @@ def humanoid(spec, side):
     # Head.
     out += head_shape(head, hx, hy, hr, skin, spec)
     out += headgear(spec.get("hat"), hx, hy, hr, spec.get("hat_color", color), trim)
+    if spec.get("crown"):
+        out += headgear("crown:" + spec["crown"], hx, hy - 2, hr * 0.8, color, trim)
     # Hands and what they hold (right hand on the viewer's left).
     out += held(spec.get("right"), 29, 61, color, trim)
     for hx_ in (30, 70):
         out += circle(hx_, 60.5, 3.6, **o(fill=skin if head != "skull" else "#eae2c8", stroke_width=1.2))
     out += held(spec.get("left"), 71, 61, spec.get("shield_color", side["main"]), trim)
+    if spec.get("shards"):
+        out += shard_ring(spec["shards"])
     if size != 1.0:
         out = group(out, transform="translate(50 90) scale(%s) translate(-50 -90)" % f(size))
     if ghost:
         out = group(out, opacity=0.88)
+    return out
+
+
+def shard_ring(color):
+    """Splinters of a broken stone hanging in the air around the figure, each glowing at its edge."""
+    out = ""
+    for k, (x, y, turn) in enumerate(((16, 30, -20), (84, 26, 25), (12, 62, 10), (88, 58, -15), (50, 8, 40))):
+        size = 5.5 if k % 2 else 4.5
+        points = [(x, y - size * 1.4), (x + size, y - size * 0.2), (x + size * 0.3, y + size * 1.2),
+                  (x - size * 0.9, y + size * 0.4)]
+        out += group(poly(points, **o(fill=color, stroke_width=1.2)) +
+                     poly(points, fill="none", stroke="#ffffff", stroke_opacity=0.55, stroke_width=0.8),
+                     transform="rotate(%d %s %s)" % (turn, f(x), f(y)))
+        out += circle(x, y, size * 1.9, fill=color, opacity=0.18)
     return out
 
 
