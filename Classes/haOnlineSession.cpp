@@ -1,7 +1,6 @@
 #include "haOnlineSession.h"
 
 #include <fstream>
-#include <random>
 
 #include "core/KeyValueStore.h"
 #include "core/Log.h"
@@ -23,28 +22,21 @@ bool IsServiceUrl(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
-// A half of the battle's seed no one else chose: the device's own entropy, not the rules' stream.
-uint64_t NewHalf() {
-    std::random_device entropy;
-    uint64_t half = 0;
-    while (half == 0) half = (static_cast<uint64_t>(entropy()) << 32) | entropy();
-    return half;
-}
-
 }  // namespace
 
 std::string haOnlineSession::ServerUrl() {
     std::ifstream in(DataFile(kServerFile));
     std::string url;
     if (in && std::getline(in, url) && IsServiceUrl(url)) return url;
-    if (!url.empty()) eng::Log::error("online: the kept room service address is not one; %s is used", kDefaultServer);
-    return kDefaultServer;
+    if (!url.empty()) eng::Log::error("online: the kept room service address is not one; the platform's own is used");
+    return "";
 }
 
 bool haOnlineSession::SetServerUrl(const std::string& url) {
     if (!IsServiceUrl(url)) {
+        const std::string kept = ServerUrl();
         eng::Log::error("online: \"%s\" is no http:// or https:// address; the room service stays %s", url.c_str(),
-                        ServerUrl().c_str());
+                        kept.empty() ? "the platform's own" : kept.c_str());
         return false;
     }
     return eng::writeFileAtomically(DataFile(kServerFile), url + "\n", "online server setting");
@@ -69,7 +61,7 @@ bool haOnlineSession::OfferChosenBattle() {
     // The player's side is the one the quick game's choices gave a person.
     const int side = settings.humans == haSettingsManager::Player::Person ? static_cast<int>(haBeing::Side::Humans)
                                                                            : static_cast<int>(haBeing::Side::Afoul);
-    NewMatch().Create(haOnlineSetup::FromSettings(settings, side, NewHalf()));
+    NewMatch().Create(haOnlineSetup::FromSettings(settings, side, haOnlineSetup::NewHalf()));
     haScreenManager* screens = haScreenManager::Instance();
     screens->RenewScene(haScreenManager::Scenes::OnlineWaitScene);
     screens->SetScene(haScreenManager::Scenes::OnlineWaitScene);
@@ -77,7 +69,7 @@ bool haOnlineSession::OfferChosenBattle() {
 }
 
 void haOnlineSession::Join(const std::string& code) {
-    NewMatch().Join(code, NewHalf());
+    NewMatch().Join(code, haOnlineSetup::NewHalf());
     haScreenManager* screens = haScreenManager::Instance();
     screens->RenewScene(haScreenManager::Scenes::OnlineWaitScene);
     screens->SetScene(haScreenManager::Scenes::OnlineWaitScene);
@@ -113,7 +105,7 @@ void haOnlineSession::StartBattle() {
 
 void haOnlineSession::Rematch() {
     if (!match) return;
-    match->AskRematch(NewHalf());
+    match->AskRematch(haOnlineSetup::NewHalf());
     haScreenManager* screens = haScreenManager::Instance();
     screens->RenewScene(haScreenManager::Scenes::OnlineWaitScene);
     screens->SetScene(haScreenManager::Scenes::OnlineWaitScene);

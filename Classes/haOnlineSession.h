@@ -11,10 +11,8 @@
 // (made for this platform, reaching the configured room service) and the match over it.
 class haOnlineSession : public haSingleton<haOnlineSession> {
 public:
-    // The room service of a game that was never told another (`make online-serve`'s).
-    static constexpr const char* kDefaultServer = "http://127.0.0.1:8444";
-
-    // The room service's address: the one last set (--server), kept in the data folder.
+    // The room service's address: the one last set (--server), kept in the data folder; empty
+    // when none was, for the platform's own.
     static std::string ServerUrl();
     // Sets and keeps it; false (logged) for what is no http(s) address.
     static bool SetServerUrl(const std::string& url);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 #include "core/Assets.h"
@@ -64,6 +65,13 @@ std::string haOnlineSetup::ContentVersion() {
         digest *= 0x100000001B3ull;
     }
     return Hex(digest);
+}
+
+uint64_t haOnlineSetup::NewHalf() {
+    std::random_device entropy;
+    uint64_t half = 0;
+    while (half == 0) half = (static_cast<uint64_t>(entropy()) << 32) | entropy();
+    return half;
 }
 
 haOnlineSetup haOnlineSetup::FromSettings(const haSettingsManager& settings, int makerSide, uint64_t makerHalf) {

@@ -29,6 +29,9 @@ struct haOnlineSetup {
     static std::string ContentVersion();
 
     // The match as the settings hold it, on this build's versions.
+    // A half of a battle's seed no one else chose: the device's own entropy, not the rules' stream;
+    // never 0, which stands for a half not yet given.
+    static uint64_t NewHalf();
     static haOnlineSetup FromSettings(const haSettingsManager& settings, int makerSide, uint64_t makerHalf);
     // The match into the settings: a quick game both of whose sides persons play.
     void ApplyTo(haSettingsManager& settings) const;

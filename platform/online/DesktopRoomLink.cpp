@@ -44,7 +44,8 @@ bool WritePrivately(const std::string& path, const std::string& contents) {
 
 std::unique_ptr<haRoomLink> haRoomLink::ForThisPlatform(const std::string& serviceUrl) {
     DesktopRoomLink::Options options;
-    options.serviceUrl = serviceUrl;
+    // A desktop never told another service asks the one `make online-serve` runs here.
+    options.serviceUrl = serviceUrl.empty() ? "http://127.0.0.1:8444" : serviceUrl;
     options.seatFile = eng::KeyValueStore::shared().folder() + "/" + kSeatFileName;
     return std::make_unique<DesktopRoomLink>(options);
 }

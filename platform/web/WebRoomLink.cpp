@@ -7,7 +7,6 @@
 
 #include "WebString.h"
 #include "core/Log.h"
-#include "haOnlineSession.h"
 #include "haRoomLink.h"
 
 namespace {
@@ -33,10 +32,8 @@ std::string Text(const char* name) { return TakeWebString(ha_room_text(name)); }
 
 class WebRoomLink : public haRoomLink {
 public:
-    // The game's default service is the desktop's local one; the page asks its own host instead.
-    explicit WebRoomLink(const std::string& serviceUrl) {
-        ha_room_set_service(serviceUrl == haOnlineSession::kDefaultServer ? "" : serviceUrl.c_str());
-    }
+    // Empty: the page asks its own host.
+    explicit WebRoomLink(const std::string& serviceUrl) { ha_room_set_service(serviceUrl.c_str()); }
     // The room is closed as the link goes; the seat stays kept for a rejoin.
     ~WebRoomLink() override { ha_room_close(); }
 

@@ -27,7 +27,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,7 +181,7 @@ int main(int argc, char** argv) {
     using Mode = haSettingsManager::Mode;
     const Mode mode = o.mode == "killking" ? Mode::KillKing : o.mode == "captureflag" ? Mode::CaptureFlag : Mode::KillAll;
     const bool maker = o.role == "make";
-    if (!o.halfGiven) o.half = (static_cast<uint64_t>(std::random_device()()) << 32) | std::random_device()();
+    if (!o.halfGiven) o.half = haOnlineSetup::NewHalf();
 
     DesktopRoomLink::Options linkOptions;
     linkOptions.serviceUrl = o.service;
@@ -194,7 +193,6 @@ int main(int argc, char** argv) {
     if (!o.record.empty()) linkOptions.seatFile = o.record + ".seat";
     DesktopRoomLink link(linkOptions);
     haOnlineMatch match(link, o.record, o.claimAfter);
-    const auto drawHalf = [] { return (static_cast<uint64_t>(std::random_device()()) << 32) | std::random_device()(); };
 
     if (o.rejoin) {
         if (!match.Rejoin()) {
@@ -244,7 +242,7 @@ int main(int argc, char** argv) {
         }
         status = PlayBattle(o, mode, match, link);
         if (status != 0) break;
-        if (battle < o.rematches) match.AskRematch(drawHalf());
+        if (battle < o.rematches) match.AskRematch(haOnlineSetup::NewHalf());
     }
     link.WaitForWrites();
     return status;
